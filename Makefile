@@ -1,0 +1,34 @@
+# The two commands a fresh machine needs: `make run` and `make test`.
+BUILD ?= build
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+  CMAKE_FLAGS += -DKELVORA_WERROR=ON
+endif
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build run test bench clean screenshots
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/app/kelvora $(ARGS)
+
+test: build
+	SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	SDL_AUDIODRIVER=dummy ./$(BUILD)/kelvora_bench $(ARGS)
+
+screenshots: build
+	bash scripts/take-screenshots.sh
+
+clean:
+	rm -rf $(BUILD)

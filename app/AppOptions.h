@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace kelvora {
+
+// What the command line asked for; see `kelvora --help`.
+struct AppOptions {
+  bool headless = false;
+  bool autoplay = false;
+  int levels = 0;          // 0: no limit
+  double seconds = -1;     // < 0: no limit
+  uint64_t seed = 0;
+  double fixedDt = 1.0 / 60.0;
+  std::string dataDir;
+  std::string tracePath;
+  int traceEvery = 0;
+  bool offline = false;
+  std::string screenshotPath;
+  double screenshotAt = 1.0;
+  int width = 540;
+  int height = 960;
+  std::string assetsDir;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,53 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/World.h"
+#include "engine/store/DataFolder.h"
+
+namespace kelvora {
+
+int GameApp::Fail(const std::string& reason) const {
+  std::fprintf(stderr, "kelvora: %s\n", reason.c_str());
+  return 1;
+}
+
+int GameApp::Run() {
+  const AppOptions& o = _options;
+  engine::DataFolder data(o.dataDir);
+  if (std::string problem = data.Prepare(); !problem.empty()) return Fail(problem);
+  engine::Log::OpenFile(data.path("kelvora.log"));
+
+  const std::string assets = o.assetsDir.empty() ? engine::DefaultAssetsDir() : o.assetsDir;
+  if (!std::filesystem::exists(assets + "/scenes/Loading.json"))
+    return Fail("cannot read the first scene " + assets + "/scenes/Loading.json");
+  if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath))
+    return Fail("cannot write the trace file " + o.tracePath);
+
+  engine::Log::Info("kelvora: seed " + std::to_string(o.seed));
+  std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(o.seed));
+  int status = 0;
+  {
+    engine::Runtime runtime({.headless = o.headless,
+                             .fixedFrameSeconds = o.fixedDt,
+                             .seed = o.seed,
+                             .assetsDir = assets,
+                             .dataDir = data.root()});
+    runtime.world().LoadScene(0);
+    if (o.seconds >= 0) {
+      runtime.RunFor(o.seconds);
+    } else {
+      while (!runtime.quitRequested()) runtime.RunFor(1.0);
+    }
+    runtime.SendApplicationQuit();
+  }
+  engine::Trace::Close();
+  engine::Log::CloseFile();
+  return status;
+}
+
+}  // namespace kelvora

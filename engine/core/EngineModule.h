@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Runtime;
+
+// The moments of a frame at which an engine module (physics, tweens, animation, input,
+// rendering) does its work. Components get theirs through World; modules get these.
+enum class FramePhase {
+  PollInput,       // step 2: after the main-thread queue
+  PhysicsStep,     // step 3: after FixedUpdate, once per fixed step
+  DeliverContacts, // step 3: trigger and collision callbacks, after the step
+  Tweens,          // step 6
+  Animation,       // step 8
+  Render,          // step 10, window mode only
+};
+
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void OnPhase(FramePhase phase, Runtime& runtime) = 0;
+  // The scene of the level is about to be replaced (before its objects are destroyed).
+  virtual void OnSceneUnloading(Runtime& runtime) {}
+};
+
+// Modules that every runtime has (physics, tweens, animation) register a factory once with
+// ENGINE_MODULE; a Runtime creates them in registration order of `order` (lower first).
+struct ModuleRegistration {
+  ModuleRegistration(int order, std::function<std::unique_ptr<EngineModule>(Runtime&)> factory);
+};
+
+#define ENGINE_MODULE_CONCAT2(a, b) a##b
+#define ENGINE_MODULE_CONCAT(a, b) ENGINE_MODULE_CONCAT2(a, b)
+#define ENGINE_MODULE(Type, order)                                                        \
+  static ::engine::ModuleRegistration ENGINE_MODULE_CONCAT(moduleRegistration_, __LINE__)( \
+      order, [](::engine::Runtime& rt) { return std::make_unique<Type>(rt); })
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/core/Trace.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+std::string& Buffer() {
+  static std::string buffer = [] {
+    std::string b;
+    b.reserve(4096);
+    return b;
+  }();
+  return buffer;
+}
+void Key(std::string& out, std::string_view key) {
+  out += ',';
+  Trace::AppendString(out, key);
+  out += ':';
+}
+}  // namespace
+
+FILE*& Trace::file() {
+  static FILE* f = nullptr;
+  return f;
+}
+
+bool Trace::Open(const std::string& path) {
+  Close();
+  file() = std::fopen(path.c_str(), "w");
+  if (file()) std::setvbuf(file(), nullptr, _IOFBF, 1 << 16);
+  return file() != nullptr;
+}
+
+void Trace::Close() {
+  if (file()) std::fclose(file());
+  file() = nullptr;
+}
+
+Trace::Record Trace::Begin(std::string_view ev) {
+  if (!file()) return Record(false);
+  std::string& b = Buffer();
+  b.clear();
+  b += "{\"ev\":";
+  AppendString(b, ev);
+  Runtime* rt = Runtime::Current();
+  b += ",\"f\":";
+  AppendNumber(b, rt ? double(rt->time().frameCount) : 0.0);
+  b += ",\"gt\":";
+  AppendNumber(b, rt ? std::round(rt->time().time * 1e4) / 1e4 : 0.0);
+  return Record(true);
+}
+
+Trace::Record::~Record() {
+  if (!_active || !file()) return;
+  std::string& b = Buffer();
+  b += "}\n";
+  std::fwrite(b.data(), 1, b.size(), file());
+}
+
+Trace::Record& Trace::Record::Int(std::string_view key, int64_t value) {
+  if (_active) {
+    Key(Buffer(), key);
+    Buffer() += std::to_string(value);
+  }
+  return *this;
+}
+
+Trace::Record& Trace::Record::Float(std::string_view key, double value) {
+  if (_active) {
+    Key(Buffer(), key);
+    AppendNumber(Buffer(), value);
+  }
+  return *this;
+}
+
+Trace::Record& Trace::Record::Bool(std::string_view key, bool value) {
+  if (_active) {
+    Key(Buffer(), key);
+    Buffer() += value ? "true" : "false";
+  }
+  return *this;
+}
+
+Trace::Record& Trace::Record::Str(std::string_view key, std::string_view value) {
+  if (_active) {
+    Key(Buffer(), key);
+    AppendString(Buffer(), value);
+  }
+  return *this;
+}
+
+Trace::Record& Trace::Record::Null(std::string_view key) {
+  if (_active) {
+    Key(Buffer(), key);
+    Buffer() += "null";
+  }
+  return *this;
+}
+
+Trace::Record& Trace::Record::Vec3(std::string_view key, float x, float y, float z) {
+  if (_active) {
+    std::string& b = Buffer();
+    Key(b, key);
+    b += '[';
+    AppendNumber(b, x);
+    b += ',';
+    AppendNumber(b, y);
+    b += ',';
+    AppendNumber(b, z);
+    b += ']';
+  }
+  return *this;
+}
+
+Trace::Record& Trace::Record::Raw(std::string_view key, std::string_view json) {
+  if (_active) {
+    Key(Buffer(), key);
+    Buffer() += json;
+  }
+  return *this;
+}
+
+void Trace::AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void Trace::AppendNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  // Shortest form that reads back the same float: positions are floats, so 9 digits suffice.
+  std::snprintf(buf, sizeof buf, "%.9g", value);
+  out += buf;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Position, rotation and scale of an object relative to its parent, and the hierarchy.
+// Units are metres and degrees; +x right, +y up, +z forward; a positive yaw turns +z toward +x.
+// World values are derived from the parent chain and cached until something above changes.
+class Transform final : public Component {
+ public:
+  // Local values.
+  glm::vec3 localPosition() const { return _localPosition; }
+  glm::quat localRotation() const { return _localRotation; }
+  glm::vec3 localScale() const { return _localScale; }
+  glm::vec3 localEulerAngles() const;
+  void setLocalPosition(const glm::vec3& p);
+  void setLocalRotation(const glm::quat& q);
+  void setLocalScale(const glm::vec3& s);
+  void setLocalEulerAngles(const glm::vec3& degrees);
+
+  // World values.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 eulerAngles() const;
+  glm::vec3 lossyScale() const;
+  void setPosition(const glm::vec3& p);
+  void setRotation(const glm::quat& q);
+  void setEulerAngles(const glm::vec3& degrees);
+  const glm::mat4& localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+  void Translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+  void Rotate(const glm::vec3& eulerDegrees);  // in local space, like turning a node in place
+  void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+  // Hierarchy. Re-parenting keeps the world pose unless keepWorld is false, in which case the
+  // local values stay and the world pose changes with the new parent.
+  Transform* parent() const { return _parent; }
+  void SetParent(Transform* parent, bool keepWorld = true);
+  int childCount() const { return int(_children.size()); }
+  Transform* GetChild(int index) const { return _children[size_t(index)]; }
+  const std::vector<Transform*>& children() const { return _children; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // Slash-separated path of child names below this transform ("Body/Head"); ".." goes up.
+  Transform* Find(std::string_view path) const;
+  Transform* root() const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  // Bumped whenever the world pose of this transform may have changed; lets physics and
+  // rendering skip unchanged objects.
+  uint32_t version() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void MarkDirty();
+
+  glm::vec3 _localPosition{0};
+  glm::quat _localRotation{1, 0, 0, 0};
+  glm::vec3 _localScale{1};
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  mutable glm::mat4 _world{1};
+  mutable bool _worldDirty = true;
+  uint32_t _version = 1;
+};
+
+// Euler helpers in the engine's convention: roll (z) first, then pitch (x), then yaw (y);
+// angles read back lie in [0, 360).
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& q);
+
+}  // namespace engine
