@@ -21,8 +21,10 @@ build: configure
 run: build
 	./$(BUILD)/app/kelvora $(ARGS)
 
+# Tests that draw need a display; a virtual one (Xvfb with Mesa's software renderer) serves.
 test: build
-	SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	SDL_AUDIODRIVER=dummy ./$(BUILD)/kelvora_bench $(ARGS)

@@ -1,0 +1,89 @@
+#include "engine/store/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+constexpr mode_t kFolderMode = 0700;
+
+std::string Reason(const std::string& what, const std::string& path, int error) {
+  return "data folder " + path + ": " + what + " (" + std::strerror(error) + ")";
+}
+
+// mkdir -p, but each folder it creates gets exactly 0700 whatever the umask says.
+std::string MakeFolders(const std::string& root) {
+  std::string prefix;
+  size_t start = 0;
+  while (start <= root.size()) {
+    size_t slash = root.find('/', start);
+    size_t end = slash == std::string::npos ? root.size() : slash;
+    prefix = root.substr(0, end);
+    start = end + 1;
+    if (prefix.empty()) continue;  // the leading slash of an absolute path
+    if (mkdir(prefix.c_str(), kFolderMode) == 0) {
+      chmod(prefix.c_str(), kFolderMode);
+      continue;
+    }
+    int error = errno;
+    struct stat info;
+    if (error == EEXIST && stat(prefix.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) continue;
+      return "data folder " + root + ": " + prefix + " exists and is not a folder";
+    }
+    return Reason("cannot create " + prefix, root, error);
+  }
+  return {};
+}
+
+}  // namespace
+
+DataFolder::DataFolder(const std::string& explicitDir) {
+  std::string root = explicitDir.empty() ? DefaultRoot() : explicitDir;
+  if (!root.empty() && root.front() != '/') {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(root, error);
+    if (!error) root = absolute.lexically_normal().string();
+  }
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  _root = root;
+}
+
+std::string DataFolder::DefaultRoot() { return DefaultRoot(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+std::string DataFolder::DefaultRoot(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/kelvora";
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/kelvora";
+  return {};
+}
+
+std::string DataFolder::Prepare() {
+  _ready = false;
+  if (_root.empty()) return "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir";
+  if (std::string problem = MakeFolders(_root); !problem.empty()) return problem;
+
+  // Creating a file is the one check that covers modes, ACLs, read-only mounts and a full disk alike.
+  std::string probe = path(".write-test-" + std::to_string(getpid()));
+  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return Reason("cannot write files in it", _root, errno);
+  close(fd);
+  unlink(probe.c_str());
+  _ready = true;
+  return {};
+}
+
+std::string DataFolder::path(std::string_view fileName) const {
+  std::string joined = _root;
+  if (joined.empty() || joined.back() != '/') joined += '/';
+  joined += fileName;
+  return joined;
+}
+
+}  // namespace engine

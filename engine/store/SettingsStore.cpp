@@ -1,0 +1,420 @@
+#include "engine/store/SettingsStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kMemoryPath = ":memory:";
+constexpr int kBusyTimeoutMs = 1000;
+// Bad rows are reported one line each at Open, up to this many, so a broken file cannot flood the log.
+constexpr int kMaxBadRowsLogged = 10;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)";
+constexpr const char* kSelectSql = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kHasSql = "SELECT 1 FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+
+// Resets a statement when a call is done with it, whichever way the call leaves.
+class StatementReset {
+ public:
+  explicit StatementReset(sqlite3_stmt* statement) : _statement(statement) {}
+  ~StatementReset() {
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
+  }
+  StatementReset(const StatementReset&) = delete;
+  StatementReset& operator=(const StatementReset&) = delete;
+
+ private:
+  sqlite3_stmt* _statement;
+};
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+std::string Text(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  if (!text) return {};
+  return std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(statement, column)));
+}
+
+const char* TypeName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "NULL";
+  }
+}
+
+// These failures say nothing about the file itself, so they never get it moved aside.
+bool BlamesFile(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT: return false;
+    default: return true;
+  }
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // SQLITE_STATIC: every statement is stepped and reset before the caller's text goes away.
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Checks prefs column by column: the value column must have no declared type, or SQLite's type
+// affinity would turn stored ints into text and back.
+std::string CheckShape(sqlite3* db) {
+  struct Column {
+    const char* name;
+    const char* type;
+    bool notNull;
+    int pk;
+  };
+  static constexpr Column kExpected[] = {{"key", "TEXT", false, 1}, {"kind", "TEXT", true, 0}, {"value", "", false, 0}};
+
+  sqlite3_stmt* info = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &info, nullptr) != SQLITE_OK)
+    return std::string("cannot read the layout of table prefs (") + sqlite3_errmsg(db) + ")";
+  std::string found;
+  bool matches = true;
+  int count = 0;
+  while (sqlite3_step(info) == SQLITE_ROW) {
+    std::string name = Text(info, 1), type = Text(info, 2);
+    bool notNull = sqlite3_column_int(info, 3) != 0;
+    int pk = sqlite3_column_int(info, 5);
+    if (count < 3) {
+      const Column& want = kExpected[count];
+      bool keyNotNullAllowed = count == 0;  // NOT NULL on the key changes nothing we rely on
+      matches = matches && sqlite3_stricmp(name.c_str(), want.name) == 0 &&
+                sqlite3_stricmp(type.c_str(), want.type) == 0 && pk == want.pk &&
+                (notNull == want.notNull || keyNotNullAllowed);
+    }
+    found += (count ? ", " : "") + name + (type.empty() ? "" : " " + type) + (pk ? " PRIMARY KEY" : "") +
+             (notNull ? " NOT NULL" : "");
+    ++count;
+  }
+  sqlite3_finalize(info);
+  if (matches && count == 3) return {};
+  return "table prefs has the wrong shape: (" + found +
+         ") instead of (key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)";
+}
+
+// Returns an empty string when the file passes SQLite's integrity check, or its first complaint.
+std::string CheckIntegrity(sqlite3* db, int& code) {
+  sqlite3_stmt* check = nullptr;
+  code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+  if (code != SQLITE_OK) return sqlite3_errmsg(db);
+  std::string complaint;
+  while ((code = sqlite3_step(check)) == SQLITE_ROW) {
+    std::string row = Text(check, 0);
+    if (row == "ok") break;
+    if (row.rfind("***", 0) == 0) continue;  // a "*** in database main ***" heading
+    complaint = "fails the integrity check: " + row;
+    code = SQLITE_CORRUPT;
+    break;
+  }
+  if (code != SQLITE_ROW && code != SQLITE_DONE && complaint.empty()) {
+    // A lock held by another process is no damage; say which it is.
+    complaint = (code == SQLITE_CORRUPT ? "fails the integrity check: " : "cannot be read: ") +
+                std::string(sqlite3_errmsg(db));
+  }
+  if (complaint.empty()) code = SQLITE_OK;
+  sqlite3_finalize(check);
+  return complaint;
+}
+
+// Picks "<file>.corrupt-<unix time>", with "-2", "-3", ... if that name is already taken.
+std::string MoveAside(const std::string& path, std::string& error) {
+  const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string target = base;
+  for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
+  if (std::rename(path.c_str(), target.c_str()) != 0) {
+    error = std::strerror(errno);
+    return {};
+  }
+  // A journal left beside the old file belongs to it; next to a fresh file SQLite would try to
+  // roll it back.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    if (Exists(path + suffix)) std::rename((path + suffix).c_str(), (target + suffix).c_str());
+  }
+  return target;
+}
+
+using Kind = SettingsStore::Kind;
+
+const char* const kKindNames[] = {"int", "float", "string"};
+
+std::optional<Kind> ParseKind(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  if (!text) return std::nullopt;
+  const char* kind = reinterpret_cast<const char*>(text);
+  if (std::strcmp(kind, "int") == 0) return Kind::Int;
+  if (std::strcmp(kind, "float") == 0) return Kind::Float;
+  if (std::strcmp(kind, "string") == 0) return Kind::String;
+  return std::nullopt;
+}
+
+// Whether a stored value reads back as its kind without loss: a hand-edited file may hold an int
+// beyond 32 bits or a real beyond float range, and converting those would be undefined.
+bool ValueFits(sqlite3_stmt* statement, int column, Kind kind) {
+  int type = sqlite3_column_type(statement, column);
+  switch (kind) {
+    case Kind::Int: {
+      if (type != SQLITE_INTEGER) return false;
+      sqlite3_int64 value = sqlite3_column_int64(statement, column);
+      return value >= INT_MIN && value <= INT_MAX;
+    }
+    case Kind::Float: {
+      if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+      double value = sqlite3_column_double(statement, column);
+      return std::isinf(value) || std::fabs(value) <= double(FLT_MAX);
+    }
+    case Kind::String: return type == SQLITE_TEXT;
+  }
+  return false;
+}
+
+}  // namespace
+
+SettingsStore::~SettingsStore() { Close(); }
+
+bool SettingsStore::Open(const std::string& filePath) {
+  Close();
+  std::string problem;
+  bool fileAtFault = false;
+  if (OpenFile(filePath, problem, fileAtFault)) return true;
+
+  if (fileAtFault) {
+    std::string moveError;
+    std::string aside = MoveAside(filePath, moveError);
+    if (!aside.empty()) {
+      Log::Error("settings store " + filePath + ": " + problem + "; moved it aside to " + aside +
+                 " and started a fresh one");
+      problem.clear();
+      if (OpenFile(filePath, problem, fileAtFault)) return true;
+    } else {
+      problem += "; it could not be moved aside either (" + moveError + ")";
+    }
+  }
+  Log::Error("settings store " + filePath + ": " + problem +
+             "; keeping settings in memory for this run, they will not be saved");
+  OpenMemory();
+  return false;
+}
+
+bool SettingsStore::OpenFile(const std::string& filePath, std::string& problem, bool& fileAtFault) {
+  fileAtFault = false;
+  int code = sqlite3_open_v2(filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    // SQLite quietly opens a write-protected file read-only; every Set would then fail.
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+      problem = "the file is read-only";
+      code = SQLITE_READONLY;
+    } else {
+      problem = CheckIntegrity(_db, code);
+    }
+  } else {
+    problem = std::string("cannot be opened (") + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(code)) + ")";
+  }
+  if (code == SQLITE_OK) {
+    // The default journal with full sync: a Set returns only once its transaction is on disk.
+    code = sqlite3_exec(_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) problem = std::string("cannot create table prefs (") + sqlite3_errmsg(_db) + ")";
+  }
+  if (code == SQLITE_OK) {
+    problem = CheckShape(_db);
+    if (!problem.empty()) code = SQLITE_CORRUPT;
+  }
+  if (code == SQLITE_OK && !PrepareStatements(problem)) code = sqlite3_errcode(_db);
+
+  if (code != SQLITE_OK) {
+    fileAtFault = Exists(filePath) && BlamesFile(code);
+    Close();
+    return false;
+  }
+  _path = filePath;
+  _inMemory = false;
+  ReportBadRows();
+  return true;
+}
+
+void SettingsStore::OpenMemory() {
+  std::string problem;
+  if (sqlite3_open(kMemoryPath, &_db) == SQLITE_OK &&
+      sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK && PrepareStatements(problem)) {
+    _path = kMemoryPath;
+    _inMemory = true;
+    return;
+  }
+  // Only a machine out of memory gets here; every call then answers with its default.
+  Log::Error(std::string("settings store: cannot even open one in memory (") +
+             (_db ? sqlite3_errmsg(_db) : "out of memory") + "); settings are not kept");
+  Close();
+  _path = kMemoryPath;
+  _inMemory = true;
+}
+
+bool SettingsStore::PrepareStatements(std::string& problem) {
+  struct Entry {
+    sqlite3_stmt** statement;
+    const char* sql;
+  };
+  const Entry entries[] = {{&_select, kSelectSql},
+                           {&_upsert, kUpsertSql},
+                           {&_has, kHasSql},
+                           {&_delete, kDeleteSql},
+                           {&_deleteAll, kDeleteAllSql}};
+  for (const Entry& entry : entries) {
+    if (sqlite3_prepare_v3(_db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr) != SQLITE_OK) {
+      problem = std::string("cannot prepare its statements (") + sqlite3_errmsg(_db) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+void SettingsStore::Close() {
+  for (sqlite3_stmt** statement : {&_select, &_upsert, &_has, &_delete, &_deleteAll}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  if (_db) sqlite3_close(_db);
+  _db = nullptr;
+  _path.clear();
+  _inMemory = false;
+}
+
+void SettingsStore::ReportBadRows() {
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) != SQLITE_OK) return;
+  int bad = 0;
+  while (sqlite3_step(rows) == SQLITE_ROW) {
+    std::string complaint;
+    std::optional<Kind> kind = ParseKind(rows, 1);
+    if (sqlite3_column_type(rows, 0) == SQLITE_NULL) {
+      complaint = "a row has no key";
+    } else if (!kind) {
+      complaint = "key '" + Text(rows, 0) + "' has unknown kind '" + Text(rows, 1) + "'";
+    } else if (!ValueFits(rows, 2, *kind)) {
+      complaint = "key '" + Text(rows, 0) + "' of kind " + kKindNames[int(*kind)] + " holds " +
+                  TypeName(sqlite3_column_type(rows, 2)) + " that does not fit it";
+    } else {
+      continue;
+    }
+    if (++bad <= kMaxBadRowsLogged) Log::Error("settings store " + _path + ": " + complaint + "; reading it gives the default");
+  }
+  sqlite3_finalize(rows);
+  if (bad > kMaxBadRowsLogged)
+    Log::Error("settings store " + _path + ": " + std::to_string(bad - kMaxBadRowsLogged) + " more bad rows");
+}
+
+bool SettingsStore::Lookup(std::string_view key, Kind kind) {
+  if (!_select) return false;
+  BindText(_select, 1, key);
+  if (sqlite3_step(_select) != SQLITE_ROW) return false;
+  std::optional<Kind> stored = ParseKind(_select, 0);
+  return stored == kind && ValueFits(_select, 1, kind);
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) {
+  if (!_select) return defaultValue;
+  StatementReset reset(_select);
+  return Lookup(key, Kind::Int) ? sqlite3_column_int(_select, 1) : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) {
+  if (!_select) return defaultValue;
+  StatementReset reset(_select);
+  return Lookup(key, Kind::Float) ? float(sqlite3_column_double(_select, 1)) : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
+  if (!_select) return std::string(defaultValue);
+  StatementReset reset(_select);
+  return Lookup(key, Kind::String) ? Text(_select, 1) : std::string(defaultValue);
+}
+
+bool SettingsStore::BeginUpsert(std::string_view key, Kind kind) {
+  if (!_upsert) return false;
+  BindText(_upsert, 1, key);
+  BindText(_upsert, 2, kKindNames[int(kind)]);
+  return true;
+}
+
+bool SettingsStore::SetInt(std::string_view key, int value) {
+  if (!BeginUpsert(key, Kind::Int)) return false;
+  sqlite3_bind_int(_upsert, 3, value);
+  return Run(_upsert, "write key", key);
+}
+
+bool SettingsStore::SetFloat(std::string_view key, float value) {
+  if (std::isnan(value)) {
+    Log::Warning("settings store " + _path + ": refused to write NaN to key '" + std::string(key) + "'");
+    return false;
+  }
+  if (!BeginUpsert(key, Kind::Float)) return false;
+  sqlite3_bind_double(_upsert, 3, double(value));
+  return Run(_upsert, "write key", key);
+}
+
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+  if (!BeginUpsert(key, Kind::String)) return false;
+  BindText(_upsert, 3, value);
+  return Run(_upsert, "write key", key);
+}
+
+bool SettingsStore::HasKey(std::string_view key) {
+  if (!_has) return false;
+  StatementReset reset(_has);
+  BindText(_has, 1, key);
+  return sqlite3_step(_has) == SQLITE_ROW;
+}
+
+bool SettingsStore::DeleteKey(std::string_view key) {
+  if (!_delete) return false;
+  BindText(_delete, 1, key);
+  return Run(_delete, "delete key", key);
+}
+
+bool SettingsStore::DeleteAll() {
+  if (!_deleteAll) return false;
+  return Run(_deleteAll, "delete all keys");
+}
+
+bool SettingsStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
+  StatementReset reset(statement);
+  // Outside an explicit transaction each statement commits on its own before step returns.
+  if (sqlite3_step(statement) == SQLITE_DONE) return true;
+  std::string action(what);
+  if (!key.empty()) action += " '" + std::string(key) + "'";
+  Log::Error("settings store " + _path + ": could not " + action + " (" + sqlite3_errmsg(_db) + ")");
+  return false;
+}
+
+}  // namespace engine

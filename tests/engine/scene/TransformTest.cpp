@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f))) << a.x << "," << a.y << "," << a.z << " vs " << b.x
+                                                         << "," << b.y << "," << b.z;
+}
+}  // namespace
+
+TEST(EulerTest, ConventionTable) {
+  struct Case {
+    glm::vec3 euler;
+    glm::vec3 forward;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 1}},   {{0, 90, 0}, {1, 0, 0}},  // a positive yaw turns +z toward +x
+      {{0, -90, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},  // a positive pitch looks down
+      {{0, 180, 0}, {0, 0, -1}},
+  };
+  for (const Case& c : cases) ExpectNear(EulerToQuat(c.euler) * glm::vec3(0, 0, 1), c.forward);
+}
+
+TEST(EulerTest, ReadBackIsInZeroTo360) {
+  const glm::vec3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {0, 270, 0}, {45, 450, 15}, {350, 5, 359}};
+  for (const glm::vec3& e : cases) {
+    const glm::vec3 back = QuatToEuler(EulerToQuat(e));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(back[i], 0);
+      EXPECT_LT(back[i], 360);
+    }
+    const glm::quat a = EulerToQuat(e), b = EulerToQuat(back);
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+  }
+}
+
+TEST(TransformTest, ParentingWithAndWithoutKeepingTheWorldPose) {
+  Runtime rt{{.headless = true}};
+  World& w = rt.world();
+  Transform* parent = w.CreateObject("P")->transform();
+  parent->setPosition({10, 0, 0});
+  parent->setEulerAngles({0, 90, 0});
+  parent->setLocalScale({2, 2, 2});
+  Transform* a = w.CreateObject("A")->transform();
+  a->setPosition({10, 0, 2});
+  a->SetParent(parent, true);
+  ExpectNear(a->position(), {10, 0, 2});
+  ExpectNear(a->lossyScale(), {1, 1, 1});
+  Transform* b = w.CreateObject("B")->transform();
+  b->setLocalPosition({0, 0, 1});
+  b->SetParent(parent, false);
+  ExpectNear(b->position(), {12, 0, 0});  // one forward step of the turned, doubled parent
+  parent->setPosition({0, 0, 0});
+  ExpectNear(b->position(), {2, 0, 0});
+  EXPECT_EQ(parent->childCount(), 2);
+  EXPECT_EQ(b->GetSiblingIndex(), 1);
+  b->SetAsFirstSibling();
+  EXPECT_EQ(parent->GetChild(0), b);
+  b->SetParent(nullptr);
+  ExpectNear(b->position(), {2, 0, 0});
+  EXPECT_EQ(parent->childCount(), 1);
+}
+
+TEST(TransformTest, VersionChangesWhenAnAncestorMoves) {
+  Runtime rt{{.headless = true}};
+  Transform* root = rt.world().CreateObject("R")->transform();
+  Transform* leaf = rt.world().CreateObject("L", root)->transform();
+  const uint32_t before = leaf->version();
+  root->setLocalPosition({1, 0, 0});
+  EXPECT_NE(leaf->version(), before);
+  ExpectNear(leaf->position(), {1, 0, 0});
+}
