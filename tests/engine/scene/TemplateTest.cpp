@@ -138,7 +138,9 @@ TEST_P(TemplateErrorTest, ErrorNamesTheFileAndFieldAndLoadingGoesOn) {
   EXPECT_TRUE(capture.contains(GetParam().message)) << capture.text();
   if (t) {
     GameObject* go = rt.world().Instantiate(*t);
-    if (auto* g = go->GetComponent<Gadget>()) EXPECT_EQ(g->count, 5);  // the good values stay
+    if (auto* g = go->GetComponent<Gadget>()) {
+      EXPECT_EQ(g->count, 5);  // the good values stay
+    }
   }
 }
 
