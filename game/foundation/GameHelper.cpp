@@ -1,0 +1,153 @@
+#include "game/foundation/GameHelper.h"
+
+#include <ctime>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace kelvora {
+
+std::string GameHelper::ConvetIndex(int index) {
+  std::string digits = std::to_string(index);
+  if (index < 10) return "00" + digits;
+  if (index < 100) return "0" + digits;
+  return digits;
+}
+
+void GameHelper::ThrowNotMember(int value, int count) {
+  throw std::invalid_argument("GameHelper.ToEnum: " + std::to_string(value) +
+                              " is no member of the enumeration (members are 0 to " +
+                              std::to_string(count - 1) + ")");
+}
+
+void GameHelper::RemoveAllChild(engine::Transform* parent) {
+  if (!parent) return;
+  engine::World& world = parent->gameObject()->world();
+  // Deferred destruction leaves the child list as it is, so indexing stays valid.
+  for (int i = 0; i < parent->childCount(); ++i) world.Destroy(parent->GetChild(i)->gameObject());
+}
+
+void GameHelper::RemoveAllChildOnEditor(engine::Transform* parent) {
+  if (!parent) return;
+  engine::World& world = parent->gameObject()->world();
+  const int count = parent->childCount();
+  for (int i = 0; i < count && parent->childCount() > 0; ++i)
+    world.DestroyImmediate(parent->GetChild(0)->gameObject());
+}
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Decodes UTF-8 into code units the way a UTF-16 string would hold them: surrogates written on
+// their own as three bytes are kept as surrogates (so a pair split that way joins up again);
+// every other malformed sequence gives one U+FFFD per maximal bad prefix.
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    const unsigned char b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+      out.push_back(b0);
+      ++i;
+      continue;
+    }
+    int length;
+    char32_t cp;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      length = 2;
+      cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      length = 3;
+      cp = b0 & 0x0F;
+      if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      length = 4;
+      cp = b0 & 0x07;
+      if (b0 == 0xF0) lo = 0x90;
+      if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    int taken = 1;
+    bool ok = true;
+    for (; taken < length; ++taken) {
+      if (i + size_t(taken) >= n) { ok = false; break; }
+      const unsigned char b = static_cast<unsigned char>(text[i + size_t(taken)]);
+      const bool inRange = taken == 1 ? (b >= lo && b <= hi) : IsContinuation(b);
+      if (!inRange) { ok = false; break; }
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    out.push_back(ok ? cp : kReplacement);
+    i += size_t(taken);
+  }
+}
+
+void AppendUtf8(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+std::string GameHelper::UTF8TOUnicode(std::string_view text) {
+  std::vector<char32_t> units;
+  units.reserve(text.size());
+  DecodeUtf8(text, units);
+
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char32_t c = units[i];
+    if (IsHighSurrogate(c) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      AppendUtf8(0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00), out);
+      ++i;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      AppendUtf8(kReplacement, out);
+    } else {
+      AppendUtf8(c, out);
+    }
+  }
+  return out;
+}
+
+int32_t GameHelper::CurrentTimeInSecond() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // Days from 1970-01-01 to the local civil date (proleptic Gregorian), then the local time of
+  // day: this is the local clock's reading minus the local clock's 1970-01-01 00:00.
+  const int64_t y = int64_t(local.tm_year) + 1900 - (local.tm_mon < 2 ? 1 : 0);
+  const int64_t m = local.tm_mon + 1;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const int64_t days = era * 146097 + doe - 719468;
+  const int64_t seconds = days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return static_cast<int32_t>(seconds);
+}
+
+}  // namespace kelvora
