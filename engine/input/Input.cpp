@@ -1,0 +1,202 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+Input* g_current = nullptr;
+const Touch kNoTouch{};
+const std::string kNoText;
+
+size_t KeyIndex(Key key) { return std::min(size_t(key), size_t(Key::Count) - 1); }
+
+// Length of the UTF-8 sequence that starts with `lead` (1 for stray continuation bytes).
+size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+}  // namespace
+
+ENGINE_MODULE(Input, 0);
+
+Input::Input(Runtime& runtime) : _runtime(runtime), _previous(g_current) {
+  g_current = this;
+  _queue.reserve(64);
+  _applying.reserve(64);
+  _text.reserve(64);
+}
+
+Input::~Input() {
+  if (g_current == this) g_current = _previous;
+}
+
+Input* Input::Current() { return g_current; }
+
+void Input::OnPhase(FramePhase phase, Runtime&) {
+  if (phase == FramePhase::PollInput) BeginFrame();
+}
+
+void Input::BeginFrame() {
+  const uint64_t frame = _runtime.time().frameCount;
+  if (frame == _frameStarted) return;
+  _frameStarted = frame;
+
+  // Touches that ended last frame leave the list; the rest become stationary until moved.
+  int kept = 0;
+  for (int i = 0; i < _slotCount; ++i) {
+    Slot s = _slots[size_t(i)];
+    if (s.ended) continue;
+    s.began = false;
+    s.touch.phase = TouchPhase::Stationary;
+    s.touch.deltaPosition = {0, 0};
+    _slots[size_t(kept++)] = s;
+  }
+  _slotCount = kept;
+  _downNow.reset();
+  _upNow.reset();
+  _text.clear();
+
+  // Events queued between frames (tests, the pilot) land now, in order.
+  _applying.swap(_queue);
+  for (const Event& e : _applying) {
+    switch (e.type) {
+      case Event::Type::Pointer: ApplyPointer(e.fingerId, e.action, e.position); break;
+      case Event::Type::Key: ApplyKey(e.key, e.down); break;
+      case Event::Type::Text: ApplyText(e.text.data()); break;
+    }
+  }
+  _applying.clear();
+}
+
+Input::Slot* Input::find(int fingerId) {
+  for (int i = 0; i < _slotCount; ++i)
+    if (_slots[size_t(i)].touch.fingerId == fingerId && !_slots[size_t(i)].ended)
+      return &_slots[size_t(i)];
+  return nullptr;
+}
+
+const Input::Slot* Input::primary() const { return _slotCount > 0 ? &_slots[0] : nullptr; }
+
+void Input::ApplyPointer(int fingerId, PointerAction action, glm::vec2 position) {
+  Slot* s = find(fingerId);
+  switch (action) {
+    case PointerAction::Down:
+      if (s) {  // a second press without a release: treat it as a move
+        s->touch.deltaPosition += position - s->touch.position;
+        s->touch.position = position;
+        break;
+      }
+      if (_slotCount == kMaxTouches) break;  // more fingers than anyone uses; ignore the extra
+      _slots[size_t(_slotCount++)] = Slot{{fingerId, position, {0, 0}, TouchPhase::Began}, true, false};
+      break;
+    case PointerAction::Move:
+      if (!s) break;  // hovering mouse: only the position is remembered
+      s->touch.deltaPosition += position - s->touch.position;
+      s->touch.position = position;
+      if (!s->began) s->touch.phase = TouchPhase::Moved;
+      break;
+    case PointerAction::Up:
+    case PointerAction::Cancel:
+      if (!s) break;
+      s->touch.deltaPosition += position - s->touch.position;
+      s->touch.position = position;
+      s->touch.phase = action == PointerAction::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+      s->ended = true;
+      break;
+  }
+  if (fingerId == 0 || !primary() || primary()->touch.fingerId == fingerId) _lastPointer = position;
+}
+
+void Input::ApplyKey(Key key, bool down) {
+  const size_t k = KeyIndex(key);
+  if (down) {
+    if (!_held[k]) _downNow[k] = true;  // key repeat does not press again
+    _held[k] = true;
+  } else {
+    if (_held[k]) _upNow[k] = true;
+    _held[k] = false;
+  }
+}
+
+void Input::ApplyText(std::string_view utf8) { _text.append(utf8); }
+
+void Input::QueuePointer(int fingerId, PointerAction action, glm::vec2 position) {
+  Event e;
+  e.type = Event::Type::Pointer;
+  e.fingerId = fingerId;
+  e.action = action;
+  e.position = position;
+  _queue.push_back(e);
+}
+
+void Input::QueueKey(Key key, bool down) {
+  Event e;
+  e.type = Event::Type::Key;
+  e.key = key;
+  e.down = down;
+  _queue.push_back(e);
+}
+
+void Input::QueueText(std::string_view utf8) {
+  // One event per character, so the fixed-size event never splits a sequence.
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    Event e;
+    e.type = Event::Type::Text;
+    std::memcpy(e.text.data(), utf8.data() + i, n);
+    _queue.push_back(e);
+    i += n;
+  }
+}
+
+// Static faces.
+bool Input::pointerDown() {
+  const Slot* p = g_current ? g_current->primary() : nullptr;
+  return p && p->began;
+}
+bool Input::pointerHeld() {
+  const Slot* p = g_current ? g_current->primary() : nullptr;
+  return p && !p->ended;
+}
+bool Input::pointerUp() {
+  const Slot* p = g_current ? g_current->primary() : nullptr;
+  return p && p->ended;
+}
+glm::vec2 Input::pointerPosition() {
+  if (!g_current) return {0, 0};
+  const Slot* p = g_current->primary();
+  return p ? p->touch.position : g_current->_lastPointer;
+}
+int Input::touchCount() { return g_current ? g_current->_slotCount : 0; }
+const Touch& Input::GetTouch(int index) {
+  if (!g_current || index < 0 || index >= g_current->_slotCount) return kNoTouch;
+  return g_current->_slots[size_t(index)].touch;
+}
+bool Input::GetKey(Key key) { return g_current && g_current->_held[KeyIndex(key)]; }
+bool Input::GetKeyDown(Key key) { return g_current && g_current->_downNow[KeyIndex(key)]; }
+bool Input::GetKeyUp(Key key) { return g_current && g_current->_upNow[KeyIndex(key)]; }
+const std::string& Input::inputString() { return g_current ? g_current->_text : kNoText; }
+int Input::screenWidth() { return g_current ? g_current->_width : 540; }
+int Input::screenHeight() { return g_current ? g_current->_height : 960; }
+void Input::SetScreenSize(int width, int height) {
+  if (!g_current || width <= 0 || height <= 0) return;
+  g_current->_width = width;
+  g_current->_height = height;
+}
+void Input::InjectPointer(int fingerId, PointerAction action, glm::vec2 position) {
+  if (g_current) g_current->QueuePointer(fingerId, action, position);
+}
+void Input::InjectKey(Key key, bool down) {
+  if (g_current) g_current->QueueKey(key, down);
+}
+void Input::InjectText(std::string_view utf8) {
+  if (g_current) g_current->QueueText(utf8);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/input/Key.h"
+
+namespace engine {
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger (or the mouse, finger 0) as seen during this frame.
+struct Touch {
+  int fingerId = 0;            // 0 is the mouse; fingers of a touch screen count from 1
+  glm::vec2 position{0};       // screen pixels, origin top-left, y down
+  glm::vec2 deltaPosition{0};  // movement since the previous frame, pixels
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class PointerAction : uint8_t { Down, Move, Up, Cancel };
+
+// The pointer, touch and keyboard state of the frame. Events (from the window, a test or the
+// autoplay pilot) are queued and take effect together at the input moment of the next frame,
+// so "down this frame" means the same thing whoever pressed. Every runtime has one, headless
+// too. Game code reads it through the static functions, which answer for the current runtime
+// and return neutral values when there is none.
+class Input final : public EngineModule {
+ public:
+  static constexpr int kMaxTouches = 10;
+
+  explicit Input(Runtime& runtime);
+  ~Input() override;
+  static Input* Current();
+
+  // Primary pointer: the earliest touch still down (or released this frame); the mouse is one.
+  static bool pointerDown();  // went down this frame
+  static bool pointerHeld();  // is down now (true on the frame it went down, false on the frame up)
+  static bool pointerUp();    // went up (or was cancelled) this frame
+  static glm::vec2 pointerPosition();  // last known position, pixels, top-left origin
+
+  // Every touch of the frame in the order they began, including those ended this frame.
+  static int touchCount();
+  static const Touch& GetTouch(int index);  // index in [0, touchCount())
+
+  static bool GetKey(Key key);      // held
+  static bool GetKeyDown(Key key);  // pressed this frame
+  static bool GetKeyUp(Key key);    // released this frame
+  static const std::string& inputString();  // UTF-8 text typed this frame, for an edit field
+
+  // Screen (drawable) size in pixels; 540 x 960 until a window or a test says otherwise.
+  static int screenWidth();
+  static int screenHeight();
+  static void SetScreenSize(int width, int height);  // takes effect at once
+
+  // Feeding: queued, applied at the next input moment in order of arrival.
+  static void InjectPointer(int fingerId, PointerAction action, glm::vec2 position);
+  static void InjectKey(Key key, bool down);
+  static void InjectText(std::string_view utf8);
+
+  // The window's side: starts the frame (once per frame, whoever calls first) and applies
+  // events that arrived this frame at once.
+  void BeginFrame();
+  void ApplyPointer(int fingerId, PointerAction action, glm::vec2 position);
+  void ApplyKey(Key key, bool down);
+  void ApplyText(std::string_view utf8);
+  void QueuePointer(int fingerId, PointerAction action, glm::vec2 position);
+  void QueueKey(Key key, bool down);
+  void QueueText(std::string_view utf8);
+
+  void OnPhase(FramePhase phase, Runtime& runtime) override;
+
+ private:
+  struct Slot {
+    Touch touch;
+    bool began = false;  // this frame
+    bool ended = false;  // this frame (up or cancel); removed at the next frame
+  };
+  struct Event {
+    enum class Type : uint8_t { Pointer, Key, Text } type = Type::Pointer;
+    PointerAction action = PointerAction::Down;
+    Key key = Key::Unknown;
+    bool down = false;
+    int fingerId = 0;
+    glm::vec2 position{0};
+    std::array<char, 8> text{};  // one UTF-8 sequence, zero-terminated
+  };
+  const Slot* primary() const;
+  Slot* find(int fingerId);
+
+  Runtime& _runtime;
+  Input* _previous = nullptr;
+  uint64_t _frameStarted = ~uint64_t(0);
+  std::array<Slot, kMaxTouches> _slots{};
+  int _slotCount = 0;
+  glm::vec2 _lastPointer{0};
+  std::bitset<size_t(Key::Count)> _held, _downNow, _upNow;
+  std::string _text;
+  std::vector<Event> _queue;
+  std::vector<Event> _applying;
+  int _width = 540, _height = 960;
+};
+
+}  // namespace engine

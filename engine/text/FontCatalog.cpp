@@ -1,0 +1,102 @@
+#include "engine/text/FontCatalog.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+FontCatalog FontCatalog::BuiltIn() {
+  FontCatalog c;
+  c._fonts["DejaVuSans"] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, {"NotoSansCJK"}};
+  c._fonts["DejaVuSans-Bold"] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, {"NotoSansCJK"}};
+  // Face 2 of the collection is the Simplified Chinese cut; its kana and hangul cover the other
+  // languages well enough for labels.
+  c._fonts["NotoSansCJK"] = {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2, {}};
+  return c;
+}
+
+FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
+                               const std::string& assetsDir) {
+  FontCatalog c = BuiltIn();
+  c._source = source;
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    Log::Error(source + ": not valid JSON (" + e.what() + "); using the built-in fonts");
+    return c;
+  }
+  if (!root.is_object()) {
+    Log::Error(source + ": expected an object with \"fonts\"; using the built-in fonts");
+    return c;
+  }
+  if (auto it = root.find("default"); it != root.end()) {
+    if (it->is_string()) c._default = it->get<std::string>();
+    else Log::Error(source + ": \"default\" must be a font name; using " + c._default);
+  }
+  auto fonts = root.find("fonts");
+  if (fonts == root.end() || !fonts->is_object()) {
+    Log::Error(source + ": \"fonts\" must be an object of name -> {path, face, fallbacks}");
+    return c;
+  }
+  for (auto& [name, entry] : fonts->items()) {
+    const std::string where = source + ": fonts." + name;
+    if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
+      Log::Error(where + ": needs a \"path\" string; entry skipped");
+      continue;
+    }
+    FontSource s;
+    s.path = entry["path"].get<std::string>();
+    if (!s.path.empty() && s.path.front() != '/') s.path = assetsDir + "/" + s.path;
+    if (auto f = entry.find("face"); f != entry.end()) {
+      if (f->is_number_integer() && f->get<int>() >= 0) s.face = f->get<int>();
+      else Log::Error(where + ".face: expected a face index (0 or more); using 0");
+    }
+    if (auto f = entry.find("fallbacks"); f != entry.end()) {
+      if (f->is_array()) {
+        for (auto& n : *f) {
+          if (n.is_string()) s.fallbacks.push_back(n.get<std::string>());
+          else Log::Error(where + ".fallbacks: expected font names, got " + n.dump());
+        }
+      } else {
+        Log::Error(where + ".fallbacks: expected a list of font names");
+      }
+    }
+    c._fonts[name] = std::move(s);
+  }
+  return c;
+}
+
+FontCatalog& FontCatalog::Shared() {
+  static FontCatalog catalog = [] {
+    Runtime* rt = Runtime::Current();
+    const std::string assets = rt && !rt->assetsDir().empty() ? rt->assetsDir() : DefaultAssetsDir();
+    const std::string path = assets + "/fonts/fonts.json";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      Log::Error(path + ": cannot read the font list; using the built-in fonts");
+      FontCatalog c = BuiltIn();
+      c._source = path;
+      return c;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, assets);
+  }();
+  return catalog;
+}
+
+const FontSource* FontCatalog::Find(std::string_view name) const {
+  auto it = _fonts.find(name);
+  return it == _fonts.end() ? nullptr : &it->second;
+}
+
+void FontCatalog::Register(std::string name, FontSource source) { _fonts[std::move(name)] = std::move(source); }
+
+}  // namespace engine

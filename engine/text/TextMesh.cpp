@@ -1,0 +1,7 @@
+#include "engine/text/TextMesh.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(TextMesh);
+
+}  // namespace engine
