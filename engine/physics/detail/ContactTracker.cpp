@@ -1,0 +1,329 @@
+#include "engine/physics/detail/ContactTracker.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsScene.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::detail {
+namespace {
+
+// Counts contact points at distance <= 0: touching or overlapping, not merely near.
+struct TouchCounter final : btCollisionWorld::ContactResultCallback {
+  int touching = 0;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0) ++touching;
+    return 0;
+  }
+};
+
+// A handler that throws must not take the step's other events down: log it and go on.
+template <class F>
+void Guarded(Component* c, const char* moment, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(moment) + " of '" + c->name() + "' threw: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(moment) + " of '" + c->name() + "' threw an unknown exception");
+  }
+}
+
+template <class Pair>
+bool ByKey(const Pair& x, const Pair& y) {
+  return x.key < y.key;
+}
+
+}  // namespace
+
+ContactTracker::ContactTracker(PhysicsScene& scene) : _scene(scene) {
+  _triggers.reserve(256);
+  _triggersNext.reserve(256);
+  _contacts.reserve(64);
+  _contactsNext.reserve(64);
+  _events.reserve(128);
+  _receiverComponents.reserve(32);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collisions
+
+ColliderRecord* ContactTracker::SideOf(const btCollisionObject* object, int childIndex) const {
+  if (ColliderRecord* c = PhysicsScene::ColliderOf(object)) return c->serial ? c : nullptr;
+  if (BodyRecord* b = PhysicsScene::BodyOf(object)) {
+    if (b->solids.size() == 1) return b->solids[0];
+    if (childIndex >= 0 && size_t(childIndex) < b->solids.size()) return b->solids[size_t(childIndex)];
+  }
+  return nullptr;
+}
+
+btVector3 ContactTracker::VelocityOf(const ColliderRecord& r) const {
+  return r.owner ? r.owner->preStepVelocity : btVector3(0, 0, 0);
+}
+
+void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
+  _contactsNext.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      ColliderRecord* a = SideOf(m->getBody0(), pt.m_index0);
+      ColliderRecord* b = SideOf(m->getBody1(), pt.m_index1);
+      if (!a || !b || a == b) continue;
+      // Bullet's normal points from body 1 toward body 0.
+      glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
+      if (a->serial > b->serial) {
+        std::swap(a, b);
+        normal = -normal;
+      }
+      const uint64_t key = Key(*a, *b);
+      ContactPair* pair = nullptr;
+      for (auto it = _contactsNext.rbegin(); it != _contactsNext.rend(); ++it)
+        if (it->key == key) {
+          pair = &*it;
+          break;
+        }
+      if (!pair) {
+        pair = &_contactsNext.emplace_back();
+        pair->key = key;
+        pair->a = a->handle();
+        pair->b = b->handle();
+        pair->relativeVelocity = ToGlm(VelocityOf(*a) - VelocityOf(*b));
+        pair->count = 0;
+      }
+      if (pair->count < Collision::kMaxContacts) {
+        ContactPoint& cp = pair->points[size_t(pair->count++)];
+        cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+        cp.normal = normal;
+        cp.separation = pt.getDistance();
+      }
+    }
+  }
+  std::sort(_contactsNext.begin(), _contactsNext.end(), ByKey<ContactPair>);
+
+  // Both lists are sorted: one merge gives the pairs that stopped and the pairs that began.
+  size_t i = 0, j = 0;
+  while (i < _contacts.size() || j < _contactsNext.size()) {
+    if (j == _contactsNext.size() || (i < _contacts.size() && _contacts[i].key < _contactsNext[j].key)) {
+      const ContactPair& gone = _contacts[i++];
+      const ColliderRecord* a = _scene.Resolve(gone.a);
+      const ColliderRecord* b = _scene.Resolve(gone.b);
+      if (!a || !b) continue;  // left the world: no exit
+      Event& e = _events.emplace_back();
+      e.kind = EventKind::CollisionExit;
+      e.key = gone.key;
+      e.a = gone.a;
+      e.b = gone.b;
+      e.relativeVelocity = ToGlm(VelocityOf(*a) - VelocityOf(*b));
+      e.count = 0;
+    } else if (i == _contacts.size() || _contactsNext[j].key < _contacts[i].key) {
+      const ContactPair& began = _contactsNext[j++];
+      Event& e = _events.emplace_back();
+      e.kind = EventKind::CollisionEnter;
+      e.key = began.key;
+      e.a = began.a;
+      e.b = began.b;
+      e.relativeVelocity = began.relativeVelocity;
+      e.count = began.count;
+      e.points = began.points;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  _contacts.swap(_contactsNext);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Triggers
+
+bool ContactTracker::TriggerPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const {
+  if (a.role != ColliderRole::Trigger && b.role != ColliderRole::Trigger) return false;
+  if (a.role == ColliderRole::Parked || b.role == ColliderRole::Parked) return false;
+  const GameObject* ga = a.collider->gameObject();
+  const GameObject* gb = b.collider->gameObject();
+  // Colliders of one object, of one body, or of an object and what it carries move as one and
+  // never enter each other.
+  if (ga == gb) return false;
+  if (a.owner && a.owner == b.owner) return false;
+  if (!_scene.LayersCollide(ga->layer(), gb->layer())) return false;
+  return !a.transform->IsChildOf(b.transform) && !b.transform->IsChildOf(a.transform);
+}
+
+bool ContactTracker::Overlapping(btCollisionWorld& world, ColliderRecord& a, ColliderRecord& b) {
+  ++_pairTests;
+  btVector3 minA, maxA, minB, maxB;
+  a.shape.get()->getAabb(a.object.getWorldTransform(), minA, maxA);
+  b.shape.get()->getAabb(b.object.getWorldTransform(), minB, maxB);
+  if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) return false;
+  TouchCounter counter;
+  world.contactPairTest(&a.object, &b.object, counter);
+  return counter.touching > 0;
+}
+
+bool ContactTracker::InTriggers(uint64_t key) const {
+  auto it = std::lower_bound(_triggers.begin(), _triggers.end(), key,
+                             [](const TriggerPair& p, uint64_t k) { return p.key < k; });
+  return it != _triggers.end() && it->key == key;
+}
+
+void ContactTracker::UpdateTriggers(btCollisionWorld& world) {
+  _pairTests = 0;
+  _triggersNext.clear();
+
+  // Pairs inside: tested again when one of the two has a body or moved, else they stay as
+  // they were. A pair whose collider left the world is dropped without an exit.
+  for (const TriggerPair& pair : _triggers) {
+    ColliderRecord* a = _scene.Resolve(pair.a);
+    ColliderRecord* b = _scene.Resolve(pair.b);
+    if (!a || !b) continue;
+    if (!Qualifies(*a) && !Qualifies(*b)) {
+      _triggersNext.push_back(pair);
+      continue;
+    }
+    if (TriggerPairAllowed(*a, *b) && Overlapping(world, *a, *b)) {
+      _triggersNext.push_back(pair);
+      continue;
+    }
+    Event& e = _events.emplace_back();
+    e.kind = EventKind::TriggerExit;
+    e.key = pair.key;
+    e.a = pair.a;
+    e.b = pair.b;
+  }
+
+  // New pairs: the broadphase candidates (padded boxes, so never late), tested exactly.
+  btBroadphasePairArray& candidates = world.getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < candidates.size(); ++i) {
+    const btBroadphasePair& pair = candidates[i];
+    ColliderRecord* a = PhysicsScene::ColliderOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    ColliderRecord* b = PhysicsScene::ColliderOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (!a || !b || !a->serial || !b->serial) continue;
+    if (a->role != ColliderRole::Trigger && b->role != ColliderRole::Trigger) continue;
+    if (!Qualifies(*a) && !Qualifies(*b)) continue;
+    if (a->serial > b->serial) std::swap(a, b);
+    const uint64_t key = Key(*a, *b);
+    if (InTriggers(key)) continue;
+    if (!TriggerPairAllowed(*a, *b) || !Overlapping(world, *a, *b)) continue;
+    _triggersNext.push_back({key, a->handle(), b->handle()});
+    Event& e = _events.emplace_back();
+    e.kind = EventKind::TriggerEnter;
+    e.key = key;
+    e.a = a->handle();
+    e.b = b->handle();
+  }
+  std::sort(_triggersNext.begin(), _triggersNext.end(), ByKey<TriggerPair>);
+  _triggers.swap(_triggersNext);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delivery
+
+int ContactTracker::Receivers(const ColliderRecord& r, std::array<Ref<GameObject>, 2>& out) const {
+  GameObject* own = r.collider->gameObject();
+  out[0] = own;
+  if (r.owner && r.owner->object && r.owner->object != own) {
+    out[1] = r.owner->object;
+    return 2;
+  }
+  return 1;
+}
+
+void ContactTracker::GatherComponents(GameObject* object) {
+  _receiverComponents.clear();
+  for (const auto& c : object->components()) _receiverComponents.emplace_back(c.get());
+}
+
+void ContactTracker::SendTrigger(ColliderHandle self, ColliderHandle other, bool enter) {
+  ColliderRecord* s = _scene.Resolve(self);
+  if (!s || !_scene.Resolve(other)) return;
+  std::array<Ref<GameObject>, 2> receivers;
+  const int n = Receivers(*s, receivers);
+  for (int k = 0; k < n; ++k) {
+    GameObject* go = receivers[size_t(k)].get();
+    if (!go) continue;
+    GatherComponents(go);
+    for (const Ref<Component>& ref : _receiverComponents) {
+      // A handler may have destroyed or deactivated anything: check before every call.
+      const ColliderRecord* o = _scene.Resolve(other);
+      if (!_scene.Resolve(self) || !o) return;
+      Component* c = ref.get();
+      if (!c || !c->gameObject()->activeInHierarchy()) continue;
+      Collider* oc = o->collider;
+      if (enter) Guarded(c, "OnTriggerEnter", [c, oc] { c->OnTriggerEnter(oc); });
+      else Guarded(c, "OnTriggerExit", [c, oc] { c->OnTriggerExit(oc); });
+    }
+  }
+}
+
+void ContactTracker::SendCollision(ColliderHandle self, ColliderHandle other, const Event& event,
+                                   bool flip, bool enter) {
+  ColliderRecord* s = _scene.Resolve(self);
+  if (!s || !_scene.Resolve(other)) return;
+  Collision collision;
+  collision.relativeVelocity = flip ? -event.relativeVelocity : event.relativeVelocity;
+  collision.contactCount = enter ? event.count : 0;
+  for (int i = 0; i < collision.contactCount; ++i) {
+    collision.contacts[size_t(i)] = event.points[size_t(i)];
+    if (flip) collision.contacts[size_t(i)].normal = -collision.contacts[size_t(i)].normal;
+  }
+  std::array<Ref<GameObject>, 2> receivers;
+  const int n = Receivers(*s, receivers);
+  for (int k = 0; k < n; ++k) {
+    GameObject* go = receivers[size_t(k)].get();
+    if (!go) continue;
+    GatherComponents(go);
+    for (const Ref<Component>& ref : _receiverComponents) {
+      s = _scene.Resolve(self);
+      const ColliderRecord* o = _scene.Resolve(other);
+      if (!s || !o) return;
+      Component* c = ref.get();
+      if (!c || !c->gameObject()->activeInHierarchy()) continue;
+      collision.collider = o->collider;
+      collision.rigidbody = o->owner ? o->owner->body : nullptr;
+      collision.thisCollider = s->collider;
+      if (enter) Guarded(c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
+      else Guarded(c, "OnCollisionExit", [c, &collision] { c->OnCollisionExit(collision); });
+    }
+  }
+}
+
+void ContactTracker::Deliver() {
+  if (_events.empty()) return;
+  // Exits before enters, triggers before collisions, then by pair: the same order every run.
+  std::sort(_events.begin(), _events.end(), [](const Event& x, const Event& y) {
+    return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
+  });
+  // Handlers never add events (those come from steps only), so the list is stable here.
+  for (size_t i = 0; i < _events.size(); ++i) {
+    const Event& e = _events[i];
+    switch (e.kind) {
+      case EventKind::TriggerEnter:
+      case EventKind::TriggerExit: {
+        const bool enter = e.kind == EventKind::TriggerEnter;
+        SendTrigger(e.a, e.b, enter);
+        SendTrigger(e.b, e.a, enter);
+        break;
+      }
+      case EventKind::CollisionEnter:
+      case EventKind::CollisionExit: {
+        const bool enter = e.kind == EventKind::CollisionEnter;
+        SendCollision(e.a, e.b, e, false, enter);
+        SendCollision(e.b, e.a, e, true, enter);
+        break;
+      }
+    }
+  }
+  _events.clear();
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,871 @@
+#include "engine/physics/detail/PhysicsScene.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::detail {
+namespace {
+
+// Who pairs with whom in the broadphase (checked both ways). Bodies collide with bodies and
+// with solid colliders; triggers meet every collider proxy, never the btRigidBody itself (its
+// solid colliders' proxies stand for it); rays see the solid proxies only.
+constexpr int kBodyMask = kGroupBody | kGroupSolid;
+constexpr int kSolidMask = kGroupBody | kGroupTrigger | kGroupRay;
+constexpr int kBodyPartMask = kGroupTrigger | kGroupRay;
+constexpr int kTriggerMask = kGroupSolid | kGroupBodyPart | kGroupTrigger;
+constexpr int kRayMask = kGroupSolid | kGroupBodyPart;
+
+// An "infinite" ray stops here: far beyond any level, near enough for float precision.
+constexpr float kMaxRayLength = 100000;
+// Smallest half extent or radius a shape is built with, so a collider scaled to zero (a coin
+// popping in) stays a valid shape.
+constexpr btScalar kMinExtent = btScalar(1e-4);
+// Where free records wait, out of the way of every query.
+const btVector3 kParkingPlace(0, -1.0e6f, 0);
+
+std::string Describe(const Collider& c, const char* type) {
+  return std::string(type) + " on '" + c.gameObject()->name() + "'";
+}
+
+std::string Vec(const glm::vec3& v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Product of local scales up to the root: the scale of a body's frame, computed the same way
+// whatever the body's rotation, so a body's shape does not change by rounding as it turns.
+glm::vec3 ChainScale(const Transform* t) {
+  glm::vec3 s(1);
+  for (; t; t = t->parent()) s *= t->localScale();
+  return s;
+}
+
+// Whether a world point lies strictly inside a collider's shape (rays starting inside a collider
+// do not hit it).
+bool Contains(const ColliderRecord& r, const btVector3& worldPoint) {
+  const btVector3 p = r.object.getWorldTransform().invXform(worldPoint);
+  const btCollisionShape* s = r.shape.get();
+  if (!s) return false;
+  switch (s->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+      return std::abs(p.x()) < h.x() && std::abs(p.y()) < h.y() && std::abs(p.z()) < h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar radius = static_cast<const btSphereShape*>(s)->getRadius();
+      return p.length2() < radius * radius;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* c = static_cast<const btCapsuleShape*>(s);
+      const int up = c->getUpAxis();
+      btVector3 q = p;
+      q[up] -= btClamped(p[up], -c->getHalfHeight(), c->getHalfHeight());
+      return q.length2() < c->getRadius() * c->getRadius();
+    }
+    default:
+      return false;
+  }
+}
+
+// Bullet's damping law is v *= (1 - d)^dt; this gives the d that matches v *= 1 / (1 + drag·dt)
+// for one step of dt, the law the Rigidbody fields document.
+btScalar BulletDamping(float drag, float dt) {
+  if (!(drag > 0) || !(dt > 0)) return 0;
+  const double perStep = 1.0 / (1.0 + double(drag) * dt);
+  return btScalar(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
+}
+
+}  // namespace
+
+// Only pairs that include a body reach Bullet's narrow phase: collider proxies of bodies and
+// trigger volumes are paired for our own exact tests and for rays, never for contacts.
+class PhysicsScene::Dispatcher final : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, const PhysicsScene& scene)
+      : btCollisionDispatcher(config), _scene(scene) {}
+
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    const int ga = a->getBroadphaseHandle()->m_collisionFilterGroup;
+    const int gb = b->getBroadphaseHandle()->m_collisionFilterGroup;
+    if (!((ga | gb) & kGroupBody)) return false;
+    if ((ga | gb) & (kGroupBodyPart | kGroupTrigger | kGroupRay)) return false;
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+    if (!_scene.LayersCollide(LayerOf(a), LayerOf(b))) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+
+ private:
+  const PhysicsScene& _scene;
+};
+
+// Group and mask both ways, then the layer collision matrix.
+class PhysicsScene::PairFilter final : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const PhysicsScene& scene) : _scene(scene) {}
+
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+    if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+    if (_scene._allLayersCollide) return true;
+    return _scene.LayersCollide(LayerOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                                LayerOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+  }
+
+ private:
+  const PhysicsScene& _scene;
+};
+
+// The nearest solid collider on the ray whose layer is in the mask and which does not contain
+// the origin. Bullet's GJK ray cast is exact on boxes (the default sub-simplex cast is off by
+// a fifth of a millimetre).
+class PhysicsScene::RayCallback final : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask)
+      : ClosestRayResultCallback(from, to), _layerMask(layerMask) {
+    m_collisionFilterGroup = kGroupRay;
+    m_collisionFilterMask = kRayMask;
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    const ColliderRecord* r = ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (!r || !r->collider) return false;
+    const int layer = r->collider->gameObject()->layer();
+    if (!((_layerMask >> (layer & 31)) & 1u)) return false;
+    return !Contains(*r, m_rayFromWorld);
+  }
+
+ private:
+  uint32_t _layerMask;
+};
+
+int PhysicsScene::LayerOf(const btCollisionObject* o) {
+  if (const ColliderRecord* c = ColliderOf(o)) return c->collider ? c->collider->gameObject()->layer() : 0;
+  if (const BodyRecord* b = BodyOf(o)) return b->object ? b->object->layer() : 0;
+  return 0;
+}
+
+PhysicsScene::PhysicsScene() : _tracker(*this) {
+  _layerMatrix.fill(0xffffffffu);
+  _config = std::make_unique<btDefaultCollisionConfiguration>();
+  _dispatcher = std::make_unique<Dispatcher>(_config.get(), *this);
+  _broadphase = std::make_unique<btDbvtBroadphase>();
+  _pairFilter = std::make_unique<PairFilter>(*this);
+  _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_pairFilter.get());
+  _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                                     _solver.get(), _config.get());
+  _world->setGravity(ToBt(_gravity));
+  // Collider proxies sleep and are updated by us when they move; only bodies need Bullet's
+  // own update every step.
+  _world->setForceUpdateAllAabbs(false);
+  _colliders.reserve(256);
+  _freeColliders.reserve(256);
+  _bodies.reserve(32);
+  _freeBodies.reserve(32);
+  _scratchSolids.reserve(16);
+  _scratchParts.reserve(16);
+}
+
+PhysicsScene::~PhysicsScene() {
+  for (auto& b : _bodies)
+    if (b->inWorld) _world->removeRigidBody(b->rb);
+  for (auto& c : _colliders) _world->removeCollisionObject(&c->object);
+  _world.reset();
+  _solver.reset();
+  _broadphase.reset();
+  _pairFilter.reset();
+  _dispatcher.reset();
+  _config.reset();
+  for (auto& c : _colliders)
+    if (c->collider) c->collider->_physicsSlot = -1;
+  for (auto& b : _bodies)
+    if (b->body) b->body->_physicsSlot = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsScene::Add(Collider* collider) {
+  if (collider->_physicsSlot >= 0) return;
+  int slot;
+  if (!_freeColliders.empty()) {
+    slot = _freeColliders.back();
+    _freeColliders.pop_back();
+  } else {
+    slot = int(_colliders.size());
+    auto record = std::make_unique<ColliderRecord>();
+    record->slot = slot;
+    ColliderRecord& r = *record;
+    _colliders.push_back(std::move(record));
+    // A new record enters the Bullet world once, parked, and stays there for good.
+    r.shape.MakeSphere(kMinExtent);
+    r.object.setCollisionShape(r.shape.get());
+    r.object.setUserIndex(kColliderObject);
+    r.object.setUserPointer(&r);
+    r.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), kParkingPlace));
+    _world->addCollisionObject(&r.object, 0, 0);
+    r.object.forceActivationState(ISLAND_SLEEPING);
+  }
+  ColliderRecord& r = *_colliders[size_t(slot)];
+  r.collider = collider;
+  r.transform = collider->transform();
+  r.serial = _nextSerial++;
+  r.owner = nullptr;
+  r.synced = false;
+  r.moved = false;
+  r.warned = false;
+  collider->_physicsSlot = slot;
+  _structureDirty = true;
+  ++_colliderCount;
+}
+
+void PhysicsScene::Remove(Collider* collider) {
+  const int slot = collider->_physicsSlot;
+  if (slot < 0 || size_t(slot) >= _colliders.size()) return;
+  ColliderRecord& r = *_colliders[size_t(slot)];
+  if (r.collider != collider) return;
+  if (r.owner) r.owner->shapeDirty = true;
+  Park(r);
+  r.collider = nullptr;
+  r.transform = nullptr;
+  r.serial = 0;
+  r.owner = nullptr;
+  r.synced = false;
+  r.moved = false;
+  collider->_physicsSlot = -1;
+  _freeColliders.push_back(slot);
+  --_colliderCount;
+}
+
+void PhysicsScene::Add(Rigidbody* body) {
+  if (body->_physicsSlot >= 0) return;
+  int slot;
+  if (!_freeBodies.empty()) {
+    slot = _freeBodies.back();
+    _freeBodies.pop_back();
+  } else {
+    slot = int(_bodies.size());
+    _bodies.push_back(std::make_unique<BodyRecord>());
+    _bodies.back()->slot = slot;
+  }
+  BodyRecord& b = *_bodies[size_t(slot)];
+  for (const auto& other : _bodies)
+    if (other->serial && other->object == body->gameObject())
+      Log::Warning("Rigidbody on '" + body->gameObject()->name() +
+                   "': the object already has a Rigidbody; the first one owns its colliders");
+  b.body = body;
+  b.object = body->gameObject();
+  b.serial = _nextSerial++;
+  b.inWorld = false;
+  b.placed = false;
+  b.shapeDirty = true;
+  b.poseDirty = false;
+  b.partsDirty = true;
+  b.massDirty = true;
+  b.velocityDirty = true;
+  b.kinematic = body->isKinematic;
+  b.mass = 1;
+  b.drag = -1;
+  b.angularDrag = -1;
+  b.dampingStep = 0;
+  b.constraintsApplied = false;
+  b.warnedMass = false;
+  b.warnedVelocity = false;
+  b.solids.clear();
+  b.parts.clear();
+  b.offset.setIdentity();
+  b.shape = &b.empty;
+  b.filterMask = 0;
+  b.MakeBody(1, b.shape);
+  b.rb->setUserIndex(kBodyObject);
+  b.rb->setUserPointer(&b);
+  // Gravity is set per body before each step (useGravity); the world's must not override it.
+  b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body->_physicsSlot = slot;
+  _structureDirty = true;
+  ++_bodyCount;
+}
+
+void PhysicsScene::Remove(Rigidbody* body) {
+  const int slot = body->_physicsSlot;
+  if (slot < 0 || size_t(slot) >= _bodies.size()) return;
+  BodyRecord& b = *_bodies[size_t(slot)];
+  if (b.body != body) return;
+  // Its colliders become colliders without a body (or join a body further up) at the next sync.
+  for (ColliderRecord* c : b.parts)
+    if (c->owner == &b) c->owner = nullptr;
+  for (auto& c : _colliders)
+    if (c->owner == &b) c->owner = nullptr;
+  if (b.inWorld) _world->removeRigidBody(b.rb);
+  b.inWorld = false;
+  b.DestroyBody();
+  b.solids.clear();
+  b.parts.clear();
+  b.body = nullptr;
+  b.object = nullptr;
+  b.serial = 0;
+  body->_physicsSlot = -1;
+  _freeBodies.push_back(slot);
+  _structureDirty = true;
+  --_bodyCount;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sync from components and transforms
+
+BodyRecord* PhysicsScene::FindOwner(const Collider* collider) const {
+  if (_bodyCount == 0) return nullptr;
+  for (const Transform* t = collider->transform(); t; t = t->parent()) {
+    const GameObject* go = t->gameObject();
+    for (const auto& b : _bodies)
+      if (b->serial && b->object == go) return b.get();
+  }
+  return nullptr;
+}
+
+void PhysicsScene::Sync(bool sizes) {
+  for (auto& c : _colliders) {
+    if (!c->serial) continue;
+    // Between steps only moved transforms are looked at: a ray must see where things are, and
+    // that check is one version compare a collider.
+    if (!sizes && c->synced && !_structureDirty && c->transform->version() == c->version) continue;
+    SyncCollider(*c);
+  }
+  _structureDirty = false;
+  for (auto& b : _bodies)
+    if (b->serial) SyncBody(*b);
+}
+
+void PhysicsScene::SyncCollider(ColliderRecord& c) {
+  Collider* col = c.collider;
+  Transform* t = c.transform;
+  const uint32_t version = t->version();
+  const bool first = !c.synced;
+  const bool poseChanged = first || version != c.version || col->center != c.center;
+  c.center = col->center;
+
+  const bool fieldsChanged = SizeFieldsChanged(c);
+  BodyRecord* owner = c.owner;
+  if (poseChanged || _structureDirty) owner = FindOwner(col);
+  const bool trigger = col->isTrigger;
+  const bool membershipChanged = first || owner != c.owner || trigger != c.isTrigger;
+  if (!poseChanged && !fieldsChanged && !membershipChanged) return;  // the common case
+  if (membershipChanged) {
+    if (c.owner) c.owner->shapeDirty = true;
+    if (owner) owner->shapeDirty = true;
+    c.owner = owner;
+    c.isTrigger = trigger;
+  }
+  const ColliderRole role =
+      trigger ? ColliderRole::Trigger : (owner ? ColliderRole::BodyPart : ColliderRole::Solid);
+  const bool roleChanged = role != c.role;
+
+  // Scale and pose: a body's collider relative to the body's object, through the local
+  // transforms in between (the same bits whatever the body's world pose); any other collider
+  // straight from its world transform.
+  glm::vec3 scale;
+  btTransform worldPose;
+  btTransform rel = c.rel;
+  if (owner) {
+    const GameObject* bodyObject = owner->object;
+    glm::vec3 p = col->center;
+    glm::quat q(1, 0, 0, 0);
+    glm::vec3 s(1);
+    for (const Transform* x = t; x && x->gameObject() != bodyObject; x = x->parent()) {
+      p = x->localPosition() + x->localRotation() * (x->localScale() * p);
+      q = x->localRotation() * q;
+      s = x->localScale() * s;
+    }
+    const glm::vec3 bodyScale = ChainScale(bodyObject->transform());
+    scale = s * bodyScale;
+    rel = ToBt(p * bodyScale, glm::normalize(q));
+  } else {
+    scale = t->lossyScale();
+    worldPose = ToBt(t->TransformPoint(col->center), t->rotation());
+  }
+
+  const bool shapeChanged = ReadShape(c, scale);
+  if (roleChanged) SetRole(c, role);
+
+  if (owner) {
+    const bool relChanged = !(rel == c.rel);
+    c.rel = rel;
+    if (!trigger && (relChanged || shapeChanged)) owner->shapeDirty = true;
+    if (relChanged || shapeChanged || membershipChanged || roleChanged) owner->partsDirty = true;
+  } else if (poseChanged || shapeChanged || membershipChanged || roleChanged) {
+    c.object.setWorldTransform(worldPose);
+    c.object.setInterpolationWorldTransform(worldPose);
+    _world->updateSingleAabb(&c.object);
+    if (!first && (poseChanged || shapeChanged)) c.moved = true;
+  }
+  c.version = version;
+  c.synced = true;
+}
+
+bool PhysicsScene::SizeFieldsChanged(ColliderRecord& c) {
+  const Collider* col = c.collider;
+  bool changed = false;
+  switch (col->shape()) {
+    case ColliderShape::Box: {
+      const glm::vec3 size = static_cast<const BoxCollider*>(col)->size;
+      changed = size != c.size;
+      c.size = size;
+      break;
+    }
+    case ColliderShape::Sphere: {
+      const float radius = static_cast<const SphereCollider*>(col)->radius;
+      changed = radius != c.radius;
+      c.radius = radius;
+      break;
+    }
+    case ColliderShape::Capsule: {
+      const auto* cap = static_cast<const CapsuleCollider*>(col);
+      changed = cap->radius != c.radius || cap->height != c.height || cap->direction != c.direction;
+      c.radius = cap->radius;
+      c.height = cap->height;
+      c.direction = cap->direction;
+      break;
+    }
+  }
+  return changed;
+}
+
+bool PhysicsScene::ReadShape(ColliderRecord& c, const glm::vec3& scale) {
+  Collider* col = c.collider;
+  const glm::vec3 s = glm::abs(scale);
+  btVector3 dims(0, 0, 0);
+  int axis = 1;
+  bool bad = false;
+  std::string problem;
+  switch (col->shape()) {
+    case ColliderShape::Box: {
+      const glm::vec3 size = static_cast<BoxCollider*>(col)->size;
+      glm::vec3 use = glm::abs(size);
+      if (!Finite(size)) {
+        bad = true;
+        problem = Describe(*col, "BoxCollider") + ": field 'size' " + Vec(size) +
+                  " is not a finite vector; using (1, 1, 1)";
+        use = glm::vec3(1);
+      } else if (size.x < 0 || size.y < 0 || size.z < 0) {
+        bad = true;
+        problem = Describe(*col, "BoxCollider") + ": field 'size' " + Vec(size) +
+                  " has a negative component; using its absolute value";
+      }
+      const glm::vec3 half = 0.5f * use * s;
+      dims = btVector3(std::max(btScalar(half.x), kMinExtent), std::max(btScalar(half.y), kMinExtent),
+                       std::max(btScalar(half.z), kMinExtent));
+      axis = 0;
+      break;
+    }
+    case ColliderShape::Sphere: {
+      float radius = static_cast<SphereCollider*>(col)->radius;
+      if (!std::isfinite(radius) || radius < 0) {
+        bad = true;
+        problem = Describe(*col, "SphereCollider") + ": field 'radius' " + std::to_string(radius) +
+                  " must be a number >= 0; using " +
+                  (std::isfinite(radius) ? "its absolute value" : "0.5");
+        radius = std::isfinite(radius) ? std::abs(radius) : 0.5f;
+      }
+      dims = btVector3(std::max(btScalar(radius * std::max({s.x, s.y, s.z})), kMinExtent), 0, 0);
+      axis = 0;
+      break;
+    }
+    case ColliderShape::Capsule: {
+      const auto* cap = static_cast<CapsuleCollider*>(col);
+      float radius = cap->radius;
+      float height = cap->height;
+      axis = cap->direction;
+      if (axis < 0 || axis > 2) {
+        bad = true;
+        problem = Describe(*col, "CapsuleCollider") + ": field 'direction' " +
+                  std::to_string(axis) + " must be 0 (x), 1 (y) or 2 (z); using 1";
+        axis = 1;
+      }
+      if (!std::isfinite(radius) || radius < 0 || !std::isfinite(height) || height < 0) {
+        bad = true;
+        problem = Describe(*col, "CapsuleCollider") + ": fields 'radius' " +
+                  std::to_string(radius) + " and 'height' " + std::to_string(height) +
+                  " must be numbers >= 0; using their absolute values (0.5 and 2 if not numbers)";
+        radius = std::isfinite(radius) ? std::abs(radius) : 0.5f;
+        height = std::isfinite(height) ? std::abs(height) : 2.0f;
+      }
+      const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z)
+                                                                      : std::max(s.x, s.y);
+      const btScalar r = std::max(btScalar(radius * across), kMinExtent);
+      const btScalar h = btScalar(height * s[axis]);
+      dims = btVector3(r, std::max(btScalar(0), h - 2 * r), 0);
+      break;
+    }
+  }
+  if (bad && !c.warned) {
+    Log::Warning(problem);
+    c.warned = true;
+  }
+  if (c.synced && dims == c.dims && axis == c.axis) return false;
+
+  switch (col->shape()) {
+    case ColliderShape::Box: c.shape.MakeBox(dims); break;
+    case ColliderShape::Sphere: c.shape.MakeSphere(dims.x()); break;
+    case ColliderShape::Capsule: c.shape.MakeCapsule(dims.x(), dims.y(), axis); break;
+  }
+  c.dims = dims;
+  c.axis = axis;
+  c.object.setCollisionShape(c.shape.get());
+  return true;
+}
+
+void PhysicsScene::SetRole(ColliderRecord& c, ColliderRole role) {
+  int group = 0, mask = 0;
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  switch (role) {
+    case ColliderRole::Parked: break;
+    case ColliderRole::Solid: group = kGroupSolid; mask = kSolidMask; break;
+    case ColliderRole::BodyPart: group = kGroupBodyPart; mask = kBodyPartMask; break;
+    case ColliderRole::Trigger:
+      group = kGroupTrigger;
+      mask = kTriggerMask;
+      flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      break;
+  }
+  btBroadphaseProxy* proxy = c.object.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = group;
+  proxy->m_collisionFilterMask = mask;
+  c.object.setCollisionFlags(flags);
+  // Pairs made under the old role go; a forced update of the proxy's box finds the new ones at
+  // once (a plain update does not look for pairs while the box stays inside its padded bounds).
+  _broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy,
+                                                                                _dispatcher.get());
+  btVector3 lo, hi;
+  c.shape.get()->getAabb(c.object.getWorldTransform(), lo, hi);
+  _broadphase->setAabbForceUpdate(proxy, lo, hi, _dispatcher.get());
+  c.role = role;
+}
+
+void PhysicsScene::Park(ColliderRecord& c) {
+  SetRole(c, ColliderRole::Parked);
+  const btTransform parked(btQuaternion::getIdentity(), kParkingPlace);
+  c.object.setWorldTransform(parked);
+  c.object.setInterpolationWorldTransform(parked);
+  _world->updateSingleAabb(&c.object);
+}
+
+void PhysicsScene::SyncBody(BodyRecord& b) {
+  Rigidbody* body = b.body;
+  bool reinsert = !b.inWorld;
+  if (b.shapeDirty) reinsert |= RebuildShape(b);
+
+  const bool kinematic = body->isKinematic;
+  if (kinematic != b.kinematic) reinsert = true;
+
+  float mass = body->mass;
+  if (!std::isfinite(mass) || mass <= 0) {
+    if (!b.warnedMass) {
+      Log::Warning("Rigidbody on '" + b.object->name() + "': field 'mass' " + std::to_string(mass) +
+                   " must be greater than 0; using 1");
+      b.warnedMass = true;
+    }
+    mass = 1;
+  }
+  if (mass != b.mass) {
+    b.mass = mass;
+    b.massDirty = true;
+  }
+
+  btRigidBody& rb = *b.rb;
+  if (reinsert) {
+    // Switching between kinematic and dynamic (or a new shape) takes the body out of the world
+    // and back with the same filter, so Bullet files it under the right lists again.
+    if (b.inWorld) _world->removeRigidBody(&rb);
+    rb.setCollisionShape(b.shape);
+    if (kinematic) {
+      rb.setMassProps(0, btVector3(0, 0, 0));
+      // setMassProps(0) marks the body static; a kinematic body must not be, or Bullet would not
+      // derive its velocity from its moves.
+      rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+      rb.setLinearVelocity(btVector3(0, 0, 0));
+      rb.setAngularVelocity(btVector3(0, 0, 0));
+      if (!b.kinematic) {
+        body->velocity = glm::vec3(0);
+        body->angularVelocity = glm::vec3(0);
+        b.appliedVelocity = body->velocity;
+        b.appliedAngularVelocity = body->angularVelocity;
+      }
+      rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+      b.massDirty = true;
+      // Bodies never sleep: a race has a handful of them and nothing may stay floating when
+      // the ground under it moves away.
+      rb.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    b.kinematic = kinematic;
+    _world->addRigidBody(&rb, kGroupBody, b.filterMask);
+    b.inWorld = true;
+  }
+  if (b.massDirty && !b.kinematic) {
+    btVector3 inertia(0, 0, 0);
+    if (b.shape != &b.empty) b.shape->calculateLocalInertia(mass, inertia);
+    rb.setMassProps(mass, inertia);
+    rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    rb.updateInertiaTensor();
+    b.massDirty = false;
+  }
+  if (!b.constraintsApplied || !(body->constraints == b.constraints)) {
+    const RigidbodyConstraints& k = body->constraints;
+    rb.setLinearFactor(btVector3(k.freezePositionX ? 0 : 1, k.freezePositionY ? 0 : 1,
+                                 k.freezePositionZ ? 0 : 1));
+    rb.setAngularFactor(btVector3(k.freezeRotationX ? 0 : 1, k.freezeRotationY ? 0 : 1,
+                                  k.freezeRotationZ ? 0 : 1));
+    b.constraints = k;
+    b.constraintsApplied = true;
+  }
+
+  // Pose: taken from the transform when game code moved it (or the body frame moved relative
+  // to the object); otherwise Bullet's pose stands.
+  Transform* t = body->transform();
+  const uint32_t version = t->version();
+  if (!b.placed || version != b.writtenVersion || b.poseDirty) {
+    const btTransform pose = ToBt(t->position(), t->rotation()) * b.offset;
+    if (b.kinematic && b.placed) {
+      // Bullet derives the kinematic body's velocity from this move during the step.
+      rb.setWorldTransform(pose);
+    } else {
+      rb.setCenterOfMassTransform(pose);
+      rb.setInterpolationWorldTransform(pose);
+    }
+    _world->updateSingleAabb(&rb);
+    b.placed = true;
+    b.poseDirty = false;
+    b.writtenVersion = version;
+    b.partsDirty = true;
+  }
+  if (b.partsDirty) PlaceParts(b, rb.getWorldTransform() * b.offset.inverse());
+}
+
+bool PhysicsScene::RebuildShape(BodyRecord& b) {
+  b.shapeDirty = false;
+  _scratchSolids.clear();
+  _scratchParts.clear();
+  for (auto& c : _colliders) {
+    if (!c->serial || c->owner != &b) continue;
+    _scratchParts.push_back(c.get());
+    if (!c->isTrigger) _scratchSolids.push_back(c.get());
+  }
+  const bool sameSolids = _scratchSolids == b.solids;
+  b.solids.assign(_scratchSolids.begin(), _scratchSolids.end());
+  b.parts.assign(_scratchParts.begin(), _scratchParts.end());
+  b.partsDirty = true;
+  b.massDirty = true;
+
+  btCollisionShape* shape;
+  btTransform offset = btTransform::getIdentity();
+  const size_t n = b.solids.size();
+  if (n == 0) {
+    shape = &b.empty;
+  } else if (n == 1) {
+    // One collider: its own shape, the body frame at the collider's centre.
+    shape = b.solids[0]->shape.get();
+    offset = b.solids[0]->rel;
+  } else {
+    shape = &b.compound;
+    if (!sameSolids) {
+      while (b.compound.getNumChildShapes() > 0)
+        b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+      for (ColliderRecord* c : b.solids) b.compound.addChildShape(c->rel, c->shape.get());
+    } else {
+      for (size_t i = 0; i < n; ++i)
+        b.compound.updateChildTransform(int(i), b.solids[i]->rel, false);
+    }
+    b.compound.recalculateLocalAabb();
+  }
+  if (!(offset == b.offset)) {
+    b.offset = offset;
+    b.poseDirty = true;
+  }
+  const int mask = n ? kBodyMask : 0;
+  const bool reinsert = !sameSolids || shape != b.shape || mask != b.filterMask;
+  b.shape = shape;
+  b.filterMask = mask;
+  if (!reinsert && b.inWorld) _world->updateSingleAabb(b.rb);
+  return reinsert;
+}
+
+void PhysicsScene::PlaceParts(BodyRecord& b, const btTransform& objectPose) {
+  for (ColliderRecord* c : b.parts) {
+    const btTransform pose = objectPose * c->rel;
+    c->object.setWorldTransform(pose);
+    c->object.setInterpolationWorldTransform(pose);
+    _world->updateSingleAabb(&c->object);
+  }
+  b.partsDirty = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step
+
+void PhysicsScene::ApplyMotion(BodyRecord& b, float dt) {
+  Rigidbody* body = b.body;
+  btRigidBody& rb = *b.rb;
+  if (b.kinematic) {
+    body->_pendingImpulse = body->_pendingVelocityChange = glm::vec3(0);
+    body->_pendingAngularImpulse = body->_pendingAngularVelocityChange = glm::vec3(0);
+    b.preStepVelocity = rb.getLinearVelocity();
+    return;
+  }
+  // Velocities written by game code since the last step.
+  if (b.velocityDirty || body->velocity != b.appliedVelocity ||
+      body->angularVelocity != b.appliedAngularVelocity) {
+    if (Finite(body->velocity) && Finite(body->angularVelocity)) {
+      rb.setLinearVelocity(ToBt(body->velocity) * rb.getLinearFactor());
+      rb.setAngularVelocity(ToBt(glm::radians(body->angularVelocity)) * rb.getAngularFactor());
+    } else if (!b.warnedVelocity) {
+      Log::Warning("Rigidbody on '" + b.object->name() + "': velocity " + Vec(body->velocity) +
+                   " or angular velocity " + Vec(body->angularVelocity) +
+                   " is not finite; keeping the body's own");
+      b.warnedVelocity = true;
+    }
+    b.velocityDirty = false;
+  }
+  const glm::vec3 dv = body->_pendingImpulse / b.mass + body->_pendingVelocityChange;
+  if (dv != glm::vec3(0))
+    rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(dv) * rb.getLinearFactor());
+  if (body->_pendingAngularImpulse != glm::vec3(0) ||
+      body->_pendingAngularVelocityChange != glm::vec3(0)) {
+    const btVector3 dw = rb.getInvInertiaTensorWorld() * ToBt(body->_pendingAngularImpulse) +
+                         ToBt(glm::radians(body->_pendingAngularVelocityChange));
+    rb.setAngularVelocity(rb.getAngularVelocity() + dw * rb.getAngularFactor());
+  }
+  body->_pendingImpulse = body->_pendingVelocityChange = glm::vec3(0);
+  body->_pendingAngularImpulse = body->_pendingAngularVelocityChange = glm::vec3(0);
+
+  if (body->drag != b.drag || body->angularDrag != b.angularDrag || dt != b.dampingStep) {
+    rb.setDamping(BulletDamping(body->drag, dt), BulletDamping(body->angularDrag, dt));
+    b.drag = body->drag;
+    b.angularDrag = body->angularDrag;
+    b.dampingStep = dt;
+  }
+  rb.setGravity(body->useGravity ? ToBt(_gravity) : btVector3(0, 0, 0));
+  b.preStepVelocity = rb.getLinearVelocity();
+}
+
+void PhysicsScene::WriteBack(BodyRecord& b) {
+  Rigidbody* body = b.body;
+  btRigidBody& rb = *b.rb;
+  if (!b.kinematic) {
+    const btTransform objectPose = rb.getWorldTransform() * b.offset.inverse();
+    Transform* t = body->transform();
+    t->setPosition(ToGlm(objectPose.getOrigin()));
+    t->setRotation(ToGlm(objectPose.getRotation()));
+    b.writtenVersion = t->version();
+    PlaceParts(b, objectPose);
+  }
+  body->velocity = ToGlm(rb.getLinearVelocity());
+  body->angularVelocity = glm::degrees(ToGlm(rb.getAngularVelocity()));
+  b.appliedVelocity = body->velocity;
+  b.appliedAngularVelocity = body->angularVelocity;
+}
+
+void PhysicsScene::Step(float dt) {
+  Sync(/*sizes=*/true);
+  for (auto& b : _bodies)
+    if (b->serial) ApplyMotion(*b, dt);
+  _world->stepSimulation(dt, 0);
+  for (auto& b : _bodies)
+    if (b->serial) WriteBack(*b);
+  _tracker.UpdateContacts(*_dispatcher);
+  _tracker.UpdateTriggers(*_world);
+  for (auto& c : _colliders) c->moved = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries and settings
+
+bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+  const float length2 = glm::dot(ray.direction, ray.direction);
+  if (!(length2 > 0) || !std::isfinite(length2) || !Finite(ray.origin)) return false;
+  if (!(maxDistance > 0)) return false;
+  const glm::vec3 direction = ray.direction / std::sqrt(length2);
+  const float distance = std::min(maxDistance, kMaxRayLength);
+  Sync(/*sizes=*/false);
+  const btVector3 from = ToBt(ray.origin);
+  const btVector3 to = ToBt(ray.origin + direction * distance);
+  RayCallback callback(from, to, layerMask);
+  _world->rayTest(from, to, callback);
+  if (!callback.hasHit()) return false;
+  const ColliderRecord* r = ColliderOf(callback.m_collisionObject);
+  if (!r || !r->collider) return false;
+  hit.point = ToGlm(callback.m_hitPointWorld);
+  const glm::vec3 normal = ToGlm(callback.m_hitNormalWorld);
+  hit.normal = glm::dot(normal, normal) > 0 ? glm::normalize(normal) : -direction;
+  hit.distance = callback.m_closestHitFraction * distance;
+  hit.collider = r->collider;
+  hit.transform = r->collider->transform();
+  hit.rigidbody = r->owner ? r->owner->body : nullptr;
+  return true;
+}
+
+void PhysicsScene::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+    Log::Warning("Physics::IgnoreLayerCollision: layers " + std::to_string(layer1) + " and " +
+                 std::to_string(layer2) + " must lie in 0..31; ignored");
+    return;
+  }
+  const uint32_t bit1 = 1u << layer1, bit2 = 1u << layer2;
+  if (ignore) {
+    _layerMatrix[size_t(layer1)] &= ~bit2;
+    _layerMatrix[size_t(layer2)] &= ~bit1;
+  } else {
+    _layerMatrix[size_t(layer1)] |= bit2;
+    _layerMatrix[size_t(layer2)] |= bit1;
+  }
+  _allLayersCollide = std::all_of(_layerMatrix.begin(), _layerMatrix.end(),
+                                  [](uint32_t row) { return row == 0xffffffffu; });
+  RefilterPairs();
+}
+
+void PhysicsScene::RefilterPairs() {
+  // Pairs the matrix now forbids go (their contacts with them); pairs it now allows are found
+  // by updating every box in the broadphase as if it had moved.
+  struct Forbidden final : btOverlapCallback {
+    const PairFilter* filter;
+    bool processOverlap(btBroadphasePair& pair) override {
+      return !filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+    }
+  } forbidden;
+  forbidden.filter = _pairFilter.get();
+  _broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&forbidden, _dispatcher.get());
+  btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    _broadphase->setAabbForceUpdate(o->getBroadphaseHandle(), lo, hi, _dispatcher.get());
+  }
+}
+
+PhysicsWorld::Stats PhysicsScene::stats() const {
+  PhysicsWorld::Stats s;
+  s.colliders = _colliderCount;
+  s.bodies = _bodyCount;
+  s.touchingTriggerPairs = _tracker.touchingTriggerPairs();
+  s.touchingContactPairs = _tracker.touchingContactPairs();
+  s.pairTestsLastStep = _tracker.pairTestsLastStep();
+  return s;
+}
+
+}  // namespace engine::detail

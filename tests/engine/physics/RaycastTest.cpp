@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+const glm::vec3 kDown(0, -1, 0);
+
+TEST_F(PhysicsTest, DownwardRayFindsABoxAndFollowsItsScale) {
+  BoxCollider* deck = Box("Deck", {0, 0, 0}, {2, 0.2f, 2});
+  Frames(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.5f, 10, 0.5f}, kDown, hit));
+  EXPECT_EQ(hit.collider.get(), deck);
+  EXPECT_EQ(hit.transform.get(), deck->transform());
+  EXPECT_EQ(hit.rigidbody.get(), nullptr);
+  EXPECT_NEAR(hit.point.y, 0.1f, 1e-5f);
+  EXPECT_NEAR(hit.distance, 9.9f, 1e-5f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 3}, kDown)) << "beyond the deck's far edge";
+
+  // The deck grows along z and thickens; its collider grows with it.
+  deck->transform()->setLocalScale({1, 2, 4});
+  Frames(1);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 3}, kDown, hit));
+  EXPECT_EQ(hit.collider.get(), deck);
+  EXPECT_NEAR(hit.point.y, 0.2f, 1e-5f);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 4.5f}, kDown));
+
+  // Moved by its transform between steps: the ray already sees the new place.
+  deck->transform()->setPosition({0, -3, 0});
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, kDown, hit));
+  EXPECT_NEAR(hit.point.y, -2.8f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, RaysPassThroughTriggersAndMaskedLayers) {
+  BoxCollider* ground = Box("Ground", {0, 0, 0}, {4, 1, 4});
+  ground->gameObject()->setLayer(Layers::NameToLayer("Ground"));
+  Box("Pickup", {0, 2, 0}, {1, 1, 1}, /*trigger=*/true);
+  BoxCollider* bot = Box("Bot", {0, 4, 0}, {1, 1, 1});
+  bot->gameObject()->setLayer(Layers::NameToLayer("Bot"));
+  Frames(1);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, kDown, hit));
+  EXPECT_EQ(hit.collider.get(), bot) << "the nearest solid collider";
+
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, kDown, hit, Physics::Infinity, Layers::GetMask({"Ground"})));
+  EXPECT_EQ(hit.collider.get(), ground) << "the bot's layer is masked, the trigger never hit";
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-5f);
+
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, kDown, hit, Physics::Infinity, Layers::GetMask({"Water"})));
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, kDown, hit, 5.0f)) << "the bot's top is 5.5 away";
+}
+
+struct RayCase {
+  const char* name;
+  glm::vec3 origin;
+  glm::vec3 direction;
+  float maxDistance;
+  const char* expected;  // name of the object hit, "" for none
+};
+
+class RayCases : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RayCases, HitTheNearestColliderOutsideTheOrigin) {
+  Box("Box", {0, 0, 0}, {2, 2, 2});
+  Ball("Ball", {5, 0, 0}, 1);
+  auto* capsule = Object("Capsule", {-5, 0, 0})->AddComponent<CapsuleCollider>();
+  capsule->direction = 2;  // lying along z, 3 m long
+  capsule->height = 3;
+  Frames(1);
+  const RayCase& c = GetParam();
+  RaycastHit hit;
+  const bool found = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance);
+  EXPECT_EQ(found ? hit.collider->gameObject()->name() : std::string(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raycast, RayCases,
+    ::testing::Values(
+        RayCase{"AlongX", {-10, 0, 0}, {1, 0, 0}, Physics::Infinity, "Capsule"},
+        RayCase{"FromBetweenBoxAndBall", {3, 0, 0}, {1, 0, 0}, Physics::Infinity, "Ball"},
+        RayCase{"UnnormalisedDirection", {3, 0, 0}, {-7, 0, 0}, Physics::Infinity, "Box"},
+        RayCase{"OriginInsideTheBoxSkipsIt", {0, 0, 0}, {-1, 0, 0}, Physics::Infinity, "Capsule"},
+        RayCase{"CapsuleEndCap", {-5, 0, 10}, {0, 0, -1}, 8.6f, "Capsule"},
+        RayCase{"JustShortOfTheCap", {-5, 0, 10}, {0, 0, -1}, 8.4f, ""},
+        RayCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, Physics::Infinity, ""},
+        RayCase{"Upward", {0, 5, 0}, {0, 1, 0}, Physics::Infinity, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, RayHitsABodysColliderAndNamesTheBody) {
+  GameObject* car = Object("Car", {0, 0, 0});
+  Rigidbody* body = Body(car, /*gravity=*/false);
+  BoxCollider* hull = Box("Hull", {0, 0, 0}, {2, 1, 4}, false, car->transform());
+  car->transform()->setPosition({3, 0, 0});  // child follows
+  Frames(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 10, 1}, kDown, hit));
+  EXPECT_EQ(hit.collider.get(), hull);
+  EXPECT_EQ(hit.rigidbody.get(), body);
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-5f);
+}
+
+TEST(ScreenPointToRay, ThroughTheCentreAndCornersOfTheView) {
+  CameraView camera;
+  camera.position = {1, 2, 3};
+  camera.rotation = EulerToQuat({0, 90, 0});  // looking along +x
+  camera.fovY = 90;
+  camera.aspect = 0.5f;
+  camera.near = 0.5f;
+  const glm::vec2 screen(540, 1080);
+
+  const Ray centre = ScreenPointToRay(camera, screen * 0.5f, screen);
+  EXPECT_NEAR(glm::length(centre.direction - glm::vec3(1, 0, 0)), 0, 1e-6f);
+  EXPECT_NEAR(glm::length(centre.origin - glm::vec3(1.5f, 2, 3)), 0, 1e-6f) << "on the near plane";
+
+  // Top-left pixel (y down): up and to the camera's left. With a 90° vertical view the edge is
+  // 45° up; sideways tan = aspect · tan 45° = 0.5. Turned to face +x, the camera's right is -z,
+  // so its left is +z.
+  ASSERT_NEAR(glm::length(camera.rotation * glm::vec3(1, 0, 0) - glm::vec3(0, 0, -1)), 0, 1e-6f);
+  const Ray corner = ScreenPointToRay(camera, {0, 0}, screen);
+  const glm::vec3 expected = glm::normalize(glm::vec3(1, 1, 0.5f));
+  EXPECT_NEAR(glm::length(corner.direction - expected), 0, 1e-6f);
+}
+
+}  // namespace
