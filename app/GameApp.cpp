@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Window.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataFolder.h"
 
@@ -37,6 +38,15 @@ int GameApp::Run() {
                              .seed = o.seed,
                              .assetsDir = assets,
                              .dataDir = data.root()});
+    if (!o.headless) {
+      engine::WindowOptions window;
+      window.width = o.width;
+      window.height = o.height;
+      window.screenshotPath = o.screenshotPath;
+      window.screenshotAt = o.screenshotAt;
+      if (!engine::CreateWindowModule(runtime, window))
+        return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
+    }
     runtime.world().LoadScene(0);
     if (o.seconds >= 0) {
       runtime.RunFor(o.seconds);

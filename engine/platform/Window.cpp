@@ -1,0 +1,288 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DevPanel.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+Key KeyFromScancode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_F2: return Key::F2;
+    case SDL_SCANCODE_F3: return Key::F3;
+    case SDL_SCANCODE_F4: return Key::F4;
+    default: return Key::Unknown;
+  }
+}
+
+// The smallest finger number (1 and up) not held by another finger, so ids stay small.
+int FreeFingerId(const std::unordered_map<int64_t, int>& fingers) {
+  for (int id = 1;; ++id) {
+    bool taken = false;
+    for (const auto& entry : fingers) taken |= entry.second == id;
+    if (!taken) return id;
+  }
+}
+
+}  // namespace
+
+Window* CreateWindowModule(Runtime& runtime, WindowOptions options) {
+  std::unique_ptr<Window> window(new Window(runtime, std::move(options)));
+  if (!window->Open()) return nullptr;
+  Window* raw = window.get();
+  runtime.AddModule(std::move(window));
+  return raw;
+}
+
+Window::Window(Runtime& runtime, WindowOptions options) : _runtime(runtime), _options(std::move(options)) {
+  _pixels.reserve(size_t(_options.width) * size_t(_options.height) * 4);
+}
+
+Window::~Window() {
+  // GL objects go while their context is still current.
+  if (_context) SDL_GL_MakeCurrent(_window, _context);
+  _devPanel.reset();
+  _renderer.reset();
+  _target.reset();
+  if (_context) SDL_GL_DeleteContext(_context);
+  if (_window) SDL_DestroyWindow(_window);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("window: no video device: ") + SDL_GetError());
+    return false;
+  }
+  _videoStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth in the render target
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (_options.resizable && !_options.hidden) flags |= SDL_WINDOW_RESIZABLE;
+  _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, _options.width), std::max(1, _options.height), flags);
+  if (!_window) {
+    Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  _context = SDL_GL_CreateContext(_window);
+  if (!_context) {
+    Log::Error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(_window, _context);
+  if (epoxy_gl_version() < 33) {
+    Log::Error("window: OpenGL " + std::to_string(epoxy_gl_version()) + " is older than the 3.3 needed");
+    return false;
+  }
+  SetVSync(_options.vsync);
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            renderer);
+  const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                        renderer.find("softpipe") != std::string::npos || renderer.find("SWR") != std::string::npos;
+  Antialiasing aa = _options.antialiasing;
+  if (aa == Antialiasing::Auto) aa = software ? Antialiasing::SmoothEdges : Antialiasing::Multisample;
+  _samples = aa == Antialiasing::Multisample ? 4 : 0;
+  _smoothEdges = aa == Antialiasing::SmoothEdges;
+
+  _renderer = std::make_unique<Renderer>(_runtime.assetsDir());
+  _target = std::make_unique<RenderTarget>();
+  if (_options.devPanel && !_options.hidden) _devPanel = std::make_unique<DevPanel>(_window, _context);
+  UpdateSize();
+  return _width > 0 && _height > 0;
+}
+
+void Window::UpdateSize() {
+  int windowW = 0, windowH = 0;
+  if (_options.hidden) {
+    // A hidden window's own buffer is not guaranteed; the render target has the asked size.
+    _width = std::max(1, _options.width);
+    _height = std::max(1, _options.height);
+    _pointScale = 1;
+  } else {
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(_window, &_width, &_height);
+    _pointScale = windowW > 0 ? float(_width) / float(windowW) : 1.0f;
+  }
+  if (_target) _target->Resize(_width, _height, _samples);
+  Input::SetScreenSize(_width, _height);
+}
+
+void Window::SetVSync(bool on) {
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
+    Log::Warning(std::string("window: vertical sync unavailable: ") + SDL_GetError());
+}
+
+void Window::SetDevPanelVisible(bool visible) {
+  if (_devPanel) _devPanel->SetVisible(visible);
+}
+
+Antialiasing Window::antialiasing() const {
+  if (_target && _target->samples() > 1) return Antialiasing::Multisample;
+  return _smoothEdges ? Antialiasing::SmoothEdges : Antialiasing::None;
+}
+
+bool Window::devPanelVisible() const { return _devPanel && _devPanel->visible(); }
+
+void Window::OnPhase(FramePhase phase, Runtime& runtime) {
+  if (phase == FramePhase::PollInput) PollEvents();
+  else if (phase == FramePhase::Render) {
+    Draw();
+    const bool due = !_options.screenshotPath.empty() && !_screenshotSaved &&
+                     runtime.time().unscaledTime + 1e-9 >= _options.screenshotAt;
+    if (due) {
+      _target->ReadPixels(_pixels);
+      _screenshotSaved = true;  // once, whether or not the file could be written
+      Screenshot::SavePng(_options.screenshotPath, _target->width(), _target->height(), _pixels);
+    }
+    Present();
+  }
+}
+
+void Window::PollEvents() {
+  // Input starts its frame first, so what arrives now counts as this frame's.
+  Input* input = _runtime.module<Input>();
+  if (input) input->BeginFrame();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void Window::RequestQuit() {
+  if (!_quitSent) {
+    _quitSent = true;
+    _runtime.SendApplicationQuit();
+  }
+  _runtime.Quit();
+}
+
+void Window::SetPaused(bool paused) {
+  if (_paused == paused) return;
+  _paused = paused;
+  _runtime.SendApplicationPause(paused);
+}
+
+void Window::HandleEvent(const SDL_Event& event) {
+  if (_devPanel && _devPanel->ProcessEvent(event)) return;
+  Input* input = _runtime.module<Input>();
+  switch (event.type) {
+    case SDL_QUIT: RequestQuit(); return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+        default: break;
+      }
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.repeat) return;
+      const Key key = KeyFromScancode(event.key.keysym.scancode);
+      const bool down = event.type == SDL_KEYDOWN;
+      if (down && key == Key::Escape) {
+        RequestQuit();
+        return;
+      }
+      if (down && key == Key::F1 && _devPanel) _devPanel->SetVisible(!_devPanel->visible());
+      if (input && key != Key::Unknown) input->ApplyKey(key, down);
+      return;
+    }
+    case SDL_TEXTINPUT:
+      if (input) input->ApplyText(event.text.text);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (!input || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+      input->ApplyPointer(0, event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                          glm::vec2(float(event.button.x), float(event.button.y)) * _pointScale);
+      return;
+    case SDL_MOUSEMOTION:
+      if (!input || event.motion.which == SDL_TOUCH_MOUSEID) return;
+      input->ApplyPointer(0, PointerAction::Move, glm::vec2(float(event.motion.x), float(event.motion.y)) * _pointScale);
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (!input) return;
+      const int64_t sdlId = int64_t(event.tfinger.fingerId);
+      auto it = _fingers.find(sdlId);
+      if (it == _fingers.end()) {
+        if (event.type != SDL_FINGERDOWN) return;
+        it = _fingers.emplace(sdlId, FreeFingerId(_fingers)).first;
+      }
+      const glm::vec2 at(event.tfinger.x * float(_width), event.tfinger.y * float(_height));
+      const PointerAction action = event.type == SDL_FINGERDOWN   ? PointerAction::Down
+                                   : event.type == SDL_FINGERUP ? PointerAction::Up
+                                                                : PointerAction::Move;
+      input->ApplyPointer(it->second, action, at);
+      if (action == PointerAction::Up) _fingers.erase(it);
+      return;
+    }
+    default: return;
+  }
+}
+
+void Window::Draw() {
+  if (!_renderer || !_target) return;
+  SDL_GL_MakeCurrent(_window, _context);
+  const Uint64 start = SDL_GetPerformanceCounter();
+  _renderer->RenderFrame(_runtime, *_target, _smoothEdges);
+  _renderMs = float(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+}
+
+void Window::Present() {
+  if (_options.hidden || !_target) return;
+  _target->BlitTo(0, _width, _height);
+  if (_devPanel) _devPanel->Draw(_runtime, _renderer->stats(), _renderMs);
+  SDL_GL_SwapWindow(_window);
+}
+
+bool Window::Capture(std::vector<uint8_t>& rgba) {
+  if (!_renderer || !_target || _target->width() <= 0) return false;
+  Draw();
+  _target->ReadPixels(rgba);
+  return !rgba.empty();
+}
+
+void Window::RenderNow() {
+  Draw();
+  Present();
+  glFinish();
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+// Fast approximate antialiasing as a post pass: finds high-contrast edges in the finished scene
+// picture by their brightness and blends along them. One full-screen pass, so a software
+// rasterizer, which pays for every sample of multisampling, still gets smooth silhouettes.
+// Draws `sceneTexture` into the bound framebuffer of width x height.
+class EdgeSmoother {
+ public:
+  EdgeSmoother();
+  ~EdgeSmoother();
+  EdgeSmoother(const EdgeSmoother&) = delete;
+  EdgeSmoother& operator=(const EdgeSmoother&) = delete;
+
+  void Draw(uint32_t sceneTexture, int width, int height, RenderStats& stats);
+
+ private:
+  GlProgram _program;
+  uint32_t _vao = 0;
+  int _uScene = -1, _uTexel = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+
+// What the last frame cost the GPU side, for the developer panel and the benchmark.
+struct RenderStats {
+  int drawCalls = 0;     // every glDraw* call: scene, post pass, interface
+  int uiDrawCalls = 0;   // of which the user interface
+  int postDrawCalls = 0; // of which the full-screen pass after the scene (edge smoothing)
+  int instances = 0;     // mesh instances drawn (after culling)
+  int triangles = 0;
+  int cameras = 0;
+  int shadowBlobs = 0;
+  int sceneDrawCalls() const { return drawCalls - uiDrawCalls - postDrawCalls; }
+  void reset() { *this = {}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/render/RenderTarget.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+RenderTarget::~RenderTarget() { Release(); }
+
+void RenderTarget::Release() {
+  if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
+  if (_outFbo) glDeleteFramebuffers(1, &_outFbo);
+  if (_sceneTexture) glDeleteTextures(1, &_sceneTexture);
+  GLuint buffers[] = {_sceneColor, _sceneDepth, _outColor};
+  for (GLuint b : buffers)
+    if (b) glDeleteRenderbuffers(1, &b);
+  _sceneFbo = _sceneColor = _sceneTexture = _sceneDepth = _outFbo = _outColor = 0;
+}
+
+bool RenderTarget::Build(int samples) {
+  Release();
+  auto renderbuffer = [this](GLenum format, int count) {
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (count > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, _width, _height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, format, _width, _height);
+    return rb;
+  };
+  glGenFramebuffers(1, &_outFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _outFbo);
+  _outColor = renderbuffer(GL_RGBA8, 1);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _outColor);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+  glGenFramebuffers(1, &_sceneFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+  if (samples > 1) {
+    _sceneColor = renderbuffer(GL_RGBA8, samples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+  } else {
+    glGenTextures(1, &_sceneTexture);
+    glBindTexture(GL_TEXTURE_2D, _sceneTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _sceneTexture, 0);
+  }
+  _sceneDepth = renderbuffer(GL_DEPTH_COMPONENT24, samples);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  _samples = ok && samples > 1 ? samples : 0;
+  return ok;
+}
+
+bool RenderTarget::Resize(int width, int height, int samples) {
+  if (width <= 0 || height <= 0) return false;
+  if (width == _width && height == _height && samples == _requestedSamples && _outFbo) return true;
+  _width = width;
+  _height = height;
+  _requestedSamples = samples;
+  if (Build(samples)) return true;
+  if (samples > 1) {
+    Log::Warning("render target: " + std::to_string(samples) + "x multisampling refused; drawing without it");
+    if (Build(0)) return true;
+  }
+  Log::Error("render target: the driver refused a " + std::to_string(width) + "x" + std::to_string(height) +
+             " framebuffer");
+  Release();
+  return false;
+}
+
+void RenderTarget::BindScene() const { glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo); }
+
+void RenderTarget::BindOutput() const { glBindFramebuffer(GL_FRAMEBUFFER, _outFbo); }
+
+void RenderTarget::ResolveScene() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _outFbo);
+  glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, _outFbo);
+}
+
+void RenderTarget::BlitTo(uint32_t target, int targetWidth, int targetHeight) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _outFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  const bool same = targetWidth == _width && targetHeight == _height;
+  glBlitFramebuffer(0, 0, _width, _height, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT,
+                    same ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
+void RenderTarget::ReadPixels(std::vector<uint8_t>& rgba) const {
+  const size_t row = size_t(_width) * 4;
+  _rows.resize(row * size_t(_height));
+  rgba.resize(_rows.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _outFbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _rows.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  for (int y = 0; y < _height; ++y)
+    std::memcpy(rgba.data() + size_t(y) * row, _rows.data() + size_t(_height - 1 - y) * row, row);
+}
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Sky.h"
+#include "engine/render/UiDrawSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+}  // namespace
+
+Renderer::Renderer(std::string assetsDir)
+    : _materials(assetsDir), _batcher(_materials), _ui(std::move(assetsDir)) {
+  // Blobs land on whatever collider is below; Physics answers false when there is no world.
+  _shadows.SetGroundProbe([](const glm::vec3& from, float maxDistance, float& groundY) {
+    RaycastHit hit;
+    if (!Physics::Raycast(from, glm::vec3(0, -1, 0), hit, maxDistance)) return false;
+    groundY = hit.point.y;
+    return true;
+  });
+  _components.reserve(2048);
+  _cameras.reserve(8);
+  _meshRenderers.reserve(512);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::AddPass(std::unique_ptr<RenderPass> pass) {
+  // Stable by queue: passes of one queue keep the order they came in.
+  auto at = std::upper_bound(_passes.begin(), _passes.end(), pass->queue(),
+                             [](int q, const std::unique_ptr<RenderPass>& p) { return q < p->queue(); });
+  _passes.insert(at, std::move(pass));
+}
+
+void Renderer::Gather(Runtime& runtime) {
+  static const TypeInfo* const kCamera = TypeRegistry::Find<Camera>();
+  static const TypeInfo* const kMesh = TypeRegistry::Find<MeshRenderer>();
+  static const TypeInfo* const kLight = TypeRegistry::Find<Light>();
+  static const TypeInfo* const kSky = TypeRegistry::Find<Sky>();
+
+  _components.clear();
+  _cameras.clear();
+  _meshRenderers.clear();
+  _light = nullptr;
+  _skyComponent = nullptr;
+  // One sweep over the live, active components, sorted by their registered type.
+  runtime.world().FindObjectsOfType(_components);
+  for (Component* c : _components) {
+    if (!c->enabled()) continue;
+    const TypeInfo* type = c->typeInfo();
+    if (type == kMesh) _meshRenderers.push_back(static_cast<MeshRenderer*>(c));
+    else if (type == kCamera) _cameras.push_back(static_cast<Camera*>(c));
+    else if (type == kLight && !_light) _light = static_cast<const Light*>(c);
+    else if (type == kSky && !_skyComponent) _skyComponent = static_cast<const Sky*>(c);
+  }
+  // Insertion sort: stable like stable_sort, without its scratch allocation, and cameras are few.
+  for (size_t i = 1; i < _cameras.size(); ++i)
+    for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j) std::swap(_cameras[j], _cameras[j - 1]);
+}
+
+void Renderer::ResolveLighting() {
+  _lighting = SceneLighting{};
+  if (_light) {
+    _lighting.sunDirection = glm::normalize(_light->transform()->forward());
+    _lighting.sunColor = Rgb(_light->color) * _light->intensity;
+    _lighting.skyAmbient = Rgb(_light->ambient);
+    _lighting.groundAmbient = Rgb(_light->groundAmbient);
+  }
+  if (_skyComponent) {
+    const Sky& s = *_skyComponent;
+    _lighting.skyTop = Rgb(s.topColor);
+    _lighting.skyHorizon = Rgb(s.horizonColor);
+    _lighting.skyGround = Rgb(s.groundColor);
+    if (!s.material.empty()) {
+      const Material* m = _materials.Get(s.material);
+      if (m->hasSky) {
+        _lighting.skyTop = Rgb(m->skyTop);
+        _lighting.skyHorizon = Rgb(m->skyHorizon);
+        _lighting.skyGround = Rgb(m->skyGround);
+      }
+    }
+    _lighting.fog = s.fog;
+    _lighting.fogStart = s.fogStart;
+    _lighting.fogEnd = s.fogEnd;
+    _lighting.sunGlow = s.sunGlow;
+  }
+}
+
+void Renderer::RunPasses(int fromQueue, int toQueue, const RenderView& view, Runtime& runtime) {
+  for (auto& pass : _passes) {
+    const int q = pass->queue();
+    if (q >= fromQueue && q < toQueue) pass->Draw(view, runtime, _stats);
+  }
+}
+
+void Renderer::DrawCamera(const Camera& camera, Runtime& runtime, int width, int height) {
+  const glm::vec4 vp = glm::clamp(camera.viewport, glm::vec4(0), glm::vec4(1));
+  const int x = int(vp.x * float(width) + 0.5f), y = int(vp.y * float(height) + 0.5f);
+  const int w = std::min(int(vp.z * float(width) + 0.5f), width - x);
+  const int h = std::min(int(vp.w * float(height) + 0.5f), height - y);
+  if (w <= 0 || h <= 0) return;
+  ++_stats.cameras;
+
+  RenderView view;
+  view.camera = &camera;
+  view.view = camera.viewMatrix();
+  view.projection = camera.projectionMatrix(float(w) / float(h));
+  view.viewProjection = view.projection * view.view;
+  view.cameraPosition = camera.transform()->position();
+  view.cameraForward = camera.transform()->forward();
+  view.viewport = {x, y, w, h};
+  view.time = float(runtime.time().unscaledTime);
+  view.lighting = &_lighting;
+
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags) {
+    case CameraClear::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;  // painted after the opaque objects
+    case CameraClear::SolidColor:
+      glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  _batcher.Prepare(view);
+  _batcher.DrawOpaque(view, _stats);
+  if (camera.clearFlags == CameraClear::Sky) _sky.Draw(view, camera.orthographic, _stats);
+  RunPasses(RenderQueue::Opaque, RenderQueue::Shadows, view, runtime);
+  _shadows.Draw(view, _stats);
+  RunPasses(RenderQueue::Shadows, RenderQueue::Transparent, view, runtime);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  _batcher.DrawTransparent(view, _stats);
+  glDepthMask(GL_TRUE);
+  RunPasses(RenderQueue::Transparent, std::numeric_limits<int>::max(), view, runtime);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges) {
+  const int w = target.width(), h = target.height();
+  target.BindScene();
+  RenderScene(runtime, w, h);
+  if (smoothEdges && target.sceneTexture()) {
+    target.BindOutput();
+    _smoother.Draw(target.sceneTexture(), w, h, _stats);
+  } else {
+    target.ResolveScene();
+  }
+  target.BindOutput();
+  RenderInterface(runtime, w, h);
+}
+
+void Renderer::RenderScene(Runtime& runtime, int width, int height) {
+  _stats.reset();
+  if (width <= 0 || height <= 0) return;
+  Gather(runtime);
+  ResolveLighting();
+  _batcher.Collect(_meshRenderers);
+  _shadows.Place(_batcher.shadowCasters());
+
+  // Whatever no camera covers shows the horizon colour, not last frame's pixels.
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(_lighting.skyHorizon.r, _lighting.skyHorizon.g, _lighting.skyHorizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const Camera* camera : _cameras) DrawCamera(*camera, runtime, width, height);
+  glViewport(0, 0, width, height);
+}
+
+void Renderer::RenderInterface(Runtime& runtime, int width, int height) {
+  // Every interface source draws, in module order (normally there is one: the UI system).
+  for (const auto& module : runtime.modules())
+    if (auto* source = dynamic_cast<UiDrawSource*>(module.get()))
+      if (const UiDrawList* list = source->BuildUiDrawList(width, height)) _ui.Draw(*list, width, height, _stats);
+  glViewport(0, 0, width, height);
+}
+
+}  // namespace engine

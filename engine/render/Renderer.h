@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/BlobShadows.h"
+#include "engine/render/EdgeSmoother.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/MeshBatcher.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/SkyPainter.h"
+#include "engine/render/UiRenderer.h"
+
+namespace engine {
+
+class Runtime;
+class Component;
+class Camera;
+class Light;
+class Sky;
+class RenderTarget;
+
+// The forward renderer: draws a runtime's world through each enabled camera (in depth order,
+// into its viewport), then the interface of every UiDrawSource module on top, in module order. Needs a
+// current OpenGL 3.3 core context for its whole life; the window module owns one.
+class Renderer {
+ public:
+  explicit Renderer(std::string assetsDir);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // A whole frame into `target`: the scene, then (when multisampled) its resolve or (when
+  // `smoothEdges`) the edge-smoothing pass into the output, then the interface over it, so
+  // text and shapes stay crisp.
+  void RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges);
+  // The parts, into the bound framebuffer of width x height pixels. RenderScene starts the
+  // frame's statistics; RenderInterface adds to them.
+  void RenderScene(Runtime& runtime, int width, int height);
+  void RenderInterface(Runtime& runtime, int width, int height);
+
+  const RenderStats& stats() const { return _stats; }
+  size_t objectsSeen() const { return _meshRenderers.size(); }
+  MaterialLibrary& materials() { return _materials; }
+  const SceneLighting& lighting() const { return _lighting; }
+
+  // Extension passes (trails, particles), drawn in each camera at their queue.
+  void AddPass(std::unique_ptr<RenderPass> pass);
+  // Where blob shadows land: by default a ray down through the physics world (no collider
+  // below, no blob); an empty probe puts every blob at its object's base.
+  void SetGroundProbe(GroundProbe probe) { _shadows.SetGroundProbe(std::move(probe)); }
+
+ private:
+  void Gather(Runtime& runtime);
+  void ResolveLighting();
+  void DrawCamera(const Camera& camera, Runtime& runtime, int width, int height);
+  void RunPasses(int fromQueue, int toQueue, const RenderView& view, Runtime& runtime);
+
+  MaterialLibrary _materials;
+  MeshBatcher _batcher;
+  SkyPainter _sky;
+  BlobShadows _shadows;
+  UiRenderer _ui;
+  EdgeSmoother _smoother;
+  std::vector<std::unique_ptr<RenderPass>> _passes;
+  RenderStats _stats;
+  SceneLighting _lighting;
+
+  std::vector<Component*> _components;
+  std::vector<Camera*> _cameras;
+  std::vector<MeshRenderer*> _meshRenderers;
+  const Light* _light = nullptr;
+  const Sky* _skyComponent = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Takes the screenshots of docs/screenshots/ by running the game in a virtual 1080 x 1920 screen.
+# Each shot is one run of the game that saves the frame shown at the given second and stops a
+# moment later. Add a shot by adding a line to SHOTS: "name seconds [more options of kelvora]".
+# Usage: scripts/take-screenshots.sh [name ...]   (no names: every shot)
+# Environment: BUILD (build folder, default build), OUT (default docs/screenshots),
+#              WIDTH x HEIGHT of the window (default 540 x 960, the phone-sized default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SHOTS=(
+  "home 3"
+  "race-start 9 --autoplay --seed 7"
+  "race-mid 20 --autoplay --seed 7"
+)
+
+BUILD="${BUILD:-build}"
+OUT="${OUT:-docs/screenshots}"
+WIDTH="${WIDTH:-540}"
+HEIGHT="${HEIGHT:-960}"
+GAME="$BUILD/app/kelvora"
+if [[ ! -x "$GAME" ]]; then
+  echo "take-screenshots: $GAME not found; build first (make build)" >&2
+  exit 1
+fi
+mkdir -p "$OUT"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+wanted=("$@")
+failed=0
+for shot in "${SHOTS[@]}"; do
+  read -r name seconds extra <<<"$shot"
+  if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
+  # Each shot starts from a fresh data folder, so it does not depend on the shots before it.
+  rm -rf "${data:?}"/* && mkdir -p "$data/$name"
+  stop=$(awk -v s="$seconds" 'BEGIN { print s + 0.5 }')
+  echo "shot $name at ${seconds}s -> $OUT/$name.png"
+  # shellcheck disable=SC2086  # $extra holds several options on purpose
+  if ! SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+      "$GAME" --width "$WIDTH" --height "$HEIGHT" --data-dir "$data/$name" \
+      --screenshot "$OUT/$name.png" --screenshot-at "$seconds" --seconds "$stop" $extra; then
+    echo "take-screenshots: the run for '$name' failed" >&2
+    failed=1
+    continue
+  fi
+  if [[ ! -s "$OUT/$name.png" ]]; then
+    echo "take-screenshots: '$name' wrote no picture" >&2
+    failed=1
+  fi
+done
+exit "$failed"
