@@ -9,6 +9,8 @@
 #include "engine/platform/Window.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataFolder.h"
+#include "services/LocalServices.h"
+#include "services/ServiceHub.h"
 
 namespace kelvora {
 
@@ -47,6 +49,9 @@ int GameApp::Run() {
       if (!engine::CreateWindowModule(runtime, window))
         return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
     }
+    // The phone services of this run: the desktop ones, keeping their files in the data folder.
+    services::ServiceHub::Install(runtime, services::MakeLocalServices(runtime.mainThread(),
+                                                                       {.dataDir = data.root(), .offline = o.offline}));
     runtime.world().LoadScene(0);
     if (o.seconds >= 0) {
       runtime.RunFor(o.seconds);

@@ -1,0 +1,7 @@
+#include "game/ads/ADSShowManager.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(ADSShowManager);
+
+}  // namespace kelvora

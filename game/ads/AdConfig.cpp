@@ -1,0 +1,51 @@
+#include "game/ads/AdConfig.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace kelvora {
+
+AdConfig AdConfig::Load(const std::string& assetsDir) {
+  AdConfig c;
+  const std::string path = assetsDir + "/config/ads.json";
+  std::ifstream in(path);
+  if (!in) {
+    engine::Log::Warning("AdConfig: cannot read " + path + "; using the local identifiers");
+    return c;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    engine::Log::Error("AdConfig: " + path + " is not a JSON object; using the local identifiers");
+    return c;
+  }
+  auto read = [&](const char* member, std::string& field) {
+    auto it = doc.find(member);
+    if (it == doc.end()) {
+      engine::Log::Warning("AdConfig: " + path + " has no \"" + member + "\"; using \"" + field + "\"");
+    } else if (!it->is_string()) {
+      engine::Log::Error("AdConfig: " + path + ": \"" + member + "\" must be a text; using \"" + field + "\"");
+    } else {
+      field = it->get<std::string>();
+    }
+  };
+  read("sdkKey", c.sdkKey);
+  read("interstitialUnitId", c.interstitialUnitId);
+  read("rewardedUnitId", c.rewardedUnitId);
+  read("bannerUnitId", c.bannerUnitId);
+  read("countryCode", c.countryCode);
+  read("mediationPlatformName", c.mediationPlatformName);
+  read("appOpenUnitId", c.appOpenUnitId);
+  read("collapsibleBannerUnitId", c.collapsibleBannerUnitId);
+  read("secondAdServiceName", c.secondAdServiceName);
+  read("attributionHostName", c.attributionHostName);
+  read("attributionMediationCode", c.attributionMediationCode);
+  read("attributionSecondServiceCode", c.attributionSecondServiceCode);
+  return c;
+}
+
+}  // namespace kelvora

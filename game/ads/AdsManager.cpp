@@ -1,0 +1,52 @@
+#include "game/ads/AdsManager.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/ads/AdConfig.h"
+#include "game/ads/MediationManager.h"
+#include "game/profile/StoredKeys.h"
+#include "services/ServiceHub.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(AdsManager);
+
+void AdsManager::Awake() {
+  // The phone version turns vertical sync off and asks for 60 frames per second here; the
+  // engine's frame loop already runs at 60 without vertical sync.
+  if (!Instance) {
+    Instance = this;
+    gameObject()->world().DontDestroyOnLoad(gameObject());
+  }
+  const AdConfig config = AdConfig::Load(gameObject()->world().runtime().assetsDir());
+  services::ServiceHub::Current().attribution().SetHostName(config.attributionHostName);
+  _timeInter = 0;
+  _timeCollectGc = 0;
+  StoredKeys::SetFlag(StoredKeys::ADS_SHOW_RESUME, false);
+  StoredKeys::SeedIfAbsent(StoredKeys::AD_RESUME_CONFIG);
+}
+
+void AdsManager::Update() {
+  _timeInter += engine::Time::deltaTime();
+  _timeCollectGc += engine::Time::deltaTime();
+  if (_timeCollectGc >= 10) _timeCollectGc = 0;
+}
+
+void AdsManager::SetAdResume(bool isShowAdResume) {
+  if (engine::Runtime* rt = engine::Runtime::Current()) rt->settings().SetInt(ad_resume_config, isShowAdResume ? 1 : 0);
+}
+
+bool AdsManager::IsRewardReady() const {
+  MediationManager* m = MediationManager::ins.get();
+  return m && m->isRewardedAvailable();
+}
+
+void AdsManager::ShowReward(std::function<void()> callback) {
+  if (MediationManager* m = MediationManager::ins.get()) m->ShowRewardedAd("", std::move(callback), nullptr);
+  services::ServiceHub::Current().attribution().SendEvent("af_rewarded_ad_eligible", {});
+}
+
+}  // namespace kelvora

@@ -1,0 +1,110 @@
+#include "game/profile/DataManager.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/SettingsStore.h"
+#include "game/profile/StoredKeys.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(DataManager);
+
+namespace {
+// A name in the data folder that no earlier copy holds.
+std::string FreeBackupPath(const std::string& dir) {
+  const std::string stem = dir + "/PlayerData.unreadable-" + std::to_string(std::time(nullptr));
+  std::string path = stem + ".json";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = stem + "-" + std::to_string(n) + ".json";
+  return path;
+}
+
+// The stored value under "PlayerData" when it was written as another kind than text (the store's
+// kinds are strict, so GetString answers the default for it); empty if it is text or absent.
+std::string NonTextValue(engine::SettingsStore& store, std::string_view key) {
+  if (!store.HasKey(key)) return {};
+  constexpr std::string_view kSentinel = "\x01not-a-text";
+  if (store.GetString(key, kSentinel) != kSentinel) return {};
+  // An int key answers its own value whatever the default; any other kind answers the default.
+  const bool isInt = store.GetInt(key, 0) != 0 || store.GetInt(key, 1) != 1;
+  return isInt ? std::to_string(store.GetInt(key, 0)) : std::to_string(store.GetFloat(key, 0.0f));
+}
+}  // namespace
+
+void DataManager::Awake() {
+  SceneSingleton::Awake();
+  if (!skinRegister)
+    engine::Log::Error("DataManager '" + name() + "': skinRegister is not set; no skin is listed");
+}
+
+void DataManager::LoadData() {
+  engine::SettingsStore& store = gameObject()->world().runtime().settings();
+  const std::string key(StoredKeys::PLAYER_DATA.name);
+  const std::string text = StoredKeys::GetText(StoredKeys::PLAYER_DATA);
+
+  if (text.empty()) {
+    if (std::string other = NonTextValue(store, key); !other.empty())
+      KeepUnreadable(other, "it is stored as a number, not as text", false);
+  } else {
+    PlayerData::ReadResult r = PlayerData::FromJson(text, playerData);
+    if (!r.ok) {
+      KeepUnreadable(text, r.error, false);
+    } else if (!r.warnings.empty()) {
+      for (const std::string& w : r.warnings) engine::Log::Warning("DataManager: stored profile \"" + key + "\": " + w);
+      KeepUnreadable(text, "read only in part", true);
+    }
+  }
+
+  if (playerData.skinCollected.empty()) playerData.skinCollected.push_back(PlayerSkin::Skin_0);
+  _profileLive = true;
+}
+
+void DataManager::KeepUnreadable(const std::string& text, const std::string& reason, bool usable) {
+  const std::string& dir = gameObject()->world().runtime().config().dataDir;
+  std::string where;
+  if (!dir.empty()) {
+    const std::string path = FreeBackupPath(dir);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    if (out) {
+      _lastBackupPath = path;
+      where = "the stored text is kept in " + path;
+    } else {
+      where = "it could not be kept in " + path + "; the stored text was: " + text;
+    }
+  } else {
+    where = "there is no data folder to keep it in; the stored text was: " + text;
+  }
+  if (usable)
+    engine::Log::Warning("DataManager: the stored profile \"PlayerData\" was " + reason + "; " + where);
+  else
+    engine::Log::Error("DataManager: the stored profile \"PlayerData\" cannot be used (" + reason +
+                       "); starting from a new profile; " + where);
+}
+
+void DataManager::SaveData() {
+  StoredKeys::SetText(StoredKeys::PLAYER_DATA, playerData.ToJson());
+  _profileLive = true;
+}
+
+void DataManager::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  if (_profileLive)
+    SaveData();
+  else
+    engine::Log::Info("DataManager: the profile is not loaded yet; nothing to save");
+}
+
+void DataManager::OnApplicationQuit() {
+  if (_profileLive)
+    SaveData();
+  else
+    engine::Log::Info("DataManager: the profile is not loaded yet; nothing to save");
+}
+
+}  // namespace kelvora

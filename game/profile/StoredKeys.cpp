@@ -1,0 +1,61 @@
+#include "game/profile/StoredKeys.h"
+
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/SettingsStore.h"
+
+namespace kelvora {
+namespace {
+engine::SettingsStore& Store() { return engine::Runtime::Current()->settings(); }
+
+bool Expect(const StoredKey& key, bool isText, const char* accessor) {
+  const bool ok = (key.type == StoredType::Text) == isText;
+  if (!ok) {
+    engine::Log::Error(std::string("StoredKeys::") + accessor + " used on \"" + std::string(key.name) + "\", which is " +
+                       (key.type == StoredType::Text ? "a text" : "an integer") + " key");
+    assert(ok && "stored key used with the accessor of another type");
+  }
+  return ok;
+}
+}  // namespace
+
+const StoredKey* StoredKeys::Find(std::string_view name) {
+  for (const StoredKey* k : all)
+    if (k->name == name) return k;
+  return nullptr;
+}
+
+int StoredKeys::GetInt(const StoredKey& key) {
+  if (!Expect(key, false, "GetInt")) return key.intDefault;
+  return Store().GetInt(key.name, key.intDefault);
+}
+
+void StoredKeys::SetInt(const StoredKey& key, int value) {
+  if (Expect(key, false, "SetInt")) Store().SetInt(key.name, value);
+}
+
+bool StoredKeys::GetFlag(const StoredKey& key) { return GetInt(key) == 1; }
+void StoredKeys::SetFlag(const StoredKey& key, bool on) { SetInt(key, on ? 1 : 0); }
+
+std::string StoredKeys::GetText(const StoredKey& key) {
+  if (!Expect(key, true, "GetText")) return std::string(key.textDefault);
+  return Store().GetString(key.name, key.textDefault);
+}
+
+void StoredKeys::SetText(const StoredKey& key, std::string_view value) {
+  if (Expect(key, true, "SetText")) Store().SetString(key.name, value);
+}
+
+bool StoredKeys::Has(const StoredKey& key) { return Store().HasKey(key.name); }
+
+void StoredKeys::SeedIfAbsent(const StoredKey& key) {
+  if (!key.seededAtStart || Has(key)) return;
+  if (key.type == StoredType::Text)
+    SetText(key, key.textDefault);
+  else
+    SetInt(key, key.seedValue);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,62 @@
+#include "services/ServiceHub.h"
+
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "services/LocalServices.h"
+
+namespace services {
+
+ServiceHub::ServiceHub(ServiceSet set) { Replace(std::move(set)); }
+ServiceHub::~ServiceHub() = default;
+
+void ServiceHub::Replace(ServiceSet set) {
+  // Fill the gaps from a local set made for the same runtime, so every member is usable.
+  if (!set.analytics || !set.attribution || !set.remoteConfig || !set.consent || !set.network || !set.ads) {
+    engine::Runtime* rt = engine::Runtime::Current();
+    assert(rt && "services are installed into a running engine");
+    ServiceSet local = MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir});
+    if (!set.analytics) set.analytics = std::move(local.analytics);
+    if (!set.attribution) set.attribution = std::move(local.attribution);
+    if (!set.remoteConfig) set.remoteConfig = std::move(local.remoteConfig);
+    if (!set.consent) set.consent = std::move(local.consent);
+    if (!set.network) set.network = std::move(local.network);
+    if (!set.ads) set.ads = std::move(local.ads);
+  }
+  _set = std::move(set);
+}
+
+ServiceHub* ServiceHub::Find(engine::Runtime& runtime) { return runtime.module<ServiceHub>(); }
+
+ServiceHub& ServiceHub::Install(engine::Runtime& runtime, ServiceSet set) {
+  if (ServiceHub* hub = Find(runtime)) {
+    hub->Replace(std::move(set));
+    return *hub;
+  }
+  auto hub = std::make_unique<ServiceHub>(std::move(set));
+  ServiceHub& ref = *hub;
+  runtime.AddModule(std::move(hub));
+  return ref;
+}
+
+ServiceHub& ServiceHub::Current() {
+  engine::Runtime* rt = engine::Runtime::Current();
+  assert(rt && "services are reached from a running engine");
+  if (ServiceHub* hub = Find(*rt)) return *hub;
+  engine::Log::Info("services: none chosen for this run; using the local ones");
+  return Install(*rt, MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir}));
+}
+
+void ServiceHub::OnPhase(engine::FramePhase phase, engine::Runtime& runtime) {
+  if (phase != engine::FramePhase::PollInput) return;
+  const double dt = runtime.time().unscaledDeltaTime;
+  _set.analytics->Tick(dt);
+  _set.attribution->Tick(dt);
+  _set.remoteConfig->Tick(dt);
+  _set.consent->Tick(dt);
+  _set.network->Tick(dt);
+  _set.ads->Tick(dt);
+}
+
+}  // namespace services

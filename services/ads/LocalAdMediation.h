@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "services/ads/AdMediationBase.h"
+
+namespace services {
+
+// The desktop ad services: every load fills at once (answered on the next frame); a shown
+// full-screen ad runs for its watch time of real seconds, then a rewarded ad grants its reward,
+// and the ad closes. The screens draw the showing ad as an overlay and may close it earlier
+// with CloseShowing (a rewarded ad closed before its watch time grants nothing). Each impression
+// reports `revenuePerImpression` from the network "Local".
+class LocalAdMediation final : public AdMediationBase {
+ public:
+  struct Options {
+    double interstitialSeconds = 3;
+    double rewardedSeconds = 5;
+    double appOpenSeconds = 3;
+    double revenuePerImpression = 0;
+  };
+  LocalAdMediation(engine::MainThreadQueue& queue, Options options);
+  explicit LocalAdMediation(engine::MainThreadQueue& queue) : LocalAdMediation(queue, Options{}) {}
+
+  void Initialize(const AdInitOptions& options, std::function<void()> initialized) override;
+  void Tick(double realSeconds) override;
+
+  // The full-screen ad on screen, if any, and how long it has run.
+  bool showingFullScreen(AdFormat& format) const;
+  double watchedSeconds(AdFormat format) const { return _watched[size_t(format)]; }
+  double watchSeconds(AdFormat format) const;
+  // Closes the full-screen ad of that format now (the overlay's close button).
+  void CloseShowing(AdFormat format);
+
+  const AdInitOptions& initOptions() const { return _initOptions; }
+
+ protected:
+  void OnLoad(AdFormat format) override;
+  void OnShow(AdFormat format) override;
+
+ private:
+  Options _options;
+  AdInitOptions _initOptions;
+  std::array<double, kAdFormatCount> _watched{};
+  std::array<bool, kAdFormatCount> _closing{};  // its close is posted; stop counting
+};
+
+}  // namespace services

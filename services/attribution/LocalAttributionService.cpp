@@ -1,0 +1,106 @@
+#include "services/attribution/LocalAttributionService.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "services/analytics/LocalAnalyticsService.h"
+
+namespace services {
+namespace {
+using Json = nlohmann::ordered_json;
+
+Json ValuesObject(const AttributionValues& values) {
+  Json object = Json::object();
+  for (const auto& [key, value] : values) object[key] = value;
+  return object;
+}
+
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string NewDeviceId() {
+  std::random_device device;
+  std::mt19937_64 gen((uint64_t(device()) << 32) ^ device());
+  uint64_t a = gen(), b = gen();
+  char text[40];
+  // A version-4 UUID in its usual text form.
+  std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", unsigned(a >> 32), unsigned((a >> 16) & 0xffff),
+                unsigned(a & 0xfff), unsigned(0x8000 | ((b >> 48) & 0x3fff)),
+                static_cast<unsigned long long>(b & 0xffffffffffffULL));
+  return text;
+}
+}  // namespace
+
+LocalAttributionService::LocalAttributionService(std::string dataDir, Clock clock)
+    : _dataDir(std::move(dataDir)), _clock(clock ? std::move(clock) : Clock(UnixSecondsNow)) {}
+
+LocalAttributionService::~LocalAttributionService() {
+  if (_file) std::fclose(_file);
+}
+
+std::string LocalAttributionService::path() const {
+  return _dataDir.empty() ? std::string() : _dataDir + "/attribution.jsonl";
+}
+
+std::string LocalAttributionService::deviceId() {
+  if (!_deviceId.empty()) return _deviceId;
+  const std::string idPath = _dataDir.empty() ? std::string() : _dataDir + "/device_id";
+  if (!idPath.empty()) {
+    std::ifstream in(idPath);
+    std::string id;
+    if (in && std::getline(in, id) && !id.empty() && id.size() <= 64) {
+      _deviceId = id;
+      return _deviceId;
+    }
+  }
+  _deviceId = NewDeviceId();
+  if (!idPath.empty()) {
+    std::ofstream out(idPath, std::ios::trunc);
+    out << _deviceId << '\n';
+    if (!out) engine::Log::Warning("attribution: cannot write " + idPath + "; the device id lasts this run only");
+  }
+  return _deviceId;
+}
+
+void LocalAttributionService::Append(const std::string& line) {
+  if (!_file && !_failed) {
+    const std::string p = path();
+    if (p.empty()) {
+      engine::Log::Info("attribution: no data folder, events are not written");
+      _failed = true;
+    } else if (!(_file = std::fopen(p.c_str(), "a"))) {
+      engine::Log::Error("attribution: cannot open " + p + " for appending (" + std::strerror(errno) + ")");
+      _failed = true;
+    }
+  }
+  if (!_file) return;
+  std::fwrite(line.data(), 1, line.size(), _file);
+  std::fputc('\n', _file);
+  std::fflush(_file);
+}
+
+void LocalAttributionService::SendEvent(std::string_view name, const AttributionValues& values) {
+  char time[48];
+  std::snprintf(time, sizeof time, "%.3f", _clock());
+  Append(std::string("{\"time\":") + time + ",\"event\":" + Dump(Json(std::string(name))) +
+         ",\"values\":" + Dump(ValuesObject(values)) + "}");
+}
+
+void LocalAttributionService::LogAdRevenue(const AdRevenueReport& report) {
+  char time[48];
+  std::snprintf(time, sizeof time, "%.3f", _clock());
+  Json rest = Json::object();
+  rest["revenue"] = report.revenue;
+  rest["currency"] = report.currency;
+  rest["monetizationNetwork"] = report.monetizationNetwork;
+  rest["mediationNetwork"] = report.mediationNetwork;
+  rest["values"] = ValuesObject(report.additional);
+  std::string body = Dump(rest);  // {"revenue":...}
+  Append(std::string("{\"time\":") + time + "," + body.substr(1));
+}
+
+}  // namespace services

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/Service.h"
+
+namespace services {
+
+struct ConsentRequest {
+  bool tagForUnderAgeOfConsent = false;
+  // Debug settings: a debug geography (the consent service's own code) and test devices.
+  bool debug = false;
+  int debugGeography = 0;
+  std::vector<std::string> testDeviceIds;
+};
+
+// An error reported by the consent service; empty when the step succeeded.
+using ConsentError = std::optional<std::string>;
+
+// The advertising provider's consent service. Callbacks run on the main thread.
+class IConsentService : public Service {
+ public:
+  virtual void RequestInfoUpdate(const ConsentRequest& request, std::function<void(const ConsentError&)> done) = 0;
+  // Shows the consent form when the player has not answered yet; `done` runs once the player has
+  // answered, or at once when no form was needed.
+  virtual void LoadAndShowFormIfRequired(std::function<void(const ConsentError&)> done) = 0;
+  // Whether ads may be requested under the consent given.
+  virtual bool CanRequestAds() const = 0;
+};
+
+}  // namespace services

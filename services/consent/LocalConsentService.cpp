@@ -1,0 +1,69 @@
+#include "services/consent/LocalConsentService.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace services {
+
+LocalConsentService::LocalConsentService(engine::MainThreadQueue& queue, std::string filePath)
+    : _poster(queue), _path(std::move(filePath)) {}
+
+void LocalConsentService::RequestInfoUpdate(const ConsentRequest& request,
+                                            std::function<void(const ConsentError&)> done) {
+  _answered = false;
+  _canRequestAds = false;
+  std::error_code ec;
+  if (!_path.empty() && std::filesystem::exists(_path, ec)) {
+    std::ifstream in(_path);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!doc.is_discarded() && doc.is_object() && doc.contains("canRequestAds") && doc["canRequestAds"].is_boolean()) {
+      _answered = true;
+      _canRequestAds = doc["canRequestAds"].get<bool>();
+    } else {
+      engine::Log::Warning("consent: " + _path +
+                           " does not hold {\"canRequestAds\": true|false}; the player is asked again");
+    }
+  }
+  _poster.Post(0, [done = std::move(done)] {
+    if (done) done(std::nullopt);
+  });
+}
+
+void LocalConsentService::LoadAndShowFormIfRequired(std::function<void(const ConsentError&)> done) {
+  if (_answered) {
+    _poster.Post(0, [done = std::move(done)] {
+      if (done) done(std::nullopt);
+    });
+    return;
+  }
+  if (!_presenter || _path.empty()) {
+    engine::Log::Info("consent: no consent form to show; ads may be requested for this run");
+    _canRequestAds = true;
+    _poster.Post(0, [done = std::move(done)] {
+      if (done) done(std::nullopt);
+    });
+    return;
+  }
+  // The presenter is a panel of the game: it answers on the main thread, at the player's pace.
+  _presenter([this, alive = std::weak_ptr<char>(_alive), done = std::move(done)](bool canRequestAds) {
+    if (!alive.lock()) return;
+    Remember(canRequestAds);
+    if (done) done(std::nullopt);
+  });
+}
+
+void LocalConsentService::Remember(bool canRequestAds) {
+  _answered = true;
+  _canRequestAds = canRequestAds;
+  std::ofstream out(_path, std::ios::trunc);
+  out << nlohmann::json{{"canRequestAds", canRequestAds}}.dump() << '\n';
+  if (!out) engine::Log::Warning("consent: cannot write " + _path + "; the player will be asked again next time");
+}
+
+}  // namespace services

@@ -1,0 +1,98 @@
+// The stored-keys table, walked entry by entry, and a scan of the game's sources for keys that
+// bypass it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/store/SettingsStore.h"
+#include "game/profile/StoredKeys.h"
+#include "tests/services/ServiceRun.h"
+
+namespace kelvora {
+namespace {
+
+class StoredKeysTest : public services::test::ServiceRun {};
+
+TEST_F(StoredKeysTest, EveryKeyHasANameATypeAndADefaultThatAnEmptyStoreAnswers) {
+  std::set<std::string_view> names;
+  for (const StoredKey* key : StoredKeys::all) {
+    SCOPED_TRACE(std::string(key->name));
+    EXPECT_FALSE(key->name.empty());
+    EXPECT_FALSE(key->meaning.empty());
+    EXPECT_TRUE(names.insert(key->name).second) << "listed twice";
+    EXPECT_EQ(StoredKeys::Find(key->name), key);
+    EXPECT_FALSE(StoredKeys::Has(*key));
+    switch (key->type) {
+      case StoredType::Int:
+        EXPECT_EQ(StoredKeys::GetInt(*key), key->intDefault);
+        EXPECT_TRUE(key->textDefault.empty()) << "an integer key has no text default";
+        break;
+      case StoredType::Flag:
+        EXPECT_TRUE(key->intDefault == 0 || key->intDefault == 1);
+        EXPECT_TRUE(!key->seededAtStart || key->seedValue == 0 || key->seedValue == 1);
+        EXPECT_EQ(StoredKeys::GetFlag(*key), key->intDefault == 1);
+        break;
+      case StoredType::Text:
+        EXPECT_EQ(StoredKeys::GetText(*key), key->textDefault);
+        EXPECT_FALSE(key->seededAtStart) << "no text key is written at start";
+        break;
+    }
+  }
+  EXPECT_EQ(StoredKeys::Find("level"), nullptr) << "names are case-sensitive";
+}
+
+TEST_F(StoredKeysTest, EveryKeyIsStoredAsItsType) {
+  engine::SettingsStore& store = rt->settings();
+  for (const StoredKey* key : StoredKeys::all) {
+    SCOPED_TRACE(std::string(key->name));
+    if (key->type == StoredType::Text) {
+      StoredKeys::SetText(*key, "ä text");
+      EXPECT_EQ(StoredKeys::GetText(*key), "ä text");
+      EXPECT_EQ(store.GetString(key->name), "ä text");
+    } else {
+      StoredKeys::SetInt(*key, 1);
+      EXPECT_EQ(StoredKeys::GetInt(*key), 1);
+      EXPECT_EQ(store.GetInt(key->name, -1), 1) << "kept as an integer";
+      EXPECT_EQ(store.GetString(key->name, "none"), "none") << "not as a text";
+    }
+    EXPECT_TRUE(StoredKeys::Has(*key));
+  }
+}
+
+TEST_F(StoredKeysTest, StartValuesAreWrittenOnlyWhereTheKeyIsAbsent) {
+  for (const StoredKey* key : StoredKeys::all) {
+    SCOPED_TRACE(std::string(key->name));
+    StoredKeys::SeedIfAbsent(*key);
+    EXPECT_EQ(StoredKeys::Has(*key), key->seededAtStart);
+    if (!key->seededAtStart) continue;
+    EXPECT_EQ(StoredKeys::GetInt(*key), key->seedValue);
+    StoredKeys::SetInt(*key, key->seedValue + 40);
+    StoredKeys::SeedIfAbsent(*key);
+    EXPECT_EQ(StoredKeys::GetInt(*key), key->seedValue + 40) << "a present value is left alone";
+  }
+}
+
+// The table is the whole list: a literal key handed straight to the settings store
+// (`settings().GetInt("...")` and the like) anywhere in the game's code must be one of its names.
+TEST_F(StoredKeysTest, TheGameUsesNoKeyOutsideTheTable) {
+  const std::regex call(R"re(settings\(\)\s*(\.|->)\s*(GetInt|SetInt|GetFloat|SetFloat|GetString|SetString|HasKey|DeleteKey)\s*\(\s*"([^"]*)")re");
+  std::vector<std::string> strays;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(KELVORA_SOURCE_DIR) + "/game")) {
+    const auto ext = entry.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    for (std::sregex_iterator it(s.begin(), s.end(), call), end; it != end; ++it)
+      if (!StoredKeys::Find((*it)[3].str())) strays.push_back(entry.path().string() + ": \"" + (*it)[3].str() + "\"");
+  }
+  EXPECT_TRUE(strays.empty()) << ::testing::PrintToString(strays);
+}
+
+}  // namespace
+}  // namespace kelvora
