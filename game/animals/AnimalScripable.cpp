@@ -1,0 +1,7 @@
+#include "game/animals/AnimalScripable.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(AnimalScripable);
+
+}  // namespace kelvora

@@ -1,0 +1,108 @@
+#include "game/crossings/Bridge_IceLand.h"
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/crossings/RideSupport.h"
+#include "game/foundation/Timer.h"
+#include "game/racers/CharacterBase.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(Bridge_IceLand);
+
+namespace {
+constexpr int kPathResolution = 10;
+constexpr size_t kClimbPoints = 4;     // listPosRay[0..3]
+constexpr size_t kFewestPoints = 5;    // the climb and at least one slide point
+}  // namespace
+
+void Bridge_IceLand::reflect(engine::Reflector& r) {
+  Bridge::reflect(r);
+  r.field("listPosRay", &Bridge_IceLand::listPosRay);
+}
+
+void Bridge_IceLand::OnTriggerEnter(engine::Collider* other) {
+  if (CharacterBase* player = ride::BoardingPlayer(other)) OnTriggerCharacter(player);
+}
+
+std::vector<glm::vec3> Bridge_IceLand::GetPath_1(const CharacterBase* character) const {
+  std::vector<glm::vec3> points;
+  points.reserve(kClimbPoints + 1);
+  const glm::vec3 at = character->transform()->position();
+  const float y = listPosRay.empty() || !listPosRay[0] ? at.y : listPosRay[0]->position().y;
+  points.push_back({at.x, y, at.z});
+  for (size_t i = 0; i < kClimbPoints && i < listPosRay.size(); ++i)
+    if (listPosRay[i]) points.push_back(listPosRay[i]->position());
+  return points;
+}
+
+std::vector<glm::vec3> Bridge_IceLand::GetPath_2(const CharacterBase* character) const {
+  std::vector<glm::vec3> points;
+  points.reserve(listPosRay.size() > kClimbPoints ? listPosRay.size() - kClimbPoints + 1 : 1);
+  points.push_back(character->transform()->position());
+  for (size_t i = kClimbPoints; i < listPosRay.size(); ++i)
+    if (listPosRay[i]) points.push_back(listPosRay[i]->position());
+  return points;
+}
+
+void Bridge_IceLand::OnTriggerCharacter(CharacterBase* character) {
+  if (!character) return;
+  if (listPosRay.size() < kFewestPoints) {
+    engine::Log::Error("ice slide '" + gameObject()->name() + "': listPosRay holds " +
+                       std::to_string(listPosRay.size()) + " points, at least 5 are needed; no ride");
+    return;
+  }
+  CharacterBase& racer = *character;
+  racer.isBlockControl = true;
+  racer.SetStage(stepNext);
+  ride::StopRacer(racer);
+  racer.SnowballPause();
+  racer.isCanHit = false;
+
+  const std::vector<glm::vec3> climb = GetPath_1(character);
+  ride::SetKinematic(racer, true);
+  racer.transform()->setPosition(climb.front());
+  if (racer.emojiControl) racer.emojiControl->ShowEmoji(true, false);
+  engine::Ref<CharacterBase> rider = character;
+  engine::Tween::Path(racer.transform(), climb, kClimbSpeed, engine::PathType::CatmullRom, kPathResolution)
+      .SetSpeedBased()
+      .SetEase(engine::Ease::Linear)
+      .OnUpdate([rider] {
+        if (rider) rider->_oldstage = CharacterStage::None;
+      })
+      .OnComplete([self = engine::Ref<Bridge_IceLand>(this), rider] {
+        if (self && rider) self->Slide(rider.get());
+      });
+}
+
+void Bridge_IceLand::Slide(CharacterBase* character) {
+  CharacterBase& racer = *character;
+  racer._stage = CharacterStage::Ice_Move;
+  ride::SetAnimStage(racer, 7);
+  engine::Ref<CharacterBase> rider = character;
+  Timer::Schedule(this, kSlidePoseDelay, [rider] {
+    if (rider) ride::SetAnimStage(*rider, 8);
+  });
+  const std::vector<glm::vec3> slide = GetPath_2(character);
+  engine::Tween::Path(racer.transform(), slide, kSlideSpeed, engine::PathType::CatmullRom, kPathResolution)
+      .SetSpeedBased()
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([self = engine::Ref<Bridge_IceLand>(this), rider] {
+        if (self && rider) self->EndMove(rider.get());
+      });
+}
+
+void Bridge_IceLand::EndMove(CharacterBase* character) {
+  if (!character) return;
+  CharacterBase& racer = *character;
+  ride::SetKinematic(racer, false);
+  racer.isBlockControl = false;
+  ride::SetAnimStage(racer, 0);
+  racer.ResetMove();
+  racer.isCanHit = true;
+  // _stage stays Ice_Move until the racer's own logic moves on.
+}
+
+void Bridge_IceLand::SetupColor(const std::string& mat, int id) { ride::ShowLaneVariant(meshColor, id); }
+
+}  // namespace kelvora

@@ -1,0 +1,191 @@
+#include "game/crossings/Bridge_Ray.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
+#include "game/crossings/RideSupport.h"
+#include "game/foundation/Timer.h"
+#include "game/racers/CharacterBase.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(Bridge_Ray);
+
+namespace {
+constexpr int kPathResolution = 10;
+constexpr size_t kFewestPoints = 5;
+constexpr size_t kFirstLegEnd = 4;   // the first leg is listPosRay[1..3]
+constexpr float kJumpHeight = 2;     // the jump's midpoint is raised this much
+constexpr float kBigBallLift = 0.25f;
+const glm::vec3 kReleaseVelocity{0, -20, 12};
+constexpr float kTurnBackSeconds = 0.5f;
+}  // namespace
+
+void Bridge_Ray::reflect(engine::Reflector& r) {
+  Bridge::reflect(r);
+  r.field("listPosRay", &Bridge_Ray::listPosRay);
+  r.field("transCar", &Bridge_Ray::transCar);
+  r.field("transPlayer", &Bridge_Ray::transPlayer);
+  r.field("mesh", &Bridge_Ray::mesh);
+  r.field("objCar", &Bridge_Ray::objCar);
+}
+
+void Bridge_Ray::OnTriggerEnter(engine::Collider* other) {
+  if (CharacterBase* player = ride::BoardingPlayer(other)) OnTriggerCharacter(player);
+}
+
+std::vector<glm::vec3> Bridge_Ray::GetPathPlayer(const CharacterBase* character) const {
+  const glm::vec3 from = character->transform()->position();
+  const glm::vec3 seat = transPlayer->position();
+  return {from, (from + seat) * 0.5f + glm::vec3(0, kJumpHeight, 0), seat};
+}
+
+std::vector<glm::vec3> Bridge_Ray::GetPath_1() const {
+  std::vector<glm::vec3> points{transCar->position()};
+  for (size_t i = 1; i < kFirstLegEnd && i < listPosRay.size(); ++i)
+    if (listPosRay[i]) points.push_back(listPosRay[i]->position());
+  return points;
+}
+
+std::vector<glm::vec3> Bridge_Ray::GetPath_2() const {
+  std::vector<glm::vec3> points{transCar->position()};
+  for (size_t i = kFirstLegEnd; i < listPosRay.size(); ++i)
+    if (listPosRay[i]) points.push_back(listPosRay[i]->position());
+  return points;
+}
+
+void Bridge_Ray::OnTriggerCharacter(CharacterBase* character) {
+  if (!character) return;
+  if (!transCar || !transPlayer) return;  // this lane's carriage has made its one ride
+  if (listPosRay.size() < kFewestPoints) {
+    engine::Log::Error("rail carriage '" + gameObject()->name() + "': listPosRay holds " +
+                       std::to_string(listPosRay.size()) + " points, at least 5 are needed; no ride");
+    return;
+  }
+  CharacterBase& racer = *character;
+  racer.isBlockControl = true;
+  racer.SetStage(stepNext);
+  ride::StopRacer(racer);
+  racer.SnowballPause();
+  engine::Ref<engine::Transform> parent = racer.transform()->parent();
+
+  // The jump into the seat.
+  racer._stage = racer._oldstage;
+  ride::SetAnimStage(racer, 9);
+  ride::SetKinematic(racer, true);
+  racer.isCanHit = false;
+  if (racer.emojiControl) racer.emojiControl->ShowEmoji(true, false);
+  engine::Ref<CharacterBase> rider = character;
+  engine::Ref<Bridge_Ray> self = this;
+  engine::Tween::Path(racer.transform(), GetPathPlayer(character), kJumpSeconds, engine::PathType::CatmullRom,
+                      kPathResolution)
+      .SetEase(engine::Ease::Linear)
+      .OnUpdate([rider] {
+        if (rider) rider->_oldstage = rider->_stage;
+      })
+      .OnComplete([self, rider, parent] {
+        if (self && rider) self->FirstLeg(rider.get(), parent.get());
+      });
+}
+
+void Bridge_Ray::FirstLeg(CharacterBase* character, engine::Transform* parent) {
+  if (!transCar || !transPlayer) return;
+  CharacterBase& racer = *character;
+  if (racer.objSnow && racer.objSnow->localScale().x > kBigBall && racer.snowModel)
+    racer.snowModel->setPosition(racer.snowModel->position() + glm::vec3(0, kBigBallLift, kBigBallLift));
+  racer.transform()->SetParent(transPlayer.get(), true);
+  engine::Ref<CharacterBase> rider = character;
+  engine::Ref<Bridge_Ray> self = this;
+  engine::Ref<engine::Transform> home = parent;
+  engine::Tween::Path(transCar.get(), GetPath_1(), kFirstLegSpeed, engine::PathType::CatmullRom, kPathResolution)
+      .SetSpeedBased()
+      .SetOrientToPath(0)
+      .SetEase(engine::Ease::InQuad)
+      .OnUpdate([rider] {
+        if (rider) rider->transform()->setRotation(glm::quat(1, 0, 0, 0));
+      })
+      .OnComplete([self, rider, home] {
+        if (self && rider) self->SecondLeg(rider.get(), home.get());
+      });
+}
+
+void Bridge_Ray::SecondLeg(CharacterBase* character, engine::Transform* parent) {
+  if (!transCar) return;
+  engine::Ref<CharacterBase> rider = character;
+  engine::Ref<Bridge_Ray> self = this;
+  engine::Ref<engine::Transform> home = parent;
+  engine::Tween::Path(transCar.get(), GetPath_2(), kSecondLegSpeed, engine::PathType::CatmullRom, kPathResolution)
+      .SetSpeedBased()
+      .SetOrientToPath(0)
+      .SetEase(engine::Ease::Linear)
+      .OnUpdate([rider] {
+        if (rider) rider->transform()->setRotation(glm::quat(1, 0, 0, 0));
+      })
+      .OnComplete([self, rider, home] {
+        if (self && rider) self->EndMove(home.get(), rider.get());
+      })
+      .OnKill([self, rider, home] {
+        if (self && rider) self->EndMove_Kill(home.get(), rider.get());
+      });
+  Timer::Schedule(this, kDropDelay, [self, rider] {
+    if (!self) return;
+    if (rider) {
+      if (rider->snowModel) rider->snowModel->setLocalPosition(glm::vec3(0));
+      ride::SetAnimStage(*rider, 8);
+    }
+    self->CloneDropCar();
+  });
+}
+
+void Bridge_Ray::CloneDropCar() {
+  if (mesh) mesh->gameObject()->SetActive(false);
+  const engine::Template* source = objCar.get();
+  if (!transCar || !source) return;  // the carriage is already gone: nothing left to drop
+  engine::World& world = gameObject()->world();
+  engine::GameObject* copy = world.Instantiate(*source, transCar->position(), transCar->rotation());
+  copy->transform()->setLocalScale(transCar->localScale());
+  if (!copy->GetComponent<engine::Rigidbody>()) copy->AddComponent<engine::Rigidbody>();
+  engine::Ref<engine::GameObject> dropped = copy;
+  Timer::Schedule(this, kDropLife, [dropped] {
+    if (dropped) engine::Destroy(dropped.get());
+  });
+}
+
+void Bridge_Ray::EndMove(engine::Transform* parent, CharacterBase* character) {
+  CharacterBase& racer = *character;
+  if (engine::Rigidbody* body = ride::BodyOf(racer)) {
+    body->isKinematic = false;
+    body->velocity = kReleaseVelocity;
+  }
+  engine::Ref<CharacterBase> rider = character;
+  engine::Tween::Rotate(racer.transform(), glm::vec3(0), kTurnBackSeconds, engine::RotateMode::Fast).OnKill([rider] {
+    if (rider) rider->transform()->setRotation(glm::quat(1, 0, 0, 0));
+  });
+  racer.transform()->SetParent(parent, true);
+  if (transCar) engine::Destroy(transCar->gameObject());
+  racer._stage = CharacterStage::Idle;
+  Timer::Schedule(this, kHitGuardSeconds, [rider] {
+    if (!rider) return;
+    rider->isBlockControl = false;
+    rider->isCanHit = true;
+    rider->ResetMove();
+  });
+}
+
+void Bridge_Ray::EndMove_Kill(engine::Transform* parent, CharacterBase* character) {
+  CharacterBase& racer = *character;
+  if (engine::Rigidbody* body = ride::BodyOf(racer)) {
+    body->isKinematic = false;
+    body->velocity = glm::vec3(0);
+  }
+  racer.transform()->SetParent(parent, true);
+  racer.transform()->setRotation(glm::quat(1, 0, 0, 0));
+  if (transCar) engine::Destroy(transCar->gameObject());
+  racer.isBlockControl = false;
+}
+
+void Bridge_Ray::SetupColor(const std::string& mat, int id) { ride::ShowLaneVariant(meshColor, id); }
+
+}  // namespace kelvora

@@ -1,0 +1,46 @@
+#include "game/crossings/RideSupport.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "game/racers/CharacterBase.h"
+#include "game/racers/PlayerController.h"
+
+namespace kelvora::ride {
+
+engine::Rigidbody* BodyOf(const CharacterBase& racer) { return racer.gameObject()->GetComponent<engine::Rigidbody>(); }
+
+void SetKinematic(const CharacterBase& racer, bool kinematic) {
+  engine::Rigidbody* body = BodyOf(racer);
+  if (!body) return;
+  body->isKinematic = kinematic;
+  if (!kinematic) {
+    // The ride moved the body through its transform: it lands without a speed of its own, not
+    // with the speed the physics read off those moves.
+    body->velocity = glm::vec3(0);
+    body->angularVelocity = glm::vec3(0);
+  }
+}
+
+void StopRacer(CharacterBase& racer) {
+  racer.StopAllRoutines();
+  engine::Tween::KillAll(racer.transform());
+}
+
+CharacterBase* BoardingPlayer(engine::Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("Player")) return nullptr;
+  return other->gameObject()->GetComponent<PlayerController>();
+}
+
+void ShowLaneVariant(const std::vector<engine::Ref<engine::MeshRenderer>>& variants, int id) {
+  for (const auto& renderer : variants)
+    if (renderer) renderer->gameObject()->SetActive(false);
+  if (id >= 0 && id < int(variants.size()) && variants[size_t(id)]) variants[size_t(id)]->gameObject()->SetActive(true);
+}
+
+void SetAnimStage(const CharacterBase& racer, int value) {
+  if (racer.anim) racer.anim->SetInteger("stage", value);
+}
+
+}  // namespace kelvora::ride

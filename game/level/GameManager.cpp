@@ -1,0 +1,148 @@
+#include "game/level/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/ads/AdsManager.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/animals/AnimalScripable.h"
+#include "game/foundation/GameHelper.h"
+#include "game/foundation/SimplePool.h"
+#include "game/foundation/Timer.h"
+#include "game/maps/ConnectorManager.h"
+#include "game/screens/CanvasManager.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(GameManager);
+
+int GameManager::ReadStoredLevel() {
+  engine::Runtime* rt = engine::Runtime::Current();
+  if (!rt) return 0;
+  const int stored = rt->settings().GetInt(LEVEL_KEY, 0);
+  if (stored < 0) {
+    engine::Log::Error(std::string("stored \"") + LEVEL_KEY + "\" is " + std::to_string(stored) +
+                       ", not a level index; playing level index 0");
+    return 0;
+  }
+  return stored;
+}
+
+std::string GameManager::StartLevelEventName(int level) {
+  return "start_level_" + GameHelper::ConvetIndex(level + 1);
+}
+
+void GameManager::Awake() {
+  ins = this;
+  isSetupDone = false;
+  level = ReadStoredLevel();
+}
+
+void GameManager::Start() { StartRoutine(ie_Start()); }
+
+engine::Routine GameManager::ie_Start() {
+  level = ReadStoredLevel();
+  AdsManager* ads = AdsManager::Instance.get();
+  if (ads) ads->SetAdResume(true);
+  if (!ads || !ads->IS_TEST_MAP) BuildMap();
+
+  co_await engine::WaitUntil([] { return CanvasManager::ins && MapManager::ins && ConnectorManager::ins; });
+
+  CanvasManager::ins->ShowRate();
+  isSetupDone = true;
+  idChar = 1;
+  isGamePlaying = false;
+}
+
+void GameManager::BuildMap() {
+  if (level < kHandBuiltLevels && BuildHandBuiltMap()) return;
+  BuildGeneratedMap();
+}
+
+bool GameManager::BuildHandBuiltMap() {
+  if (listMap.empty()) {
+    engine::Log::Error("GameManager: listMap holds no hand-built map; level index " + std::to_string(level) +
+                       " gets a generated map");
+    return false;
+  }
+  const size_t index = size_t(level) % listMap.size();
+  const engine::Template* source = listMap[index].get();
+  if (!source) {
+    engine::Log::Error("GameManager: listMap[" + std::to_string(index) + "] ('" + listMap[index].name() +
+                       "') does not load; level index " + std::to_string(level) + " gets a generated map");
+    return false;
+  }
+  if (!source->prototype()->GetComponent<MapManager>()) {
+    engine::Log::Error("GameManager: listMap[" + std::to_string(index) + "] ('" + source->name() +
+                       "') has no MapManager on its root; level index " + std::to_string(level) +
+                       " gets a generated map");
+    return false;
+  }
+  engine::Transform* parent = mapParent ? mapParent->transform() : nullptr;
+  if (parent) GameHelper::RemoveAllChildOnEditor(parent);
+  else engine::Log::Error("GameManager: mapParent is not set; the hand-built map is placed at the scene root");
+  engine::GameObject* map =
+      gameObject()->world().Instantiate(*source, glm::vec3(0), glm::quat(1, 0, 0, 0), parent);
+  map->GetComponent<MapManager>()->GenMap();
+  return true;
+}
+
+void GameManager::BuildGeneratedMap() {
+  if (MapManager* builder = mapGen.get()) {
+    builder->AutoGenMap();
+    return;
+  }
+  engine::Log::Error("GameManager: mapGen is not set; level index " + std::to_string(level) + " has no map");
+}
+
+void GameManager::StartGame() {
+  const std::string event = StartLevelEventName(level);
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance.get()) analytics->LogEvent(event, "", 0);
+  else engine::Log::Warning("GameManager: no AnalyticsManager; event " + event + " not sent");
+  if (CanvasManager* canvas = CanvasManager::ins.get()) {
+    if (canvas->panelIngame) canvas->panelIngame->Open();
+    if (canvas->panelHome) canvas->panelHome->SetActive(false);
+  }
+  isGamePlaying = true;
+  engine::Trace::Begin("race_start").Int("level", level);
+}
+
+void GameManager::Setup() {
+  idChar = 1;
+  isGamePlaying = false;
+}
+
+int GameManager::GetIdChar() { return idChar++; }
+
+void GameManager::SetEndGame(int id, CharacterBase* character) {
+  CanvasManager* canvas = CanvasManager::ins.get();
+  if (!canvas) {
+    engine::Log::Error("GameManager: no CanvasManager to show the end of level (winner lane " + std::to_string(id) + ")");
+    return;
+  }
+  if (canvas->panelIngame) canvas->panelIngame->gameObject()->SetActive(false);
+  if (canvas->panelEndGame) canvas->panelEndGame->Setup(id, character);
+}
+
+const AnimalInfo* GameManager::GetAnimal(AnimalName name) const {
+  const engine::Template* t = animalRegister.get();
+  const AnimalScripable* registry = t ? t->prototype()->GetComponent<AnimalScripable>() : nullptr;
+  if (!registry) return nullptr;
+  for (const AnimalInfo& info : registry->listAnimalRegister)
+    if (info.name == name) return &info;
+  return nullptr;
+}
+
+void GameManager::SpawnSmoke(const glm::vec3& pos, const glm::vec3& scale, float timeAlice) {
+  engine::GameObject* smoke = SimplePool::Spawn(fx_Smoke, pos, glm::quat(1, 0, 0, 0));
+  if (!smoke) return;
+  smoke->transform()->setLocalScale(scale);
+  engine::Ref<engine::GameObject> puff(smoke);
+  Timer::Schedule(this, timeAlice, [puff] {
+    if (puff) engine::Destroy(puff.get());
+  });
+}
+
+}  // namespace kelvora

@@ -1,0 +1,109 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "game/animals/AnimalInfo.h"
+#include "game/maps/MapManager.h"
+#include "game/racers/CharacterBase.h"
+
+namespace kelvora {
+
+// The level controller of the main scene, one per level run (the scene is loaded anew for
+// every run, so it never resets itself). On its first frame it reads the stored level index,
+// has that level's map laid out (hand-built for indices 0 to 4, generated from 5 on), waits
+// for the screen holder, the map builder and the connector registry, and marks the level set
+// up. It starts the race, hands lane numbers to bots, passes the result to the end screen, and
+// holds the effect templates and registries that other parts spawn from.
+class GameManager : public engine::Component {
+ public:
+  // Stored key of the zero-based level index (not Const::LEVEL, which is another key).
+  static constexpr const char* LEVEL_KEY = "Level";
+  // Level indices below this use the hand-built maps of listMap.
+  static constexpr int kHandBuiltLevels = 5;
+
+  // The live instance; set at creation.
+  static inline engine::Ref<GameManager> ins;
+
+  // Effect templates: fireworks at the finish, the snowball break, a smoke puff.
+  engine::TemplateRef fx_firework;
+  engine::TemplateRef fx_SnowBreak;
+  engine::TemplateRef fx_Smoke;
+  // True from StartGame until the race is decided; the racers' controls and the finish only
+  // act while it holds.
+  bool isGamePlaying = false;
+  // Registry template of the bots' names.
+  engine::TemplateRef humanName;
+  // The human racer of the scene.
+  engine::Ref<CharacterBase> player;
+  // Parent under which a hand-built map is placed.
+  engine::Ref<engine::GameObject> mapParent;
+  // Hand-built maps (templates whose root carries a MapManager), by level index.
+  std::vector<engine::TemplateRef> listMap;
+  // The scene's map builder, for generated maps.
+  engine::Ref<MapManager> mapGen;
+  // Registry template of the animal kinds (root component AnimalScripable).
+  engine::TemplateRef animalRegister;
+  // Coin pickup spilled by dead animals.
+  engine::TemplateRef objCoin;
+  // Zero-based level index; the player sees level + 1.
+  int level = 0;
+  // Next lane number to hand to a bot; 1 once the level is set up.
+  int idChar = 0;
+  // True once the map exists and the start-up routine has finished.
+  bool isSetupDone = false;
+
+  static void reflect(engine::Reflector& r) {
+    r.field("fx_firework", &GameManager::fx_firework);
+    r.field("fx_SnowBreak", &GameManager::fx_SnowBreak);
+    r.field("fx_Smoke", &GameManager::fx_Smoke);
+    r.field("isGamePlaying", &GameManager::isGamePlaying);
+    r.field("humanName", &GameManager::humanName);
+    r.field("player", &GameManager::player);
+    r.field("mapParent", &GameManager::mapParent);
+    r.field("listMap", &GameManager::listMap);
+    r.field("mapGen", &GameManager::mapGen);
+    r.field("animalRegister", &GameManager::animalRegister);
+    r.field("objCoin", &GameManager::objCoin);
+    r.field("level", &GameManager::level);
+    r.field("idChar", &GameManager::idChar);
+    r.field("isSetupDone", &GameManager::isSetupDone);
+  }
+
+  // Also reads the stored level, so that scene objects enabled before the first frame (the sky
+  // and water choice) already see this run's level.
+  void Awake() override;
+  void Start() override;
+
+  // Starts the race: the level-start event, the in-race overlay, isGamePlaying.
+  void StartGame();
+  void Setup();
+  // The next bot lane: 1, 2, 3 ... in the order of asking.
+  int GetIdChar();
+  // The race is decided: `id` is the lane of the racer that reached the finish first.
+  void SetEndGame(int id, CharacterBase* character);
+  // The first registry row of that animal kind, or null.
+  const AnimalInfo* GetAnimal(AnimalName name) const;
+  // A pooled smoke puff at pos, scaled, destroyed after timeAlice seconds.
+  void SpawnSmoke(const glm::vec3& pos, const glm::vec3& scale, float timeAlice);
+
+  // "start_level_" and the player-facing number in three digits: level 0 gives start_level_001.
+  static std::string StartLevelEventName(int level);
+  // The stored level index; a missing key is 0, a negative value is reported and read as 0.
+  static int ReadStoredLevel();
+
+ private:
+  engine::Routine ie_Start();
+  // Lays out this level's map: listMap[level mod count] for hand-built levels, else mapGen's.
+  void BuildMap();
+  bool BuildHandBuiltMap();
+  void BuildGeneratedMap();
+};
+
+}  // namespace kelvora

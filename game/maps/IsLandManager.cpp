@@ -1,0 +1,75 @@
+#include "game/maps/IsLandManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(IsLandManager);
+
+int IsLandManager::DistinctWaypointCount() const {
+  int count = 0;
+  for (size_t i = 0; i < listPos.size(); ++i) {
+    const engine::GameObject* p = listPos[i].get();
+    if (!p) continue;
+    bool seen = false;
+    for (size_t j = 0; j < i && !seen; ++j) seen = listPos[j].get() == p;
+    if (!seen) ++count;
+  }
+  return count;
+}
+
+void IsLandManager::DrawWaypoints(int numNode, std::vector<glm::vec3>& out) const {
+  const int available = DistinctWaypointCount();
+  if (numNode < 0 || numNode > available) {
+    const int clamped = std::clamp(numNode, 0, available);
+    engine::Log::Warning("IsLandManager on '" + gameObject()->name() + "': " + std::to_string(numNode) +
+                         " waypoints asked for, the island has " + std::to_string(available) +
+                         " distinct ones in listPos; drawing " + std::to_string(clamped));
+    numNode = clamped;
+  }
+  engine::Random& random = engine::Random::Global();
+  const int last = int(listPos.size()) - 1;
+  std::vector<const engine::GameObject*> used;
+  used.reserve(size_t(numNode));
+  while (numNode != 0) {
+    const engine::GameObject* pick = nullptr;
+    // Rejection sampling: every waypoint occurs at most once in a path.
+    do {
+      pick = listPos[size_t(random.Range(0, last))].get();
+    } while (!pick || std::find(used.begin(), used.end(), pick) != used.end());
+    used.push_back(pick);
+    out.push_back(pick->transform()->position());
+    --numNode;
+  }
+}
+
+std::vector<glm::vec3> IsLandManager::GetPath(const glm::vec3& startPos, const glm::vec3& endPos,
+                                               int numNode) const {
+  std::vector<glm::vec3> path;
+  path.reserve(size_t(std::max(numNode, 0)) + 2);
+  path.push_back(startPos);
+  DrawWaypoints(numNode, path);
+  path.push_back(endPos);
+  return path;
+}
+
+std::vector<glm::vec3> IsLandManager::GetPathEnd(const glm::vec3& startPos, const glm::vec3& endBrigde) const {
+  return {startPos, endBrigde};
+}
+
+std::vector<glm::vec3> IsLandManager::GetPathAnimal(const glm::vec3& startPos, int numNode) const {
+  std::vector<glm::vec3> path;
+  path.reserve(size_t(std::max(numNode, 0)) + 1);
+  path.push_back(startPos);
+  DrawWaypoints(numNode, path);
+  return path;
+}
+
+void IsLandManager::ShowBooster(bool b) {
+  if (objBooster) objBooster->SetActive(b);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,22 @@
+#include "game/network/ConnectivityWatch.h"
+
+#include "engine/core/Time.h"
+#include "game/foundation/Yielders.h"
+#include "game/network/NetworkState.h"
+#include "game/screens/CanvasManager.h"
+
+namespace kelvora {
+
+engine::Routine ConnectivityWatch::Run(engine::Ref<CanvasManager> holder) {
+  // The routine belongs to the holder, so the holder is alive whenever it resumes.
+  for (;;) {
+    if (!NetworkState::IsReachable()) {
+      if (holder->panelNetwork) holder->panelNetwork->SetActive(true);
+      engine::Time::setTimeScale(kSlowTimeScale);
+    }
+    co_await Yielders::Get(kCheckEvery);
+    ++holder->_countTime;
+  }
+}
+
+}  // namespace kelvora

@@ -1,0 +1,76 @@
+#include "game/screens/CanvasManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/ads/AOAManager.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/MediationManager.h"
+#include "game/foundation/Timer.h"
+#include "game/level/GameManager.h"
+#include "game/network/ConnectivityWatch.h"
+#include "game/network/NetworkState.h"
+#include "game/support/Const.h"
+#include "engine/scene/World.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(CanvasManager);
+
+void CanvasManager::Awake() { ins = this; }
+
+void CanvasManager::Start() { StartRoutine(ConnectivityWatch::Run(this)); }
+
+void CanvasManager::ShowAdsSplash(Action c, float waitTime) {
+  if (objAdsSplash) objAdsSplash->gameObject()->SetActive(true);
+  engine::Ref<Panel_AdsBlock> splash = objAdsSplash;
+  Timer::Schedule(this, waitTime, [splash, c = std::move(c)] {
+    if (splash) splash->gameObject()->SetActive(false);
+    if (c) c();
+  });
+}
+
+void CanvasManager::ShowAdsWarning(Action c, float waitTime) {
+  if (objAdsWarning) {
+    objAdsWarning->gameObject()->SetActive(true);
+    objAdsWarning->Cooldown();
+  }
+  engine::Ref<Panel_AdsBlock> warning = objAdsWarning;
+  Timer::Schedule(this, waitTime, [warning, c = std::move(c)] {
+    if (warning) warning->gameObject()->SetActive(false);
+    if (c) c();
+  });
+}
+
+void CanvasManager::ClosePanelNetwork() {
+  if (!NetworkState::IsReachable()) return;
+  engine::Time::setTimeScale(1);
+  if (panelNetwork) panelNetwork->SetActive(false);
+  if (MediationManager* mediation = MediationManager::ins.get()) {
+    mediation->LoadBanner();
+    mediation->LoadInterstitial();
+    mediation->LoadRewardedAd();
+  }
+  if (AOAManager* aoa = AOAManager::ins.get()) aoa->LoadAd();
+}
+
+void CanvasManager::ShowRate() {
+  const int rateInLevel = AdsManager::Instance ? AdsManager::Instance->RateInLevel : 0;
+  const int level = GameManager::ins ? GameManager::ins->level : 0;
+  engine::Log::Warning(std::to_string(rateInLevel) + " " + std::to_string(level));
+}
+
+void CanvasManager::OpenHomeOverNewLevel() {
+  engine::World::Current()->LoadScene(Const::SCENE_MAIN);
+  CanvasManager* holder = ins.get();
+  if (!holder) return;
+  if (holder->panelHome) holder->panelHome->SetActive(true);
+  if (holder->panelEndGame) holder->panelEndGame->gameObject()->SetActive(false);
+}
+
+void CanvasManager::ShowPanelNetwork() {
+  if (panelNetwork) panelNetwork->SetActive(true);
+}
+
+}  // namespace kelvora

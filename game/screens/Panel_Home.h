@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+namespace kelvora {
+
+// The home screen, over the level waiting to start: the level and coin counters, the player's
+// name, the start button, settings, shop, a bigger ball for a rewarded ad, and the level test
+// buttons. The buttons are bound to the Btn handlers when the screen is first shown.
+class Panel_Home : public engine::Component {
+ public:
+  // The rewarded bigger ball starts with the ball ten seconds of rolling give.
+  static constexpr int kAdSnowSize = 10;
+
+  engine::Ref<engine::InputField> txtPlayerName;
+  engine::Ref<engine::Text> txtLevel;
+  engine::Ref<engine::Text> txtGold;
+
+  engine::Ref<engine::Button> btnStart;
+  engine::Ref<engine::Button> btnSetting;
+  engine::Ref<engine::Button> btnShop;
+  engine::Ref<engine::Button> btnAddSize;
+  engine::Ref<engine::Button> btnNextLv;
+  engine::Ref<engine::Button> btnPreLv;
+  engine::Ref<engine::Button> btnResetLv;
+
+  static void reflect(engine::Reflector& r) {
+    r.field("txtPlayerName", &Panel_Home::txtPlayerName)
+        .field("txtLevel", &Panel_Home::txtLevel)
+        .field("txtGold", &Panel_Home::txtGold)
+        .field("btnStart", &Panel_Home::btnStart)
+        .field("btnSetting", &Panel_Home::btnSetting)
+        .field("btnShop", &Panel_Home::btnShop)
+        .field("btnAddSize", &Panel_Home::btnAddSize)
+        .field("btnNextLv", &Panel_Home::btnNextLv)
+        .field("btnPreLv", &Panel_Home::btnPreLv)
+        .field("btnResetLv", &Panel_Home::btnResetLv);
+  }
+
+  void Awake() override;
+  // Shown: hides the in-race overlay, fills the counters and the name, asks for the banner.
+  void OnEnable() override;
+
+  void BtnStart();
+  void BtnSetting();
+  void BtnShop();
+  void BtnAddSize();
+  void OnChangeText(const std::string& text);
+  // Level test buttons: store the next, previous or first level index and load the main scene
+  // at once, without the scene switch.
+  void NextLv();
+  void PreLv();
+  void ResetLv();
+
+ private:
+  static void Tap();
+  void ReloadLevel(int level);
+  void RefreshCounters();
+};
+
+}  // namespace kelvora

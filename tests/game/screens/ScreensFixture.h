@@ -1,0 +1,127 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/engine/store/TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "game/screens/CanvasManager.h"
+#include "game/screens/Panel_Loading.h"
+#include "services/FakeServices.h"
+#include "services/ServiceHub.h"
+#include "services/consent/LocalConsentService.h"
+
+namespace kelvora::test {
+
+// An assets folder that is the real one except for its scenes: "Main" is a small level (a
+// level controller with no map, a camera, the player racer and one bot), so the screens are
+// tested against a level that stays the same while the real one grows.
+class ScreenTestAssets {
+ public:
+  ScreenTestAssets() {
+    namespace fs = std::filesystem;
+    const fs::path real = engine::DefaultAssetsDir();
+    for (const auto& entry : fs::directory_iterator(real))
+      if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), fs::path(_folder.root()) / entry.path().filename());
+    fs::create_directory(_folder.path("scenes"));
+    Write("scenes/scenes.json", R"({"build": ["Loading", "Main"]})");
+    Write("scenes/Loading.json", R"({"name": "Loading", "objects": []})");
+    Write("scenes/Main.json", R"({"name": "Main", "objects": [
+      {"name": "GameManager", "components": [{"type": "GameManager", "player": "/Player"}]},
+      {"name": "MainCamera", "tag": "MainCamera", "position": [0, 6, -12], "components": [{"type": "Camera"}]},
+      {"name": "Player", "components": [{"type": "CharacterBase", "idCharacter": 0, "objSnow": "Snow", "txtName": "Name",
+         "emojiControl": "Emoji", "transCam": "CamPoint", "anim": "Model"}],
+       "children": [{"name": "Snow", "active": false}, {"name": "Name", "components": [{"type": "TextMesh"}]},
+                    {"name": "Emoji", "components": [{"type": "EmojiControl"}]}, {"name": "CamPoint", "position": [0, 3, -5]},
+                    {"name": "Model", "components": [{"type": "Animator", "controller": "Racer"}]}]},
+      {"name": "Bot", "position": [4, 0, 30], "components": [{"type": "CharacterBase", "idCharacter": 1, "objSnow": "Snow",
+         "emojiControl": "Emoji", "transCam": "CamPoint", "anim": "Model"}],
+       "children": [{"name": "Snow", "active": false}, {"name": "Emoji", "components": [{"type": "EmojiControl"}]},
+                    {"name": "CamPoint", "position": [1, 3, -6]},
+                    {"name": "Model", "components": [{"type": "Animator", "controller": "Racer"}]}]}
+    ]})");
+  }
+  const std::string& root() const { return _folder.root(); }
+  std::string path(std::string_view name) const { return _folder.path(name); }
+
+ private:
+  void Write(const std::string& name, const std::string& text) { std::ofstream(_folder.path(name)) << text; }
+  engine::test::TempFolder _folder;
+};
+
+// A headless engine on the test assets with fake services and the game's Loading objects: the
+// ad and analytics fronts, the profile owner, and the real screen holder template with every
+// panel (ui/CanvasManager). Frames are 1/60 s; the screen is the 1080 x 1920 reference.
+class ScreensFixture : public ::testing::Test {
+ protected:
+  explicit ScreensFixture(double frameSeconds = 1.0 / 60.0)
+      : rt({.headless = true, .fixedFrameSeconds = frameSeconds, .seed = 1, .assetsDir = assets.root()}) {
+    fakes = services::MakeFakeServices(rt.mainThread());
+    // Remote configuration as the server would hold it, so the fronts take their values.
+    fakes.remoteConfig->values = {{"inter_time", "25"},        {"inter_resume", "1"},      {"IS_SPAM", "true"},
+                                  {"TIME_CONFIG_ADS", "25"},   {"splash_show_ads", "0"},   {"popup_show_ads", "1"},
+                                  {"show_open_ads", "1"},      {"LEVEL_SHOW_RATE", "10000"}, {"show_collap_ad", "1"}};
+    engine::UiSystem::SetScreenSize(1080, 1920);
+    engine::Log::SetEcho(false);
+  }
+  ~ScreensFixture() override { engine::Log::SetEcho(true); }
+
+  // Puts the desktop consent service, remembering in `file`, in place of the fake one.
+  void UseLocalConsent(const std::string& file) {
+    fakes.set.consent = std::make_unique<services::LocalConsentService>(rt.mainThread(), file);
+    fakes.consent = nullptr;
+  }
+
+  // Installs the services and builds the Loading scene as the game has it, with `extra` objects
+  // (a JSON list body) added. Nothing has run yet: the first frame starts the loading routine.
+  void Boot(const std::string& extra = "") {
+    services::ServiceHub::Install(rt, std::move(fakes.set));
+    const std::string scene = R"({"name": "Loading", "objects": [
+      {"name": "AdsManager", "components": [{"type": "DontDestroy"}, {"type": "AdsManager", "IS_TEST_MAP": true}]},
+      {"name": "AnalyticsManager", "components": [{"type": "DontDestroy"}, {"type": "AnalyticsManager"}]},
+      {"name": "ADSShowManager", "components": [{"type": "ADSShowManager", "isDontDestroy": true}]},
+      {"name": "MediationManager", "components": [{"type": "MediationManager", "isDontDestroy": true}]},
+      {"name": "AOAManager", "components": [{"type": "AOAManager", "isDontDestroy": true}]},
+      {"name": "BannerAdManager", "components": [{"type": "BannerAdManager", "isDontDestroy": true}]},
+      {"template": "DataManager", "name": "DataManager"},
+      {"template": "ui/CanvasManager", "name": "Canvas"})" +
+                              (extra.empty() ? "" : "," + extra) + "]}";
+    ASSERT_TRUE(rt.world().LoadSceneFromJson("Loading", scene));
+  }
+
+  // Runs frames until `done` holds (checked after each frame); false after maxFrames.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      rt.Frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // Boots and runs until the loading screen has handed over to the home screen.
+  void BootToHome(const std::string& extra = "") {
+    Boot(extra);
+    ASSERT_TRUE(RunUntil([] { return Panel_Loading::ins && Panel_Loading::ins->isLoadingDone; }));
+    // Past the scene switch's fade out, so nothing covers the screen.
+    rt.RunFor(0.5);
+  }
+
+  CanvasManager& holder() { return *CanvasManager::ins; }
+  bool active(const engine::Ref<engine::GameObject>& o) const { return o && o->activeInHierarchy(); }
+  template <class T>
+  bool active(const engine::Ref<T>& c) const {
+    return c && c->gameObject()->activeInHierarchy();
+  }
+
+  ScreenTestAssets assets;
+  engine::Runtime rt;
+  services::FakeServices fakes;
+};
+
+}  // namespace kelvora::test

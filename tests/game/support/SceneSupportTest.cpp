@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sky.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/level/GameManager.h"
+#include "game/support/CameraAuto.h"
+#include "game/support/LookAtCamera.h"
+#include "game/support/ObjectFollower.h"
+#include "game/support/SkyTerrain.h"
+#include "game/support/TemplateRegister.h"
+
+namespace kelvora::test {
+namespace {
+
+class SceneSupport : public ::testing::Test {
+ protected:
+  engine::Runtime rt{{.headless = true, .seed = 1, .assetsDir = engine::DefaultAssetsDir()}};
+  engine::World& world() { return rt.world(); }
+  void Load(const std::string& objects) {
+    ASSERT_TRUE(world().LoadSceneFromJson("Main", R"({"name": "Main", "objects": [)" + objects + "]}"));
+  }
+};
+
+// The gameplay camera keeps its width on screens narrower than 1 : 2 by drawing into a band.
+TEST_F(SceneSupport, CameraFitsNarrowScreensWithABand) {
+  struct Case {
+    int width, height;
+    glm::vec4 viewport;
+  };
+  const Case cases[] = {{1080, 2400, {0, 0.05f, 1, 0.9f}}, {1080, 1920, {0, 0, 1, 1}}, {540, 960, {0, 0, 1, 1}}};
+  const int oldW = engine::Input::screenWidth(), oldH = engine::Input::screenHeight();
+  for (const Case& c : cases) {
+    engine::Input::SetScreenSize(c.width, c.height);
+    Load(R"({"name": "Cam", "components": [{"type": "Camera", "orthographicSize": 7}, {"type": "CameraAuto"}]})");
+    const engine::Camera* camera = world().Find("Cam")->GetComponent<engine::Camera>();
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(camera->viewport, c.viewport, 1e-5f))) << c.width << "x" << c.height;
+    const CameraAuto* fit = world().Find("Cam")->GetComponent<CameraAuto>();
+    EXPECT_FLOAT_EQ(fit->ratio, 0.5f);
+    EXPECT_FLOAT_EQ(fit->ratio1, float(c.width) / float(c.height));
+    EXPECT_FLOAT_EQ(CameraAuto::gameView.x, -2.5f);
+    EXPECT_FLOAT_EQ(CameraAuto::gameView.width, 5.0f);
+    EXPECT_FLOAT_EQ(CameraAuto::gameView.y, -7.0f);
+  }
+  engine::Input::SetScreenSize(oldW, oldH);
+}
+
+TEST_F(SceneSupport, FollowerAndLabelTilt) {
+  Load(R"({"name": "Target", "position": [3, 1, 9]},
+          {"name": "Rig", "components": [{"type": "ObjectFollower", "transFollower": "/Target"}]},
+          {"name": "Parent", "rotation": [0, 90, 30], "children": [{"name": "Label", "components": [{"type": "LookAtCamera"}]}]})");
+  rt.Frame();
+  world().Find("Target")->transform()->setPosition({-4, 2, 20});
+  rt.Frame();
+  EXPECT_EQ(world().Find("Rig")->transform()->position(), glm::vec3(-4, 2, 20));
+  const glm::quat tilt = world().Find("Parent/Label")->transform()->rotation();
+  EXPECT_GT(std::abs(glm::dot(tilt, engine::EulerToQuat({20, 0, 0}))), 1 - 1e-5f);
+}
+
+// Water on the second level always, on others about one run in five; a sky from the list.
+TEST_F(SceneSupport, SkyAndWaterArePickedPerRun) {
+  std::set<std::string> skies;
+  int waterOnOthers = 0;
+  const int runs = 200;
+  for (int run = 0; run < runs; ++run) {
+    rt.random().Seed(uint64_t(run + 1));
+    for (int level : {1, 3}) {
+      rt.settings().SetInt("Level", level);
+      Load(R"({"name": "GameManager", "components": [{"type": "GameManager"}]},
+              {"name": "Water"},
+              {"name": "Sky", "components": [{"type": "Sky"},
+                 {"type": "SkyTerrain", "skybox_material": ["Sky_Day", "Sky_Mint", "Sky_Sunset"], "objWater": "/Water"}]})");
+      const bool water = world().Find("Water") != nullptr;  // Find sees active objects only
+      if (level == 1) EXPECT_TRUE(water);
+      else waterOnOthers += water;
+      skies.insert(world().Find("Sky")->GetComponent<engine::Sky>()->material);
+    }
+  }
+  EXPECT_GT(waterOnOthers, runs / 10);
+  EXPECT_LT(waterOnOthers, runs * 3 / 10);
+  EXPECT_EQ(skies, (std::set<std::string>{"Sky_Day", "Sky_Mint", "Sky_Sunset"}));
+}
+
+TEST_F(SceneSupport, TemplateRegisterFindsByIdAndLogsUnknownIds) {
+  Load(R"({"name": "Templates", "components": [{"type": "TemplateRegister", "templates": [
+            {"id": "smoke", "template": "fx/Smoke"}, {"id": "coin", "template": "items/Coin"},
+            {"id": "smoke", "template": "fx/Firework"}]}]})");
+  ASSERT_TRUE(TemplateRegister::ins);
+  const engine::Template* smoke = TemplateRegister::ins->GetTemplate("smoke");
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_EQ(smoke->name(), "fx/Smoke") << "the first row of an id is kept";
+  ASSERT_NE(TemplateRegister::ins->GetTemplate("coin"), nullptr);
+  engine::Log::Capture log;
+  EXPECT_EQ(TemplateRegister::ins->GetTemplate("dragon"), nullptr);
+  EXPECT_TRUE(log.contains("dragon"));
+}
+
+}  // namespace
+}  // namespace kelvora::test
