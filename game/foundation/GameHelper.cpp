@@ -3,6 +3,7 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/text/Utf8.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -89,24 +90,6 @@ void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
   }
 }
 
-void AppendUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -122,12 +105,12 @@ std::string GameHelper::UTF8TOUnicode(std::string_view text) {
   for (size_t i = 0; i < units.size(); ++i) {
     const char32_t c = units[i];
     if (IsHighSurrogate(c) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      AppendUtf8(0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00), out);
+      engine::utf8::Append(out, 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00));
       ++i;
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      AppendUtf8(kReplacement, out);
+      engine::utf8::Append(out, kReplacement);
     } else {
-      AppendUtf8(c, out);
+      engine::utf8::Append(out, c);
     }
   }
   return out;
