@@ -9,6 +9,8 @@
 #include "engine/platform/Window.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataFolder.h"
+#include "game/autoplay/AutoPilot.h"
+#include "game/autoplay/TraceSnapshot.h"
 #include "services/LocalServices.h"
 #include "services/ServiceHub.h"
 
@@ -52,6 +54,15 @@ int GameApp::Run() {
     // The phone services of this run: the desktop ones, keeping their files in the data folder.
     services::ServiceHub::Install(runtime, services::MakeLocalServices(runtime.mainThread(),
                                                                        {.dataDir = data.root(), .offline = o.offline}));
+    if (o.traceEvery > 0) TraceSnapshot::Install(runtime, o.traceEvery);
+    AutoPilot* pilot = nullptr;
+    if (o.autoplay) {
+      // One result line per ended level on standard output: a contract with tools.
+      pilot = &AutoPilot::Install(runtime, {.levels = o.levels}, [](const LevelResult& result) {
+        std::printf("%s\n", result.ToJsonLine().c_str());
+        std::fflush(stdout);
+      });
+    }
     runtime.world().LoadScene(0);
     if (o.seconds >= 0) {
       runtime.RunFor(o.seconds);
@@ -59,6 +70,7 @@ int GameApp::Run() {
       while (!runtime.quitRequested()) runtime.RunFor(1.0);
     }
     runtime.SendApplicationQuit();
+    if (pilot && pilot->failed()) status = Fail("autoplay gave up: a race was not decided in time");
   }
   engine::Trace::Close();
   engine::Log::CloseFile();

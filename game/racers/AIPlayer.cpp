@@ -158,8 +158,9 @@ void AIPlayer::MoveAI(float delay) {
         Bridge* c = crossing.get();
         if (!c || !c->endPos || !_mainIsland) return;
         const float speed = CrossingSpeed(*c) * _buffSpeed;
-        const std::vector<glm::vec3> across =
-            _mainIsland->GetPathEnd(transform()->position(), c->endPos->transform()->position() + kPastFarEnd * kForward);
+        // The island's GetPathEnd route (here, to skip the heap): start, then the far end.
+        const std::array<glm::vec3, 2> across{transform()->position(),
+                                              c->endPos->transform()->position() + kPastFarEnd * kForward};
         StartRoute(across, speed, engine::PathType::Linear).OnComplete([this] { RefreshMove(0); });
       });
 }
@@ -197,7 +198,8 @@ void AIPlayer::OnTriggerEnter(engine::Collider* other) {
   if (!other || !gm || !gm->isGamePlaying) return;
   engine::GameObject* go = other->gameObject();
   if (go->CompareTag("EndGame")) {
-    // Reaching the finish first wins the level for this bot.
+    // First at the finish: this bot wins the level. The flag marks it as the racer that finished,
+    // as it does the player.
     _isEndGame = true;
     gm->SetEndGame(idCharacter, this);
   } else if (go->CompareTag("IceBridge")) {

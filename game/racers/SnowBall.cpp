@@ -48,11 +48,19 @@ void SnowBall::MeetRacer(CharacterBase& owner, float ownerBall, CharacterBase& o
   if (IsBot(other) && owner.CheckPlayerBehind()) return;
   const bool sound = !IsBot(owner) || !IsBot(other);
   if (ownerBall < otherBall) {
-    owner.GetHit(otherNode, sound);
+    KnockDown(owner, otherNode, sound);
   } else {
     if (owner.emojiControl) owner.emojiControl->ShowEmoji(true, false);
-    other.GetHit(owner.transform(), sound);
+    KnockDown(other, owner.transform(), sound);
   }
+}
+
+void SnowBall::KnockDown(CharacterBase& racer, engine::Transform* hitter, bool sound) {
+  const bool wasDown = racer._stage == CharacterStage::Die;
+  racer.GetHit(hitter, sound);
+  // Bots trace their own knock-downs; the player's knock-down does not trace itself, so the
+  // one a ball caused is traced here, once it is known the hit went through.
+  if (!IsBot(racer) && !wasDown && racer._stage == CharacterStage::Die) racer.RecordHit();
 }
 
 }  // namespace kelvora

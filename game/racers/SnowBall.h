@@ -29,6 +29,8 @@ class SnowBall : public engine::Component {
   // the ball sizes are those of the moment of contact.
   static void MeetRacer(CharacterBase& owner, float ownerBall, CharacterBase& other, float otherBall,
                         engine::Transform* otherNode);
+  // GetHit, and the trace's `hit` record for a player it knocked down.
+  static void KnockDown(CharacterBase& racer, engine::Transform* hitter, bool sound);
 };
 
 }  // namespace kelvora

@@ -40,12 +40,13 @@ class RideFixture : public RaceFixture {
   }
   static engine::Rigidbody* Body(CharacterBase& racer) { return racer.GetComponent<engine::Rigidbody>(); }
   static int Stage(CharacterBase& racer) { return racer.anim->GetInteger("stage"); }
-  // Puts the racer just before the ride's boarding volume and lets it walk in.
+  // Puts the racer into the ride's boarding volume: its touch starts the ride at the next step.
+  // The lane's plain crossing before it is built, as it is when a racer gets that far.
   void WalkIn(CharacterBase& racer, Bridge& ride) {
-    Teleport(racer, ride.transform()->position() - glm::vec3(0, 0, 1.6f));
-    if (&racer == player) Steer(0, 1);
-    ASSERT_TRUE(RunUntil([&] { return racer.isBlockControl; }, 60));
-    Steer(0, 0);
+    Bridge_Normal* before = Crossing(0, racer.idCharacter);
+    before->curScale = before->maxScale;
+    Teleport(racer, ride.transform()->position() + glm::vec3(0, 0, 0.2f));
+    ASSERT_TRUE(RunUntil([&] { return racer.isBlockControl; }, 3));
   }
   static float Length(const std::vector<glm::vec3>& points) {
     engine::TweenPath path;
@@ -150,7 +151,7 @@ TEST_F(Carriage, ABigBallRidesLiftedAndEndsAtRestWithControlBackAndHitsLater) {
   // The 1 s jump into the seat, then the first leg with the racer as the seat's child.
   rt.RunFrames(Frames(Bridge_Ray::kJumpSeconds) + 2);
   EXPECT_EQ(player->transform()->parent(), ray->transPlayer.get());
-  const glm::vec3 lift = player->snowModel->position() - player->objSnow->TransformPoint(modelBefore);
+  const glm::vec3 lift = player->snowModel->position() - player->snowModel->parent()->TransformPoint(modelBefore);
   EXPECT_NEAR(lift.y, 0.25f, 0.01f);
   EXPECT_NEAR(lift.z, 0.25f, 0.01f);
   EXPECT_EQ(player->transform()->rotation(), glm::quat(1, 0, 0, 0));
@@ -161,7 +162,7 @@ TEST_F(Carriage, ABigBallRidesLiftedAndEndsAtRestWithControlBackAndHitsLater) {
   ASSERT_GT(secondLeg, Bridge_Ray::kDropDelay);
   rt.RunFrames(Frames(firstLeg + Bridge_Ray::kDropDelay) + 2);
   EXPECT_FALSE(ray->mesh->gameObject()->activeSelf());
-  EXPECT_TRUE(world().Find("crossings/Ray_CarDrop"));
+  EXPECT_TRUE(world().Find("Ray_CarDrop"));
   EXPECT_EQ(player->snowModel->localPosition(), glm::vec3(0));
   EXPECT_EQ(Stage(*player), 8);
   EXPECT_TRUE(player->isBlockControl);
@@ -181,7 +182,7 @@ TEST_F(Carriage, ABigBallRidesLiftedAndEndsAtRestWithControlBackAndHitsLater) {
   EXPECT_TRUE(player->isCanHit);
   // The dropped copy is gone 3 s after it fell.
   rt.RunFrames(Frames(2));
-  EXPECT_FALSE(world().Find("crossings/Ray_CarDrop"));
+  EXPECT_FALSE(world().Find("Ray_CarDrop"));
 }
 
 TEST_F(Carriage, ASmallBallRidesUnlifted) {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "game/audio/VibrationsManager.h"
+#include "game/racers/ScoreWin.h"
 #include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {
@@ -117,6 +118,34 @@ TEST_F(BallContacts, AnOwnBodyOrAnUnknownVolumeChangesNothing) {
   ball->OnTriggerEnter(Crossing(0, 0)->GetComponent<engine::Collider>());
   EXPECT_NE(player->_stage, CharacterStage::Die);
   EXPECT_TRUE(player->objSnow->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace kelvora::test
+
+namespace kelvora::test {
+namespace {
+
+using ScoreZones = RaceFixture;
+
+// Only a ball volume sets the score; a racer's body walking through a zone does not.
+TEST_F(ScoreZones, CountOnlyBalls) {
+  ScoreWin::score = 0;
+  std::vector<ScoreWin*> zones;
+  world().FindObjectsOfType<ScoreWin>(zones);
+  ASSERT_EQ(zones.size(), 10u);
+  ScoreWin* four = nullptr;
+  for (ScoreWin* z : zones)
+    if (z->curScore == 4) four = z;
+  ASSERT_TRUE(four);
+  const glm::vec3 at = four->transform()->position();
+  Teleport(*player, at);
+  rt.RunFrames(3);
+  EXPECT_EQ(ScoreWin::score, 0);
+  GiveBall(*player, 2);
+  Teleport(*player, at - glm::vec3(0, 0, 0.8f));
+  rt.RunFrames(3);
+  EXPECT_EQ(ScoreWin::score, 4);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/core/Trace.h"
+#include "game/autoplay/AutoPilot.h"
+#include "game/autoplay/TraceSnapshot.h"
+#include "game/level/GameManager.h"
+#include "services/FakeServices.h"
+#include "services/ServiceHub.h"
+
+namespace kelvora::test {
+
+// The whole game headless, from the loading scene on, with the autoplay pilot holding the stick:
+// what `kelvora --headless --autoplay --levels 1` runs. Services are the fakes (online, ads
+// filling), so nothing leaves the machine.
+struct AutoplayRun {
+  std::unique_ptr<engine::Runtime> rt;
+  AutoPilot* pilot = nullptr;
+  std::optional<LevelResult> result;
+  std::vector<LevelResult> results;
+
+  // Plays one level at stored level index `level` with engine seed `seed`; false when the pilot
+  // gave up or `maxSeconds` of game time passed without a result.
+  bool Play(int level, uint64_t seed, double maxSeconds = 400, int levels = 1) {
+    rt = std::make_unique<engine::Runtime>(
+        engine::RuntimeConfig{.headless = true, .seed = seed, .assetsDir = engine::DefaultAssetsDir()});
+    auto fakes = services::MakeFakeServices(rt->mainThread());
+    services::ServiceHub::Install(*rt, std::move(fakes.set));
+    rt->settings().SetInt(GameManager::LEVEL_KEY, level);
+    pilot = &AutoPilot::Install(*rt, {.levels = levels, .maxRaceSeconds = maxSeconds}, [this](const LevelResult& r) {
+      result = r;
+      results.push_back(r);
+    });
+    if (const char* trace = std::getenv("KELVORA_TRACE")) {
+      engine::Trace::Open(trace);
+      TraceSnapshot::Install(*rt, 30);
+    }
+    rt->world().LoadScene(0);
+    // Loading takes about 10 s; a race at most a few minutes.
+    for (int frame = 0; frame < int((maxSeconds + 60) * 60) * levels && !rt->quitRequested(); ++frame) rt->Frame();
+    if (std::getenv("KELVORA_TRACE")) engine::Trace::Close();
+    return result.has_value() && !pilot->failed();
+  }
+};
+
+}  // namespace kelvora::test
