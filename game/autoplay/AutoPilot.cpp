@@ -23,6 +23,8 @@ namespace kelvora {
 namespace {
 // The home screen's start button, by object path from the screen holder's canvas.
 constexpr const char* kStartButton = "Canvas/PanelHome/BtnStart";
+// The privacy form of window mode: a person playing answers it before anything else.
+constexpr const char* kConsentAcceptButton = "Canvas/PanelConsent/Box/BtnAccept";
 // The end-of-level skin offer's decline button: a skin for watching an ad is no use to the pilot.
 constexpr const char* kDeclineSkinButton = "Canvas/PanelUnlockSkin/Box/BtnNoThanks";
 // Where the pilot's finger rests on the stick, and how far it pushes (the stick's full reach).
@@ -122,6 +124,7 @@ void AutoPilot::ContinueAfterLevel(engine::Runtime& runtime) {
 
 void AutoPilot::Tick(engine::Runtime& runtime) {
   const double now = runtime.time().time;
+  if (engine::UiSystem::FindButton(kConsentAcceptButton)) engine::UiSystem::Click(kConsentAcceptButton);
   GameManager* gm = GameManager::ins.get();
   if (gm && gm != _level.get()) {
     // A new level run: a fresh scene.
