@@ -12,6 +12,8 @@
 #include "bench/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TrailRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -20,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
 #include "engine/scene/World.h"
+#include "engine/text/TextMesh.h"
 
 namespace {
 using namespace engine;
@@ -164,6 +167,101 @@ void BM_RenderRace(benchmark::State& state) {
   state.counters["allocs_per_frame"] = double(allocs) / double(std::max<int64_t>(frames, 1));
   state.counters["shadow_blobs"] = stats.shadowBlobs;
 }
+// The race's effects: a furrow behind each racer's ball, a name over each racer, three snow
+// sprays and a spark fountain that each keep about 50 particles alive (200 in all, two materials).
+void AddEffects(World& world, RaceScene& scene) {
+  for (size_t i = 0; i < scene.racers.size(); ++i) {
+    GameObject* furrow = world.CreateObject("Trail", scene.racers[i]);
+    furrow->transform()->setLocalPosition({0, 0, 1.1f});
+    auto* trail = furrow->AddComponent<TrailRenderer>();
+    trail->width = 0.9f;
+    trail->material = "Snow_Shadow";
+    GameObject* name = world.CreateObject("Name", scene.racers[i]);
+    name->transform()->setLocalPosition({0, 2.9f, 0});
+    auto* label = name->AddComponent<TextMesh>();
+    label->text = "Racer " + std::to_string(i + 1);
+    label->font = "DejaVuSans-Bold";
+
+    GameObject* spray = world.CreateObject("Spray", scene.racers[i]);
+    spray->SetActive(false);  // fields first: the pool is sized when the system wakes
+    spray->transform()->setLocalPosition({0, 0.3f, 1.1f});
+    auto* ps = spray->AddComponent<ParticleSystem>();
+    ps->maxParticles = 50;
+    ps->rate = 50;
+    ps->loop = true;
+    ps->lifetime = {1, 1};
+    ps->shape = ParticleShape::Cone;
+    ps->coneAngle = 40;
+    ps->radius = 0.5f;
+    ps->gravity = 6;
+    ps->startSpeed = {1.5f, 3};
+    ps->startSize = {0.12f, 0.25f};
+    const bool sparks = i == 3;
+    ps->material = sparks ? "Glow" : "Snow";
+    ps->sprite = sparks ? ParticleSprite::Spark : ParticleSprite::Ball;
+    spray->SetActive(true);
+  }
+}
+
+// The race with its effects, as a frame of the game draws it: trails record and particles move
+// (the LateUpdate and Animation moments of the frame), then the frame is drawn and finished.
+// The last argument switches the effects off, for the difference.
+void BM_RenderRaceEffects(benchmark::State& state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  const bool effects = state.range(2) != 0;
+  Log::SetEcho(false);
+  Runtime rt({.headless = true, .seed = 1, .assetsDir = DefaultAssetsDir()});
+  Window* window = CreateWindowModule(rt, {.width = width, .height = height, .hidden = true});
+  Log::SetEcho(true);
+  if (!window) {
+    state.SkipWithError("no display for OpenGL (run under xvfb-run)");
+    return;
+  }
+  window->renderer().SetGroundProbe({});
+  RaceScene scene = BuildRace(rt.world());
+  if (effects) AddEffects(rt.world(), scene);
+  TimeState& time = rt.time();
+  float t = 0;
+  auto step = [&] {
+    t += 1.0f / 60.0f;
+    time.deltaTime = 1.0f / 60.0f;
+    time.time += 1.0 / 60.0;
+    Animate(scene, t);
+    rt.world().RunLateUpdate();
+    rt.RunPhase(FramePhase::Animation);
+    window->RenderNow();
+  };
+  rt.Frame();
+  for (int i = 0; i <= 120; ++i) step();  // a lap to warm up, and the sprays reach their 200
+  if (const char* dir = std::getenv("KELVORA_BENCH_PNG")) {
+    std::vector<uint8_t> rgba;
+    window->Capture(rgba);
+    Screenshot::SavePng(std::string(dir) + "/race-" + std::to_string(width) + "x" + std::to_string(height) +
+                            (effects ? "-effects.png" : "-no-effects.png"),
+                        width, height, rgba);
+  }
+
+  bench::AllocCounter allocations;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    step();
+    ++frames;
+  }
+  const uint64_t allocs = allocations.count();
+  const RenderStats& stats = window->renderer().stats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["scene_draw_calls"] = stats.sceneDrawCalls();
+  state.counters["trails"] = stats.trails;
+  state.counters["particles"] = stats.particles;
+  state.counters["labels"] = stats.labels;
+  state.counters["allocs_per_frame"] = double(allocs) / double(std::max<int64_t>(frames, 1));
+}
+BENCHMARK(BM_RenderRaceEffects)
+    ->ArgNames({"w", "h", "fx"})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The last argument is the antialiasing: 1 none, 2 edge smoothing (what a software rasterizer
 // gets by default), 3 4x multisampling (what a graphics card gets).
 BENCHMARK(BM_RenderRace)

@@ -8,10 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Times follow seed 7 with the pilot: the race starts at about 10 s, the player is on the first
+# crossing from about 16 s, reaches the end island at about 28 s and scores at about 35 s.
 SHOTS=(
-  "home 3"
-  "race-start 9 --autoplay --seed 7"
-  "race-mid 20 --autoplay --seed 7"
+  "loading 4"
+  "home 12"
+  "race 14 --autoplay --seed 7"
+  "crossing 17.5 --autoplay --seed 7"
+  "finish 34.6 --autoplay --seed 7"
 )
 
 BUILD="${BUILD:-build}"
@@ -34,6 +38,9 @@ for shot in "${SHOTS[@]}"; do
   if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
   # Each shot starts from a fresh data folder, so it does not depend on the shots before it.
   rm -rf "${data:?}"/* && mkdir -p "$data/$name"
+  # A returning player: the consent question was answered on an earlier run, so no shot is
+  # covered by the form (and the home screen waits for a press that the pilot would make).
+  echo '{"canRequestAds":true}' >"$data/$name/consent.json"
   stop=$(awk -v s="$seconds" 'BEGIN { print s + 0.5 }')
   echo "shot $name at ${seconds}s -> $OUT/$name.png"
   # shellcheck disable=SC2086  # $extra holds several options on purpose

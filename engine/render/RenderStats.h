@@ -11,6 +11,9 @@ struct RenderStats {
   int triangles = 0;
   int cameras = 0;
   int shadowBlobs = 0;
+  int trails = 0;      // ribbons of TrailRenderers
+  int particles = 0;   // particle quads
+  int labels = 0;      // text labels and billboards in the scene
   int sceneDrawCalls() const { return drawCalls - uiDrawCalls - postDrawCalls; }
   void reset() { *this = {}; }
 };

@@ -8,10 +8,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LabelPass.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticlePass.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sky.h"
+#include "engine/render/TrailPass.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -22,7 +25,11 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 Renderer::Renderer(std::string assetsDir)
-    : _materials(assetsDir), _batcher(_materials), _ui(std::move(assetsDir)) {
+    : _materials(assetsDir), _batcher(_materials), _ui(assetsDir) {
+  // The scene's effects: furrows in the snow, particles, then names and bubbles over it all.
+  AddPass(std::make_unique<TrailPass>(_materials));
+  AddPass(std::make_unique<ParticlePass>(_materials));
+  AddPass(std::make_unique<LabelPass>(std::move(assetsDir)));
   // Blobs land on whatever collider is below; Physics answers false when there is no world.
   _shadows.SetGroundProbe([](const glm::vec3& from, float maxDistance, float& groundY) {
     RaycastHit hit;

@@ -1,0 +1,75 @@
+#include "engine/render/TextureCache.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/text/Font.h"
+
+namespace engine {
+
+TextureCache::TextureCache(std::string assetsDir) : _assetsDir(std::move(assetsDir)) {
+  const uint32_t white = 0xffffffffu;
+  glGenTextures(1, &_white);
+  glBindTexture(GL_TEXTURE_2D, _white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [font, t] : _fonts) glDeleteTextures(1, &t.texture);
+  for (auto& [name, p] : _pictures)
+    if (p.texture != _white) glDeleteTextures(1, &p.texture);
+  glDeleteTextures(1, &_white);
+}
+
+uint32_t TextureCache::fontAtlas(const Font& font) {
+  FontTexture& t = _fonts[&font];
+  if (t.version == font.atlasVersion() && t.texture) return t.texture;
+  const int size = font.atlasSize();
+  const std::vector<uint8_t>& pixels = font.atlas();
+  if (size <= 0 || pixels.size() < size_t(size) * size_t(size)) return _white;
+  if (!t.texture) glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  t.version = font.atlasVersion();
+  return t.texture;
+}
+
+const TextureCache::Picture& TextureCache::Load(std::string_view name) {
+  if (auto it = _pictures.find(name); it != _pictures.end()) return it->second;
+  const std::string key(name);
+  const std::string relative = "pictures/" + key + (key.ends_with(".png") ? "" : ".png");
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load((_assetsDir + "/" + relative).c_str(), &w, &h, &channels, 4);
+  Picture p{_white, {1, 1}};
+  if (!pixels) {
+    Log::Error("picture '" + key + "' cannot be read (" + relative + "): " + stbi_failure_reason() +
+               "; drawing it plain white");
+  } else {
+    glGenTextures(1, &p.texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    p.size = {w, h};
+    stbi_image_free(pixels);
+  }
+  return _pictures.emplace(key, p).first->second;
+}
+
+uint32_t TextureCache::picture(std::string_view name) { return Load(name).texture; }
+
+glm::ivec2 TextureCache::pictureSize(std::string_view name) { return Load(name).size; }
+
+}  // namespace engine

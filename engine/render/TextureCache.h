@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Font;
+
+// GPU textures of the scene passes: a font's signed-distance atlas (uploaded again whenever the
+// atlas grows) and pictures from assets/pictures/<name>.png (loaded on first use, mipmapped; a
+// missing one logs its name once and stands in as plain white). Needs a current OpenGL context.
+class TextureCache {
+ public:
+  explicit TextureCache(std::string assetsDir);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  uint32_t fontAtlas(const Font& font);
+  uint32_t picture(std::string_view name);
+  // Width and height of a loaded picture in pixels ({1, 1} for the white stand-in).
+  glm::ivec2 pictureSize(std::string_view name);
+  uint32_t white() const { return _white; }
+
+ private:
+  struct FontTexture {
+    uint32_t texture = 0;
+    uint32_t version = ~0u;
+  };
+  struct Picture {
+    uint32_t texture = 0;
+    glm::ivec2 size{1, 1};
+  };
+  const Picture& Load(std::string_view name);
+
+  std::string _assetsDir;
+  uint32_t _white = 0;
+  std::unordered_map<const Font*, FontTexture> _fonts;
+  std::map<std::string, Picture, std::less<>> _pictures;
+};
+
+}  // namespace engine
