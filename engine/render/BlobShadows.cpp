@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstddef>
+
+#include "engine/render/GroundDecalState.h"
 
 namespace engine {
 namespace {
@@ -39,31 +42,13 @@ constexpr float kProbeHeight = 6.0f;  // how far below its base a blob may still
 BlobShadows::BlobShadows() : _program("blob shadow", kVertexShader, kFragmentShader) {
   _uViewProj = _program.uniform("uViewProj");
   _uColor = _program.uniform("uColor");
-  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
-  glGenVertexArrays(1, &_vao);
-  glGenBuffers(1, &_quad);
-  glGenBuffers(1, &_instances);
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _quad);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, _instances);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Blob), nullptr);
-  glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Blob), reinterpret_cast<void*>(4 * sizeof(float)));
-  glVertexAttribDivisor(2, 1);
-  glBindVertexArray(0);
+  _instances.AttachCornerQuad(0);
+  _instances.Attribute(1, 4, sizeof(Blob), offsetof(Blob, x), true);
+  _instances.Attribute(2, 1, sizeof(Blob), offsetof(Blob, strength), true);
   _blobs.reserve(128);
 }
 
-BlobShadows::~BlobShadows() {
-  glDeleteVertexArrays(1, &_vao);
-  glDeleteBuffers(1, &_quad);
-  glDeleteBuffers(1, &_instances);
-}
+BlobShadows::~BlobShadows() = default;
 
 void BlobShadows::Place(const std::vector<ShadowCaster>& casters) {
   _blobs.clear();
@@ -78,13 +63,7 @@ void BlobShadows::Place(const std::vector<ShadowCaster>& casters) {
     _blobs.push_back({c.base.x, groundY, c.base.z, c.radius, strength});
   }
   if (_blobs.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, _instances);
-  const size_t bytes = _blobs.size() * sizeof(Blob);
-  if (bytes > _capacity) {
-    _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _blobs.data());
+  _instances.Upload(_blobs);
 }
 
 void BlobShadows::Draw(const RenderView& view, RenderStats& stats) {
@@ -92,19 +71,12 @@ void BlobShadows::Draw(const RenderView& view, RenderStats& stats) {
   _program.use();
   glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
   glUniform3f(_uColor, 0.10f, 0.14f, 0.30f);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -2);
-  glBindVertexArray(_vao);
-  glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, GLsizei(_blobs.size()));
-  glBindVertexArray(0);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glEnable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  {
+    const GroundDecalState decal;
+    _instances.BindArray();
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, GLsizei(_blobs.size()));
+    glBindVertexArray(0);
+  }
   ++stats.drawCalls;
   stats.shadowBlobs += int(_blobs.size());
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/render/DynamicVertexBuffer.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/MeshBatcher.h"
 
@@ -32,8 +33,7 @@ class BlobShadows {
     float x, y, z, radius, strength;
   };
   GlProgram _program;
-  uint32_t _vao = 0, _quad = 0, _instances = 0;
-  size_t _capacity = 0;
+  DynamicVertexBuffer _instances;
   int _uViewProj = -1, _uColor = -1;
   GroundProbe _probe;
   std::vector<Blob> _blobs;

@@ -74,34 +74,22 @@ glm::vec2 SdfEdges(const Font& font, const Font::Glyph& g, float outlineWidth) {
 }
 }  // namespace
 
-LabelPass::LabelPass(std::string assetsDir)
-    : _textures(std::move(assetsDir)), _program("labels", kVertexShader, kFragmentShader) {
+LabelPass::LabelPass(TextureCache& textures)
+    : _textures(textures), _program("labels", kVertexShader, kFragmentShader) {
   _uViewProj = _program.uniform("uViewProj");
   _uTexture = _program.uniform("uTexture");
-  glGenVertexArrays(1, &_vao);
-  glGenBuffers(1, &_vbo);
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  auto attrib = [](GLuint index, GLint size, size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-  };
-  attrib(0, 3, offsetof(Vertex, position));
-  attrib(1, 2, offsetof(Vertex, uv));
-  attrib(2, 4, offsetof(Vertex, color));
-  attrib(3, 4, offsetof(Vertex, outline));
-  attrib(4, 2, offsetof(Vertex, edges));
-  attrib(5, 1, offsetof(Vertex, mode));
-  glBindVertexArray(0);
+  _buffer.Attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  _buffer.Attribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  _buffer.Attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+  _buffer.Attribute(3, 4, sizeof(Vertex), offsetof(Vertex, outline));
+  _buffer.Attribute(4, 2, sizeof(Vertex), offsetof(Vertex, edges));
+  _buffer.Attribute(5, 1, sizeof(Vertex), offsetof(Vertex, mode));
   _components.reserve(2048);
   _quads.reserve(256);
   _vertices.reserve(256 * 6);
 }
 
-LabelPass::~LabelPass() {
-  glDeleteVertexArrays(1, &_vao);
-  glDeleteBuffers(1, &_vbo);
-}
+LabelPass::~LabelPass() = default;
 
 void LabelPass::AddText(const TextMesh& label, const RenderView& view, uint32_t order) {
   if (label.text.empty() || label.size <= 0) return;
@@ -199,13 +187,7 @@ void LabelPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
   _vertices.clear();
   for (const Quad& q : _quads)
     for (int k : {0, 1, 2, 0, 2, 3}) _vertices.push_back(q.v[k]);
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  const size_t bytes = _vertices.size() * sizeof(Vertex);
-  if (bytes > _capacity) {
-    _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+  _buffer.Upload(_vertices);
 
   _program.use();
   glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
@@ -215,7 +197,7 @@ void LabelPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(_vao);
+  _buffer.BindArray();
   // One draw per run of quads with the same texture and the same depth rule.
   size_t first = 0;
   while (first < _quads.size()) {

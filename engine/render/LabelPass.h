@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "engine/render/DynamicVertexBuffer.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/TextureCache.h"
@@ -23,7 +23,8 @@ class TextMesh;
 // everything. One draw per font atlas or picture; the vertex list and buffer are reused.
 class LabelPass final : public RenderPass {
  public:
-  explicit LabelPass(std::string assetsDir);
+  // Textures come from `textures`, which must outlive the pass.
+  explicit LabelPass(TextureCache& textures);
   ~LabelPass() override;
   LabelPass(const LabelPass&) = delete;
   LabelPass& operator=(const LabelPass&) = delete;
@@ -52,11 +53,10 @@ class LabelPass final : public RenderPass {
   void AddText(const TextMesh& label, const RenderView& view, uint32_t order);
   void AddBillboard(const Billboard& billboard, const RenderView& view, uint32_t order);
 
-  TextureCache _textures;
+  TextureCache& _textures;
   GlProgram _program;
   int _uViewProj = -1, _uTexture = -1;
-  uint32_t _vao = 0, _vbo = 0;
-  size_t _capacity = 0;
+  DynamicVertexBuffer _buffer;
   glm::vec3 _right{1, 0, 0}, _up{0, 1, 0};
   bool _atlasChanged = false;
   TextLayout _layout;

@@ -116,26 +116,11 @@ ParticlePass::ParticlePass(MaterialLibrary& materials)
   _uUnlit = _program.uniform("uUnlit");
   _lighting.Bind(_program);
 
-  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
-  glGenVertexArrays(1, &_vao);
-  glGenBuffers(1, &_quad);
-  glGenBuffers(1, &_instanceBuffer);
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _quad);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-  auto attrib = [](GLuint index, GLint size, size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
-    glVertexAttribDivisor(index, 1);
-  };
-  attrib(1, 4, offsetof(Instance, position));
-  attrib(2, 4, offsetof(Instance, color));
-  attrib(3, 4, offsetof(Instance, velocity));
-  attrib(4, 2, offsetof(Instance, sprite));
-  glBindVertexArray(0);
+  _buffer.AttachCornerQuad(0);
+  _buffer.Attribute(1, 4, sizeof(Instance), offsetof(Instance, position), true);
+  _buffer.Attribute(2, 4, sizeof(Instance), offsetof(Instance, color), true);
+  _buffer.Attribute(3, 4, sizeof(Instance), offsetof(Instance, velocity), true);
+  _buffer.Attribute(4, 2, sizeof(Instance), offsetof(Instance, sprite), true);
   _frameMaterials.reserve(16);
   _unsorted.reserve(512);
   _items.reserve(512);
@@ -143,11 +128,7 @@ ParticlePass::ParticlePass(MaterialLibrary& materials)
   _runs.reserve(16);
 }
 
-ParticlePass::~ParticlePass() {
-  glDeleteVertexArrays(1, &_vao);
-  glDeleteBuffers(1, &_quad);
-  glDeleteBuffers(1, &_instanceBuffer);
-}
+ParticlePass::~ParticlePass() = default;
 
 void ParticlePass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stats) {
   const ParticleSimulator* sim = runtime.module<ParticleSimulator>();
@@ -193,13 +174,7 @@ void ParticlePass::Draw(const RenderView& view, Runtime& runtime, RenderStats& s
     _instances.push_back(_unsorted[item.instance]);
   }
 
-  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-  const size_t bytes = _instances.size() * sizeof(Instance);
-  if (bytes > _capacity) {
-    _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _instances.data());
+  _buffer.Upload(_instances);
 
   const glm::mat4& v = view.view;
   const glm::vec3 right{v[0][0], v[1][0], v[2][0]}, up{v[0][1], v[1][1], v[2][1]};
@@ -213,14 +188,14 @@ void ParticlePass::Draw(const RenderView& view, Runtime& runtime, RenderStats& s
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(_vao);
+  _buffer.BindArray();
   for (const Run& run : _runs) {
     const Material& m = *_frameMaterials[run.material];
     glUniform4f(_uMatColor, m.color.r, m.color.g, m.color.b, m.alpha());
     glUniform1f(_uUnlit, m.unlit ? 1.0f : 0.0f);
     // Point the per-instance attributes at this run's slice of the buffer.
     const size_t base = size_t(run.first) * sizeof(Instance);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer.buffer());
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, position)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, velocity)));

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/DynamicVertexBuffer.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/PassLighting.h"
 #include "engine/render/RenderPass.h"
@@ -50,8 +51,7 @@ class ParticlePass final : public RenderPass {
   GlProgram _program;
   PassLighting _lighting;
   int _uViewProj = -1, _uCameraPos = -1, _uRight = -1, _uUp = -1, _uMatColor = -1, _uUnlit = -1;
-  uint32_t _vao = 0, _quad = 0, _instanceBuffer = 0;
-  size_t _capacity = 0;
+  DynamicVertexBuffer _buffer;
   std::vector<const Material*> _frameMaterials;
   std::vector<Instance> _unsorted;
   std::vector<Item> _items;

@@ -25,11 +25,11 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 Renderer::Renderer(std::string assetsDir)
-    : _materials(assetsDir), _batcher(_materials), _ui(assetsDir) {
+    : _materials(assetsDir), _textures(std::move(assetsDir)), _batcher(_materials), _ui(_textures) {
   // The scene's effects: furrows in the snow, particles, then names and bubbles over it all.
   AddPass(std::make_unique<TrailPass>(_materials));
   AddPass(std::make_unique<ParticlePass>(_materials));
-  AddPass(std::make_unique<LabelPass>(std::move(assetsDir)));
+  AddPass(std::make_unique<LabelPass>(_textures));
   // Blobs land on whatever collider is below; Physics answers false when there is no world.
   _shadows.SetGroundProbe([](const glm::vec3& from, float maxDistance, float& groundY) {
     RaycastHit hit;

@@ -10,6 +10,7 @@
 #include "engine/render/RenderPass.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SkyPainter.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ class Renderer {
   void RunPasses(int fromQueue, int toQueue, const RenderView& view, Runtime& runtime);
 
   MaterialLibrary _materials;
+  // Font atlases and pictures of the interface and the scene's labels: one texture each.
+  TextureCache _textures;
   MeshBatcher _batcher;
   SkyPainter _sky;
   BlobShadows _shadows;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/fx/TrailRenderer.h"
+#include "engine/render/GroundDecalState.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -68,30 +69,18 @@ TrailPass::TrailPass(MaterialLibrary& materials)
   _uViewProj = _program.uniform("uViewProj");
   _uCameraPos = _program.uniform("uCameraPos");
   _lighting.Bind(_program);
-  glGenVertexArrays(1, &_vao);
-  glGenBuffers(1, &_vbo);
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  auto attrib = [](GLuint index, GLint size, size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-  };
-  attrib(0, 3, offsetof(Vertex, position));
-  attrib(1, 1, offsetof(Vertex, across));
-  attrib(2, 4, offsetof(Vertex, color));
-  attrib(3, 3, offsetof(Vertex, normal));
-  attrib(4, 1, offsetof(Vertex, lit));
-  glBindVertexArray(0);
+  _buffer.Attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  _buffer.Attribute(1, 1, sizeof(Vertex), offsetof(Vertex, across));
+  _buffer.Attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+  _buffer.Attribute(3, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  _buffer.Attribute(4, 1, sizeof(Vertex), offsetof(Vertex, lit));
   _components.reserve(2048);
   _points.reserve(TrailRenderer::kMaxPoints + 1);
   _fade.reserve(TrailRenderer::kMaxPoints + 1);
   _vertices.reserve(size_t(TrailRenderer::kMaxPoints) * 6 * 8);
 }
 
-TrailPass::~TrailPass() {
-  glDeleteVertexArrays(1, &_vao);
-  glDeleteBuffers(1, &_vbo);
-}
+TrailPass::~TrailPass() = default;
 
 void TrailPass::Build(Runtime& runtime) {
   static const TypeInfo* const kTrail = TypeRegistry::Find<TrailRenderer>();
@@ -162,31 +151,18 @@ void TrailPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
   Build(runtime);
   if (_vertices.empty()) return;
 
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  const size_t bytes = _vertices.size() * sizeof(Vertex);
-  if (bytes > _capacity) {
-    _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+  _buffer.Upload(_vertices);
 
   _program.use();
   glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
   glUniform3fv(_uCameraPos, 1, &view.cameraPosition[0]);
   _lighting.Set(view);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -2);
-  glBindVertexArray(_vao);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
-  glBindVertexArray(0);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glEnable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  {
+    const GroundDecalState decal;
+    _buffer.BindArray();
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
+    glBindVertexArray(0);
+  }
   ++stats.drawCalls;
   stats.triangles += int(_vertices.size() / 3);
   stats.trails += _trailsDrawn;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/DynamicVertexBuffer.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/PassLighting.h"
 #include "engine/render/RenderPass.h"
@@ -49,8 +50,7 @@ class TrailPass final : public RenderPass {
   GlProgram _program;
   PassLighting _lighting;
   int _uViewProj = -1, _uCameraPos = -1;
-  uint32_t _vao = 0, _vbo = 0;
-  size_t _capacity = 0;
+  DynamicVertexBuffer _buffer;
   int _trailsDrawn = 0;
   std::vector<Component*> _components;
   std::vector<glm::vec3> _points;

@@ -1,13 +1,11 @@
 #include "engine/render/UiRenderer.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/core/Log.h"
-#include "engine/text/Font.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -72,98 +70,25 @@ void main() {
 )";
 }  // namespace
 
-UiRenderer::UiRenderer(std::string assetsDir)
-    : _assetsDir(std::move(assetsDir)), _program("ui", kVertexShader, kFragmentShader) {
+UiRenderer::UiRenderer(TextureCache& textures)
+    : _textures(textures), _program("ui", kVertexShader, kFragmentShader) {
   _uScreen = _program.uniform("uScreen");
   _uAtlas = _program.uniform("uAtlas");
   _uImage = _program.uniform("uImage");
-  glGenVertexArrays(1, &_vao);
-  glGenBuffers(1, &_vbo);
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  const GLsizei stride = sizeof(UiVertex);
-  auto attrib = [stride](GLuint index, GLint size, size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-  };
-  attrib(0, 2, offsetof(UiVertex, pos));
-  attrib(1, 2, offsetof(UiVertex, uv));
-  attrib(2, 4, offsetof(UiVertex, color));
-  attrib(3, 2, offsetof(UiVertex, local));
-  attrib(4, 3, offsetof(UiVertex, shape));
-  attrib(5, 1, offsetof(UiVertex, mode));
-  glBindVertexArray(0);
-
-  const uint32_t white = 0xffffffffu;
-  glGenTextures(1, &_white);
-  glBindTexture(GL_TEXTURE_2D, _white);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  _buffer.Attribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, pos));
+  _buffer.Attribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  _buffer.Attribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+  _buffer.Attribute(3, 2, sizeof(UiVertex), offsetof(UiVertex, local));
+  _buffer.Attribute(4, 3, sizeof(UiVertex), offsetof(UiVertex, shape));
+  _buffer.Attribute(5, 1, sizeof(UiVertex), offsetof(UiVertex, mode));
 }
 
-UiRenderer::~UiRenderer() {
-  for (auto& [font, t] : _fonts) glDeleteTextures(1, &t.texture);
-  for (auto& [name, t] : _pictures)
-    if (t != _white) glDeleteTextures(1, &t);
-  glDeleteTextures(1, &_white);
-  glDeleteBuffers(1, &_vbo);
-  glDeleteVertexArrays(1, &_vao);
-}
-
-uint32_t UiRenderer::fontTexture(const Font& font) {
-  FontTexture& t = _fonts[&font];
-  if (t.version == font.atlasVersion() && t.texture) return t.texture;
-  const int size = font.atlasSize();
-  const std::vector<uint8_t>& pixels = font.atlas();
-  if (size <= 0 || pixels.size() < size_t(size) * size_t(size)) return _white;
-  if (!t.texture) glGenTextures(1, &t.texture);
-  glBindTexture(GL_TEXTURE_2D, t.texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  t.version = font.atlasVersion();
-  return t.texture;
-}
-
-uint32_t UiRenderer::pictureTexture(const std::string& name) {
-  if (auto it = _pictures.find(name); it != _pictures.end()) return it->second;
-  const std::string relative = "pictures/" + name + (name.ends_with(".png") ? "" : ".png");
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load((_assetsDir + "/" + relative).c_str(), &w, &h, &channels, 4);
-  uint32_t texture = _white;
-  if (!pixels) {
-    Log::Error("picture '" + name + "' cannot be read (" + relative + "): " + stbi_failure_reason() +
-               "; drawing it plain white");
-  } else {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    stbi_image_free(pixels);
-  }
-  _pictures.emplace(name, texture);
-  return texture;
-}
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Draw(const UiDrawList& list, int width, int height, RenderStats& stats) {
   if (list.vertices.empty() || list.batches.empty() || !_program.valid() || width <= 0 || height <= 0) return;
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  const size_t bytes = list.vertices.size() * sizeof(UiVertex);
-  if (bytes > _capacity) {
-    _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.vertices.data());
+  _buffer.BindArray();
+  _buffer.Upload(list.vertices);
 
   _program.use();
   glUniform2f(_uScreen, float(width), float(height));
@@ -188,10 +113,12 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height, RenderStats
     if (x1 <= x0 || y1 <= y0) continue;
     glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, b.texture == UiBatch::Texture::FontAtlas && b.font ? fontTexture(*b.font) : _white);
+    glBindTexture(GL_TEXTURE_2D,
+                  b.texture == UiBatch::Texture::FontAtlas && b.font ? _textures.fontAtlas(*b.font) : _textures.white());
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, b.texture == UiBatch::Texture::Image && !b.image.empty() ? pictureTexture(b.image)
-                                                                                          : _white);
+    glBindTexture(GL_TEXTURE_2D, b.texture == UiBatch::Texture::Image && !b.image.empty()
+                                     ? _textures.picture(b.image)
+                                     : _textures.white());
     glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(count));
     ++stats.drawCalls;
     ++stats.uiDrawCalls;

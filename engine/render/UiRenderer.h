@@ -1,25 +1,20 @@
 #pragma once
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <unordered_map>
-
+#include "engine/render/DynamicVertexBuffer.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {
 
-class Font;
+class TextureCache;
 class UiDrawList;
 
 // Draws the interface's triangles over the 3D view with one program: rounded rectangles by their
-// signed distance (antialiased edges), text from a font's signed-distance atlas, and pictures
-// (assets/pictures/<name>.png, loaded on first use; a missing one logs once and draws white).
-// A font's atlas is uploaded again whenever its atlasVersion() changes.
+// signed distance (antialiased edges), text from a font's signed-distance atlas, and pictures.
+// Atlases and pictures come from the renderer's TextureCache, shared with the scene's labels.
 class UiRenderer {
  public:
-  explicit UiRenderer(std::string assetsDir);
+  // `textures` must outlive the renderer.
+  explicit UiRenderer(TextureCache& textures);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -28,20 +23,10 @@ class UiRenderer {
   void Draw(const UiDrawList& list, int width, int height, RenderStats& stats);
 
  private:
-  struct FontTexture {
-    uint32_t texture = 0;
-    uint32_t version = ~0u;
-  };
-  uint32_t fontTexture(const Font& font);
-  uint32_t pictureTexture(const std::string& name);
-
-  std::string _assetsDir;
+  TextureCache& _textures;
   GlProgram _program;
-  uint32_t _vao = 0, _vbo = 0, _white = 0;
-  size_t _capacity = 0;
+  DynamicVertexBuffer _buffer;
   int _uScreen = -1, _uAtlas = -1, _uImage = -1;
-  std::unordered_map<const Font*, FontTexture> _fonts;
-  std::map<std::string, uint32_t, std::less<>> _pictures;
 };
 
 }  // namespace engine

@@ -1,32 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/fx/ParticleSimulator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TrailRenderer.h"
-#include "engine/platform/Screenshot.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Billboard.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/text/TextMesh.h"
+#include "tests/engine/render/RenderWindowTest.h"
 
 namespace engine {
 namespace {
 
 // The effect passes drawn by the real renderer into a hidden window: trails, particles, labels
-// and billboards. They need a display (the test run uses xvfb-run) and skip without one.
-
-struct Rgb {
-  float r, g, b;
-};
+// and billboards.
 
 // A flat snow field under a plain grey sky, seen from behind and above like a race.
 constexpr const char* kField = R"({"name": "Field", "objects": [
@@ -40,18 +29,9 @@ constexpr const char* kField = R"({"name": "Field", "objects": [
   OBJECTS
 ]})";
 
-class EffectPassesTest : public ::testing::Test {
+class EffectPassesTest : public RenderWindowTest {
  protected:
-  static constexpr int kWidth = 270, kHeight = 480;
-
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Capture quiet;
-    window = CreateWindowModule(rt, {.width = kWidth, .height = kHeight, .title = "fx test", .hidden = true});
-    if (!window) GTEST_SKIP() << "no display for OpenGL: " << quiet.text();
-    window->renderer().SetGroundProbe({});
-  }
-  void TearDown() override { Log::SetEcho(true); }
+  EffectPassesTest() : RenderWindowTest("fx test") {}
 
   // The field with more objects (JSON array entries, each starting with a comma).
   void Load(const std::string& objects) {
@@ -60,22 +40,6 @@ class EffectPassesTest : public ::testing::Test {
     ASSERT_TRUE(rt.world().LoadSceneFromJson("Field", json));
     rt.Frame();
   }
-  void Capture(const char* name) {
-    ASSERT_TRUE(window->Capture(pixels));
-    if (const char* dir = std::getenv("KELVORA_RENDER_TEST_PNG"))
-      Screenshot::SavePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels);
-  }
-  Rgb At(int x, int y) const {
-    x = std::clamp(x, 0, kWidth - 1);
-    y = std::clamp(y, 0, kHeight - 1);
-    const uint8_t* p = &pixels[(size_t(y) * kWidth + size_t(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-  }
-  Rgb AtWorld(const glm::vec3& world) const {
-    const glm::vec3 s = Camera::main()->WorldToScreenPoint(world);
-    return At(int(s.x), int(s.y));
-  }
-  static float Luma(Rgb c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
   // Pixels of the square of half size `r` around a world point that pass a test.
   template <class Test>
   int CountAround(const glm::vec3& world, int r, Test test) const {
@@ -94,10 +58,6 @@ class EffectPassesTest : public ::testing::Test {
       rt.Frame();
     }
   }
-
-  Runtime rt{{.headless = true, .seed = 1, .assetsDir = DefaultAssetsDir()}};
-  Window* window = nullptr;
-  std::vector<uint8_t> pixels;
 };
 
 TEST_F(EffectPassesTest, TrailPressesADarkerFurrowThatFadesTowardItsTail) {

@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screenshot.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiDrawList.h"
+#include "tests/engine/render/RenderWindowTest.h"
 
 namespace engine {
 namespace {
-
-// These tests draw with the real renderer into a hidden window; they need a display (the test
-// run uses xvfb-run) and skip without one.
-
-struct Rgb {
-  float r, g, b;
-};
 
 // A sunny test yard: sky, a red box right of centre, a blue ball left of centre on a green
 // ground, seen from behind and above.
@@ -43,46 +30,14 @@ constexpr const char* kYard = R"({"name": "Yard", "objects": [
                    "castShadow": true, "shadowSize": 2.4}]}
 ]})";
 
-class RenderSceneTest : public ::testing::Test {
+class RenderSceneTest : public RenderWindowTest {
  protected:
-  static constexpr int kWidth = 270, kHeight = 480;
-
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Capture quiet;
-    window = CreateWindowModule(rt, {.width = kWidth, .height = kHeight, .title = "render test", .hidden = true});
-    if (!window) GTEST_SKIP() << "no display for OpenGL: " << quiet.text();
-    // Blobs sit at their object's base: this yard has no colliders.
-    window->renderer().SetGroundProbe({});
-  }
-  void TearDown() override { Log::SetEcho(true); }
+  RenderSceneTest() : RenderWindowTest("render test") {}
 
   void Load(const char* json) {
     ASSERT_TRUE(rt.world().LoadSceneFromJson("Yard", json));
     rt.Frame();
   }
-
-  void Capture(const char* name) {
-    ASSERT_TRUE(window->Capture(pixels));
-    ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight * 4);
-    // KELVORA_RENDER_TEST_PNG=<folder> keeps the pictures for a look.
-    if (const char* dir = std::getenv("KELVORA_RENDER_TEST_PNG"))
-      Screenshot::SavePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels);
-  }
-
-  Rgb At(int x, int y) const {
-    const uint8_t* p = &pixels[(size_t(y) * kWidth + size_t(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-  }
-  Rgb AtWorld(const glm::vec3& world) const {
-    const glm::vec3 s = Camera::main()->WorldToScreenPoint(world);
-    return At(int(s.x), int(s.y));
-  }
-  static float Luma(Rgb c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-
-  Runtime rt{{.headless = true, .seed = 1, .assetsDir = DefaultAssetsDir()}};
-  Window* window = nullptr;
-  std::vector<uint8_t> pixels;
 };
 
 TEST_F(RenderSceneTest, YardShowsSkyObjectsAndGround) {
