@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
@@ -115,6 +117,8 @@ Tween StartPath(TweenKind kind, Transform* t, std::span<const glm::vec3> points,
                 int resolution, const char* what) {
   TweenRecord* r = StartOn(kind, t, s, what);
   if (!r) return {};
+  // One more than given: the start point goes in front at the first step.
+  r->path.points().reserve(std::max(points.size() + 1, TweenPath::kReservedPoints));
   r->path.points().assign(points.begin(), points.end());
   r->pathType = type;
   r->resolution = resolution;

@@ -25,6 +25,9 @@ void TweenPath::Build(PathType type, int resolution) {
 
   _segments.clear();
   _cumulative.clear();
+  // No-ops once the storage has its room (the first build of a pooled record).
+  _segments.reserve(kReservedPoints - 1);
+  _cumulative.reserve((kReservedPoints - 1) * size_t(std::max(_resolution, kReservedResolution)) + 1);
   if (_points.size() < 2) {
     if (!_points.empty()) _cumulative.push_back(0);
     return;

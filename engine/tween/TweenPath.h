@@ -15,6 +15,12 @@ enum class PathType { Linear, CatmullRom };
 // not allocate.
 class TweenPath {
  public:
+  // Points (the start included) that a path's storage holds from its first use on, with room
+  // for the samples of kReservedResolution per segment: enough for common routes, so a pooled
+  // record does not grow each time it meets a longer path than before.
+  static constexpr size_t kReservedPoints = 16;
+  static constexpr int kReservedResolution = 10;
+
   // The points the curve passes through, first to last; fill them, then call Build.
   std::vector<glm::vec3>& points() { return _points; }
   const std::vector<glm::vec3>& points() const { return _points; }

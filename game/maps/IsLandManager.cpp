@@ -1,6 +1,7 @@
 #include "game/maps/IsLandManager.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,15 +33,20 @@ void IsLandManager::DrawWaypoints(int numNode, std::vector<glm::vec3>& out) cons
   }
   engine::Random& random = engine::Random::Global();
   const int last = int(listPos.size()) - 1;
-  std::vector<const engine::GameObject*> used;
-  used.reserve(size_t(numNode));
+  // The picks so far: on the stack for the few waypoints a route draws, so planning a route
+  // costs no heap; on the heap only for a longer draw.
+  constexpr int kOnStack = 8;
+  std::array<const engine::GameObject*, kOnStack> onStack{};
+  std::vector<const engine::GameObject*> onHeap(numNode > kOnStack ? size_t(numNode) : 0);
+  const engine::GameObject** used = numNode > kOnStack ? onHeap.data() : onStack.data();
+  size_t usedCount = 0;
   while (numNode != 0) {
     const engine::GameObject* pick = nullptr;
     // Rejection sampling: every waypoint occurs at most once in a path.
     do {
       pick = listPos[size_t(random.Range(0, last))].get();
-    } while (!pick || std::find(used.begin(), used.end(), pick) != used.end());
-    used.push_back(pick);
+    } while (!pick || std::find(used, used + usedCount, pick) != used + usedCount);
+    used[usedCount++] = pick;
     out.push_back(pick->transform()->position());
     --numNode;
   }
@@ -49,11 +55,17 @@ void IsLandManager::DrawWaypoints(int numNode, std::vector<glm::vec3>& out) cons
 std::vector<glm::vec3> IsLandManager::GetPath(const glm::vec3& startPos, const glm::vec3& endPos,
                                                int numNode) const {
   std::vector<glm::vec3> path;
-  path.reserve(size_t(std::max(numNode, 0)) + 2);
-  path.push_back(startPos);
-  DrawWaypoints(numNode, path);
-  path.push_back(endPos);
+  GetPath(startPos, endPos, numNode, path);
   return path;
+}
+
+void IsLandManager::GetPath(const glm::vec3& startPos, const glm::vec3& endPos, int numNode,
+                            std::vector<glm::vec3>& out) const {
+  out.clear();
+  out.reserve(size_t(std::max(numNode, 0)) + 2);
+  out.push_back(startPos);
+  DrawWaypoints(numNode, out);
+  out.push_back(endPos);
 }
 
 std::vector<glm::vec3> IsLandManager::GetPathEnd(const glm::vec3& startPos, const glm::vec3& endBrigde) const {

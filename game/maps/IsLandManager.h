@@ -11,7 +11,8 @@ namespace kelvora {
 
 // An island's anchor points: its exit, the waypoints from which bots and animals draw their
 // walking paths, the booster pickup, and on the end island the kick lane and the fireworks.
-// Paths are lists of world points made on each call; waypoints are read at call time.
+// Paths are lists of world points made on each call (or written into a caller's list, which
+// then costs no heap once it has grown); waypoints are read at call time.
 class IsLandManager : public engine::Component {
  public:
   // Waypoints on the walkable surface. On the end island listPos[0] is also the kick point.
@@ -35,6 +36,9 @@ class IsLandManager : public engine::Component {
 
   // startPos, numNode distinct waypoints in random order, then endPos.
   std::vector<glm::vec3> GetPath(const glm::vec3& startPos, const glm::vec3& endPos, int numNode) const;
+  // The same path written into `out`, which is cleared first; a caller that keeps `out` between
+  // routes plans them without allocating.
+  void GetPath(const glm::vec3& startPos, const glm::vec3& endPos, int numNode, std::vector<glm::vec3>& out) const;
   // [startPos, endBrigde].
   std::vector<glm::vec3> GetPathEnd(const glm::vec3& startPos, const glm::vec3& endBrigde) const;
   // startPos, then numNode distinct waypoints in random order.

@@ -37,6 +37,8 @@ constexpr float kHearingDistance = 30;
 constexpr float kFastRunTime = 4;
 // The crossing walk ends this far past the crossing's far end, on the next island.
 constexpr float kPastFarEnd = 2;
+// Island waypoints a bot's route visits: a draw between these, both included.
+constexpr int kFewestWaypoints = 2, kMostWaypoints = 3;
 
 float RandomSlideStage() { return 0.5f * float(engine::Random::Global().Range(0, 2)); }
 }  // namespace
@@ -52,7 +54,11 @@ float AIPlayer::SpeedForLevel(int level) {
   return std::min(float(level + 1) * 0.5f + 4.5f, kTopSpeed);
 }
 
-void AIPlayer::Start() { StartRoutine(ie_Start()); }
+void AIPlayer::Start() {
+  // Room for the longest island route (start, waypoints, entrance) before the race is on.
+  _route.reserve(size_t(kMostWaypoints) + 2);
+  StartRoutine(ie_Start());
+}
 
 engine::Routine AIPlayer::ie_Start() {
   StartRoutine(ie_showStartEmoji());
@@ -141,8 +147,9 @@ void AIPlayer::MoveAI(float delay) {
   if (anim) anim->SetFloat("slide_stage", RandomSlideStage());
 
   const glm::vec3 entrance = c->transform()->position() - kForward;
-  const int waypoints = engine::Random::Global().Range(2, 3);
-  std::vector<glm::vec3> route = _mainIsland->GetPath(transform()->position(), entrance, waypoints);
+  const int waypoints = engine::Random::Global().Range(kFewestWaypoints, kMostWaypoints);
+  std::vector<glm::vec3>& route = _route;
+  _mainIsland->GetPath(transform()->position(), entrance, waypoints, route);
   if (_isInBridge && route.size() > 1) route[1] = entrance;
 
   Timer::Schedule(this, delay, [this] { SetOff(); });

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <span>
+#include <vector>
 
 #include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
@@ -75,6 +76,10 @@ class AIPlayer : public CharacterBase {
   // After the start delay of MoveAI: set off running.
   void SetOff();
   void OnStandUp();
+
+  // The island route of the last MoveAI, kept so that planning the next one reuses its storage
+  // (the tween copies the points).
+  std::vector<glm::vec3> _route;
 };
 
 }  // namespace kelvora

@@ -78,6 +78,23 @@ TEST_F(IsLandPaths, PathsDrawDistinctWaypoints) {
   EXPECT_GT(orders.size(), 20u) << "random order";
 }
 
+// The variant that fills a caller's list draws the same path, replaces what the list held, and
+// keeps the list's storage once it has grown: bots plan every route into one list.
+TEST_F(IsLandPaths, GetPathIntoAListMatchesAndReusesIt) {
+  std::vector<glm::vec3> route{kEnd, kEnd, kEnd, kEnd, kEnd, kEnd, kEnd};
+  const glm::vec3* storage = route.data();
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    for (int n : {0, 2, 3, 5}) {
+      rt.random().Seed(seed);
+      const auto expected = island->GetPath(kStart, kEnd, n);
+      rt.random().Seed(seed);
+      island->GetPath(kStart, kEnd, n, route);
+      EXPECT_EQ(route, expected) << "seed " << seed << ", " << n << " waypoints";
+      EXPECT_EQ(route.data(), storage) << "the list grew";
+    }
+  }
+}
+
 TEST_F(IsLandPaths, WaypointsAreReadWhenThePathIsDrawn) {
   island->listPos[4]->transform()->setPosition({100, 1, 10});
   const auto path = island->GetPath(kStart, kEnd, 9);
