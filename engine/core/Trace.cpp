@@ -102,15 +102,8 @@ Trace::Record& Trace::Record::Null(std::string_view key) {
 
 Trace::Record& Trace::Record::Vec3(std::string_view key, float x, float y, float z) {
   if (_active) {
-    std::string& b = Buffer();
-    Key(b, key);
-    b += '[';
-    AppendNumber(b, x);
-    b += ',';
-    AppendNumber(b, y);
-    b += ',';
-    AppendNumber(b, z);
-    b += ']';
+    Key(Buffer(), key);
+    AppendVec3(Buffer(), x, y, z);
   }
   return *this;
 }
@@ -143,6 +136,16 @@ void Trace::AppendString(std::string& out, std::string_view text) {
     }
   }
   out += '"';
+}
+
+void Trace::AppendVec3(std::string& out, float x, float y, float z) {
+  out += '[';
+  AppendNumber(out, x);
+  out += ',';
+  AppendNumber(out, y);
+  out += ',';
+  AppendNumber(out, z);
+  out += ']';
 }
 
 void Trace::AppendNumber(std::string& out, double value) {

@@ -41,6 +41,8 @@ class Trace {
   // Appends a JSON string literal (quoted and escaped) to out.
   static void AppendString(std::string& out, std::string_view text);
   static void AppendNumber(std::string& out, double value);
+  // Appends [x,y,z], the form every position in the trace takes.
+  static void AppendVec3(std::string& out, float x, float y, float z);
 
  private:
   static FILE*& file();

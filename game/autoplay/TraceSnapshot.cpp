@@ -29,13 +29,9 @@ const std::string& TraceSnapshot::Compose(engine::Runtime& runtime) {
     if (i) _json += ',';
     _json += "{\"id\":";
     engine::Trace::AppendNumber(_json, r.idCharacter);
-    _json += ",\"pos\":[";
-    engine::Trace::AppendNumber(_json, p.x);
-    _json += ',';
-    engine::Trace::AppendNumber(_json, p.y);
-    _json += ',';
-    engine::Trace::AppendNumber(_json, p.z);
-    _json += "],\"curStage\":";
+    _json += ",\"pos\":";
+    engine::Trace::AppendVec3(_json, p.x, p.y, p.z);
+    _json += ",\"curStage\":";
     engine::Trace::AppendNumber(_json, r.curStage);
     _json += ",\"state\":";
     const int s = int(r._stage);

@@ -24,15 +24,7 @@ glm::quat InstanceRotation(const engine::Template& t, const engine::Transform* p
   return parent->rotation() * t.prototype()->transform()->localRotation();
 }
 
-void AppendVec3(std::string& out, const glm::vec3& p) {
-  out += '[';
-  engine::Trace::AppendNumber(out, p.x);
-  out += ',';
-  engine::Trace::AppendNumber(out, p.y);
-  out += ',';
-  engine::Trace::AppendNumber(out, p.z);
-  out += ']';
-}
+void AppendVec3(std::string& out, const glm::vec3& p) { engine::Trace::AppendVec3(out, p.x, p.y, p.z); }
 
 }  // namespace
 
