@@ -308,14 +308,16 @@ void World::DestroyNow(GameObject* object) {
   }
   order.clear();
   CollectPostOrder(root, order);
-  for (GameObject* go : order) {
-    for (auto& c : go->_components) {
-      auto it = std::find(_components.begin(), _components.end(), c.get());
-      if (it != _components.end()) {
-        *it = nullptr;
-        _componentsHaveHoles = true;
-      }
+  // Mark every component of the tree (one added by an OnDestroy too); only marked components
+  // of dying objects are still listed, so one pass clears them instead of a search for each.
+  for (GameObject* go : order)
+    for (auto& c : go->_components) c->_destroyed = true;
+  for (Component*& c : _components)
+    if (c && c->_destroyed) {
+      c = nullptr;
+      _componentsHaveHoles = true;
     }
+  for (GameObject* go : order) {
     const size_t index = go->_index;
     std::swap(_objects[index], _objects.back());
     _objects[index]->_index = index;
