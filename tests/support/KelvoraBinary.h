@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,9 +12,11 @@ namespace kelvora::test {
 // The built game executable, for tests that run it as a person or a tool does; empty when the
 // tests run outside the build (then they skip).
 inline std::string KelvoraBinary() {
-  const char* build = std::getenv("KELVORA_BUILD_DIR");
-  if (!build) return "";
-  const std::string path = std::string(build) + "/app/kelvora";
+  // The tests executable sits in the build folder, beside app/.
+  std::string build;
+  if (const char* env = std::getenv("KELVORA_BUILD_DIR")) build = env;
+  else build = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  const std::string path = build + "/app/kelvora";
   return std::ifstream(path).good() ? path : "";
 }
 
