@@ -9,6 +9,7 @@
 
 #include "bench/AllocCounter.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/autoplay/AutoPilot.h"
@@ -68,6 +69,10 @@ void BM_Race(benchmark::State& state) {
   state.counters["allocs_per_frame"] = double(allocations.count()) / double(frames);
   state.counters["frames_with_allocs"] = double(allocFrames);
   state.counters["still_racing"] = decided ? 0 : 1;
+  if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
+    state.counters["bodies"] = physics->stats().bodies;
+    state.counters["sleeping_bodies"] = physics->stats().sleepingBodies;
+  }
 }
 // 25 s of racing at 60 frames a second; the race lasts about 50 s.
 // Arguments: level index, coins spilled.

@@ -42,6 +42,12 @@ class Rigidbody final : public Component {
   void MovePosition(const glm::vec3& position);
   void MoveRotation(const glm::quat& rotation);
 
+  // A dynamic body that has rested for a while sleeps: it is not simulated until something
+  // touches it, what it rests on moves or goes, or game code moves it, pushes it or sets its
+  // velocity. Triggers still see a sleeping body where it lies.
+  bool IsSleeping() const { return _sleeping; }
+  void WakeUp() { _wakeRequested = true; }
+
   static void reflect(Reflector& r);
 
   void OnEnable() final;
@@ -51,6 +57,8 @@ class Rigidbody final : public Component {
  private:
   friend class detail::PhysicsScene;
   int _physicsSlot = -1;
+  bool _sleeping = false;
+  bool _wakeRequested = false;
   // Accumulated until the next step: linear and angular impulses (mass-scaled) and velocity
   // changes (mass-free, angular in degrees per second).
   glm::vec3 _pendingImpulse{0};

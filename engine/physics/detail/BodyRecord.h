@@ -35,6 +35,8 @@ struct BodyRecord {
   bool partsDirty = true;   // the collider proxies need placing from the body's pose
   bool massDirty = true;
   bool velocityDirty = true;  // the component's velocities are still to be applied
+  bool asleep = false;        // Bullet deactivated it (dynamic bodies only)
+  bool restedThrough = false; // asleep before and after the last step: it did not move in it
 
   // Applied from the component.
   bool kinematic = false;

@@ -14,6 +14,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/detail/BodyRecord.h"
 #include "engine/physics/detail/ColliderRecord.h"
 
 namespace engine {
@@ -66,7 +67,11 @@ class ContactTracker {
   static uint64_t Key(const ColliderRecord& a, const ColliderRecord& b) {
     return (uint64_t(a.serial) << 32) | b.serial;
   }
-  bool Qualifies(const ColliderRecord& r) const { return r.owner != nullptr || r.moved; }
+  // Worth testing again: it moved, or it belongs to a body that may have (a body that slept
+  // through the step lies where it lay).
+  bool Qualifies(const ColliderRecord& r) const {
+    return (r.owner != nullptr && !r.owner->restedThrough) || r.moved;
+  }
   bool TriggerPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
   bool Overlapping(btCollisionWorld& world, ColliderRecord& a, ColliderRecord& b);
   ColliderRecord* SideOf(const btCollisionObject* object, int childIndex) const;

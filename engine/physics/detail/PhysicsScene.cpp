@@ -31,6 +31,11 @@ constexpr float kMaxRayLength = 100000;
 // Smallest half extent or radius a shape is built with, so a collider scaled to zero (a coin
 // popping in) stays a valid shape.
 constexpr btScalar kMinExtent = btScalar(1e-4);
+// A dynamic body slower than this (m/s, rad/s) for Bullet's deactivation time (2 s) sleeps.
+constexpr btScalar kSleepLinear = btScalar(0.1);
+constexpr btScalar kSleepAngular = btScalar(0.1);
+// Boxes this close count as touching when deciding whom to wake.
+constexpr btScalar kWakeMargin = btScalar(0.05);
 // Where free records wait, out of the way of every query.
 const btVector3 kParkingPlace(0, -1.0e6f, 0);
 
@@ -277,6 +282,8 @@ void PhysicsScene::Add(Rigidbody* body) {
   b.partsDirty = true;
   b.massDirty = true;
   b.velocityDirty = true;
+  b.asleep = b.restedThrough = false;
+  body->_sleeping = body->_wakeRequested = false;
   b.kinematic = body->isKinematic;
   b.mass = 1;
   b.drag = -1;
@@ -310,7 +317,12 @@ void PhysicsScene::Remove(Rigidbody* body) {
     if (c->owner == &b) c->owner = nullptr;
   for (auto& c : _colliders)
     if (c->owner == &b) c->owner = nullptr;
-  if (b.inWorld) _world->removeRigidBody(b.rb);
+  if (b.asleep) --_sleepingCount;
+  b.asleep = b.restedThrough = false;
+  if (b.inWorld) {
+    WakeSleepersOn(*b.rb);
+    _world->removeRigidBody(b.rb);
+  }
   b.inWorld = false;
   b.DestroyBody();
   b.solids.clear();
@@ -407,9 +419,13 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
     if (!trigger && (relChanged || shapeChanged)) owner->shapeDirty = true;
     if (relChanged || shapeChanged || membershipChanged || roleChanged) owner->partsDirty = true;
   } else if (poseChanged || shapeChanged || membershipChanged || roleChanged) {
+    // Whatever rests on a solid that game code moves, where it was and where it is now, wakes.
+    const bool wake = _sleepingCount > 0 && !first && role == ColliderRole::Solid;
+    if (wake) WakeSleepersOn(c.object);
     c.object.setWorldTransform(worldPose);
     c.object.setInterpolationWorldTransform(worldPose);
     _world->updateSingleAabb(&c.object);
+    if (wake) WakeSleepersOn(c.object);
     if (!first && (poseChanged || shapeChanged)) c.moved = true;
   }
   c.version = version;
@@ -541,6 +557,7 @@ void PhysicsScene::SetRole(ColliderRecord& c, ColliderRole role) {
       flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       break;
   }
+  if (c.isSolid() && role != c.role) WakeSleepersOn(c.object);
   btBroadphaseProxy* proxy = c.object.getBroadphaseHandle();
   proxy->m_collisionFilterGroup = group;
   proxy->m_collisionFilterMask = mask;
@@ -561,6 +578,32 @@ void PhysicsScene::Park(ColliderRecord& c) {
   c.object.setWorldTransform(parked);
   c.object.setInterpolationWorldTransform(parked);
   _world->updateSingleAabb(&c.object);
+}
+
+void PhysicsScene::Wake(BodyRecord& b) {
+  if (b.kinematic || !b.rb) return;
+  b.rb->activate(true);
+  if (b.asleep) --_sleepingCount;
+  b.asleep = false;
+  b.body->_sleeping = false;
+}
+
+void PhysicsScene::WakeSleepersIn(const btVector3& lo, const btVector3& hi) {
+  if (_sleepingCount == 0) return;
+  const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+  for (auto& b : _bodies) {
+    if (!b->serial || !b->asleep || !b->inWorld) continue;
+    btVector3 blo, bhi;
+    b->rb->getAabb(blo, bhi);
+    if (TestAabbAgainstAabb2(lo - margin, hi + margin, blo, bhi)) Wake(*b);
+  }
+}
+
+void PhysicsScene::WakeSleepersOn(const btCollisionObject& o) {
+  if (_sleepingCount == 0 || !o.getCollisionShape()) return;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  WakeSleepersIn(lo, hi);
 }
 
 void PhysicsScene::SyncBody(BodyRecord& b) {
@@ -609,10 +652,15 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
     } else {
       rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
       b.massDirty = true;
-      // Bodies never sleep: a race has a handful of them and nothing may stay floating when
-      // the ground under it moves away.
-      rb.forceActivationState(DISABLE_DEACTIVATION);
+      // A resting body sleeps as Bullet's deactivation has it; Wake and WakeSleepersIn see to
+      // it that nothing stays floating when game code moves it or what it lies on.
+      rb.forceActivationState(ACTIVE_TAG);
+      rb.setDeactivationTime(0);
+      rb.setSleepingThresholds(kSleepLinear, kSleepAngular);
     }
+    if (b.asleep) --_sleepingCount;
+    b.asleep = b.restedThrough = false;
+    body->_sleeping = false;
     b.kinematic = kinematic;
     _world->addRigidBody(&rb, kGroupBody, b.filterMask);
     b.inWorld = true;
@@ -624,6 +672,7 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
     rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     rb.updateInertiaTensor();
     b.massDirty = false;
+    Wake(b);
   }
   if (!b.constraintsApplied || !(body->constraints == b.constraints)) {
     const RigidbodyConstraints& k = body->constraints;
@@ -633,6 +682,7 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
                                   k.freezeRotationZ ? 0 : 1));
     b.constraints = k;
     b.constraintsApplied = true;
+    Wake(b);
   }
 
   // Pose: taken from the transform when game code moved it (or the body frame moved relative
@@ -649,6 +699,7 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
       rb.setInterpolationWorldTransform(pose);
     }
     _world->updateSingleAabb(&rb);
+    if (b.placed) Wake(b);
     b.placed = true;
     b.poseDirty = false;
     b.writtenVersion = version;
@@ -727,9 +778,14 @@ void PhysicsScene::ApplyMotion(BodyRecord& b, float dt) {
     b.preStepVelocity = rb.getLinearVelocity();
     return;
   }
+  if (body->_wakeRequested) {
+    body->_wakeRequested = false;
+    Wake(b);
+  }
   // Velocities written by game code since the last step.
   if (b.velocityDirty || body->velocity != b.appliedVelocity ||
       body->angularVelocity != b.appliedAngularVelocity) {
+    Wake(b);
     if (Finite(body->velocity) && Finite(body->angularVelocity)) {
       rb.setLinearVelocity(ToBt(body->velocity) * rb.getLinearFactor());
       rb.setAngularVelocity(ToBt(glm::radians(body->angularVelocity)) * rb.getAngularFactor());
@@ -742,6 +798,9 @@ void PhysicsScene::ApplyMotion(BodyRecord& b, float dt) {
     b.velocityDirty = false;
   }
   const glm::vec3 dv = body->_pendingImpulse / b.mass + body->_pendingVelocityChange;
+  if (dv != glm::vec3(0) || body->_pendingAngularImpulse != glm::vec3(0) ||
+      body->_pendingAngularVelocityChange != glm::vec3(0))
+    Wake(b);
   if (dv != glm::vec3(0))
     rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(dv) * rb.getLinearFactor());
   if (body->_pendingAngularImpulse != glm::vec3(0) ||
@@ -759,13 +818,23 @@ void PhysicsScene::ApplyMotion(BodyRecord& b, float dt) {
     b.angularDrag = body->angularDrag;
     b.dampingStep = dt;
   }
-  rb.setGravity(body->useGravity ? ToBt(_gravity) : btVector3(0, 0, 0));
+  const btVector3 gravity = body->useGravity ? ToBt(_gravity) : btVector3(0, 0, 0);
+  if (gravity != rb.getGravity()) {
+    rb.setGravity(gravity);
+    Wake(b);
+  }
   b.preStepVelocity = rb.getLinearVelocity();
 }
 
 void PhysicsScene::WriteBack(BodyRecord& b) {
   Rigidbody* body = b.body;
   btRigidBody& rb = *b.rb;
+  const bool wasAsleep = b.asleep;
+  b.asleep = !b.kinematic && rb.getActivationState() == ISLAND_SLEEPING;
+  _sleepingCount += int(b.asleep) - int(wasAsleep);
+  body->_sleeping = b.asleep;
+  b.restedThrough = wasAsleep && b.asleep;
+  if (b.restedThrough) return;  // pose and velocities (zero) are as last written
   if (!b.kinematic) {
     const btTransform objectPose = rb.getWorldTransform() * b.offset.inverse();
     Transform* t = body->transform();
@@ -836,6 +905,9 @@ void PhysicsScene::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   _allLayersCollide = std::all_of(_layerMatrix.begin(), _layerMatrix.end(),
                                   [](uint32_t row) { return row == 0xffffffffu; });
   RefilterPairs();
+  // What a sleeper rests on may no longer hold it.
+  for (auto& b : _bodies)
+    if (b->serial && b->asleep) Wake(*b);
 }
 
 void PhysicsScene::RefilterPairs() {
@@ -862,6 +934,7 @@ PhysicsWorld::Stats PhysicsScene::stats() const {
   PhysicsWorld::Stats s;
   s.colliders = _colliderCount;
   s.bodies = _bodyCount;
+  s.sleepingBodies = _sleepingCount;
   s.touchingTriggerPairs = _tracker.touchingTriggerPairs();
   s.touchingContactPairs = _tracker.touchingContactPairs();
   s.pairTestsLastStep = _tracker.pairTestsLastStep();

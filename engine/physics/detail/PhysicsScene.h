@@ -90,6 +90,10 @@ class PhysicsScene {
   bool ReadShape(ColliderRecord& c, const glm::vec3& scale);
   void SetRole(ColliderRecord& c, ColliderRole role);
   void Park(ColliderRecord& c);
+  void Wake(BodyRecord& b);
+  // Wakes the sleeping bodies whose boxes touch the given box: what they rest on moved or went.
+  void WakeSleepersIn(const btVector3& lo, const btVector3& hi);
+  void WakeSleepersOn(const btCollisionObject& o);
   void RefilterPairs();
 
   glm::vec3 _gravity{0, -9.81f, 0};
@@ -113,6 +117,7 @@ class PhysicsScene {
   bool _structureDirty = false;
   int _colliderCount = 0;
   int _bodyCount = 0;
+  int _sleepingCount = 0;
 
   ContactTracker _tracker;
   friend class ContactTracker;
