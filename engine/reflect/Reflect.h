@@ -17,6 +17,8 @@
 namespace engine {
 
 class Component;
+template <class T>
+std::unique_ptr<T> MakeComponent();  // engine/scene/Component.h
 class GameObject;
 class Transform;
 class TemplateRef;
@@ -143,7 +145,7 @@ struct ComponentRegistration {
     type->kind = FieldKind::Component;
     type->cppType = typeid(T);
     if constexpr (!std::is_abstract_v<T>)
-      type->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+      type->create = []() -> std::unique_ptr<Component> { return MakeComponent<T>(); };
     type->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     if constexpr (HasReflect<T>) {
       Reflector r(*type);

@@ -20,7 +20,10 @@ void Component::setEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
   World& world = _gameObject->world();
-  if (!_gameObject->activeInHierarchy() || world.lifecycleSuspended()) return;
+  if (!_gameObject->activeInHierarchy() || world.lifecycleSuspended()) {
+    if (enabled) world.ListForMoments(this);
+    return;
+  }
   if (enabled) world.ActivateComponent(this);
   else world.DeactivateComponent(this);  // routines go on: only deactivating the object stops them
 }

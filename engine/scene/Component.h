@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -12,6 +15,18 @@ class Transform;
 class Collider;
 struct Collision;
 struct TypeInfo;
+namespace detail {
+class MomentList;
+}
+
+// The per-frame moments a component type defines, so the world lists it only for those.
+enum MomentBits : uint8_t {
+  kMomentStart = 1 << 0,
+  kMomentUpdate = 1 << 1,
+  kMomentLateUpdate = 1 << 2,
+  kMomentFixedUpdate = 1 << 3,
+  kAllMoments = kMomentStart | kMomentUpdate | kMomentLateUpdate | kMomentFixedUpdate,
+};
 
 // Base of every behaviour. The engine calls the hooks below at fixed moments of the frame
 // (see World for the order); each has an empty default so a component overrides only what it
@@ -58,9 +73,19 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // Which moments the component's type overrides (all of them for a type the engine did not
+  // create through MakeComponent).
+  uint8_t moments() const { return _moments; }
+
  private:
   friend class GameObject;
   friend class World;
+  friend class detail::MomentList;
+  template <class T>
+  friend std::unique_ptr<T> MakeComponent();
+  uint64_t _order = 0;             // attach order in the world: the order of every moment
+  uint8_t _moments = kAllMoments;  // moments the type defines
+  uint8_t _listed = 0;             // moment lists the world holds it in
   GameObject* _gameObject = nullptr;
   const TypeInfo* _type = nullptr;
   bool _enabled = true;
@@ -70,5 +95,37 @@ class Component : public Object {
   bool _destroying = false;
   bool _destroyed = false;
 };
+
+namespace detail {
+// Whether T overrides a hook: naming it gives a member of T (or of a base between T and
+// Component), or cannot be done from here because T made its override private.
+#define ENGINE_DEFINES_MOMENT(Hook)                                                   \
+  template <class T>                                                                  \
+  constexpr bool Defines##Hook() {                                                    \
+    if constexpr (requires { &T::Hook; })                                             \
+      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;              \
+    else                                                                              \
+      return true;                                                                    \
+  }
+ENGINE_DEFINES_MOMENT(Start)
+ENGINE_DEFINES_MOMENT(Update)
+ENGINE_DEFINES_MOMENT(LateUpdate)
+ENGINE_DEFINES_MOMENT(FixedUpdate)
+#undef ENGINE_DEFINES_MOMENT
+template <class T>
+constexpr uint8_t MomentsOf() {
+  return uint8_t((DefinesStart<T>() ? kMomentStart : 0) | (DefinesUpdate<T>() ? kMomentUpdate : 0) |
+                 (DefinesLateUpdate<T>() ? kMomentLateUpdate : 0) |
+                 (DefinesFixedUpdate<T>() ? kMomentFixedUpdate : 0));
+}
+}  // namespace detail
+
+// Makes a component of type T that knows which moments its type defines.
+template <class T>
+std::unique_ptr<T> MakeComponent() {
+  auto c = std::make_unique<T>();
+  c->_moments = detail::MomentsOf<T>();
+  return c;
+}
 
 }  // namespace engine

@@ -58,6 +58,8 @@ void GameObject::RefreshActiveInHierarchy(bool notify) {
       }
       if (_activeInHierarchy != now) return;  // a callback flipped us back; it did the rest
     }
+  } else if (now) {
+    for (size_t i = 1; i < _components.size(); ++i) _world->ListForMoments(_components[i].get());
   }
   for (size_t i = 0; i < _transform->children().size(); ++i)
     _transform->children()[i]->gameObject()->RefreshActiveInHierarchy(notify);

@@ -80,7 +80,7 @@ class GameObject final : public Object {
 template <class T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>);
-  auto c = std::make_unique<T>();
+  auto c = MakeComponent<T>();
   T* raw = c.get();
   AttachComponent(std::move(c), TypeRegistry::Find<T>());
   return raw;

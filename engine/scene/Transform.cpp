@@ -65,6 +65,10 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation
 void Transform::MarkDirty() {
   ++_version;
   _worldDirty = true;
+  if (_watchers && !_movedListed) {
+    _movedListed = true;
+    gameObject()->world().movedWatchedTransforms().emplace_back(this);
+  }
   for (Transform* c : _children) c->MarkDirty();
 }
 

@@ -6,6 +6,9 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+namespace detail {
+class PhysicsScene;
+}
 
 // Position, rotation and scale of an object relative to its parent, and the hierarchy.
 // Units are metres and degrees; +x right, +y up, +z forward; a positive yaw turns +z toward +x.
@@ -67,6 +70,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class World;
+  friend class detail::PhysicsScene;
   void MarkDirty();
 
   glm::vec3 _localPosition{0};
@@ -77,6 +81,10 @@ class Transform final : public Component {
   mutable glm::mat4 _world{1};
   mutable bool _worldDirty = true;
   uint32_t _version = 1;
+  // Physics watches the transforms of its colliders: one that moves goes once onto the world's
+  // list of moved transforms, so a ray between steps syncs only what moved.
+  uint16_t _watchers = 0;
+  bool _movedListed = false;
 };
 
 // Euler helpers in the engine's convention: roll (z) first, then pitch (x), then yaw (y);

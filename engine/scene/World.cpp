@@ -109,6 +109,7 @@ void World::SetRootSiblingIndex(GameObject* go, int index) {
 }
 
 void World::OnComponentAttached(Component* c, bool runLifecycle) {
+  c->_order = _nextOrder++;
   _components.push_back(c);
   if (runLifecycle && c->gameObject()->activeInHierarchy()) ActivateComponent(c);
 }
@@ -124,6 +125,26 @@ void World::ActivateComponent(Component* c) {
     c->_enabledCalled = true;
     SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
   }
+  ListForMoments(c);
+}
+
+void World::ListForMoments(Component* c) {
+  if (!c->_awoken || c->_order == 0 || !c->isActiveAndEnabled()) return;
+  if (!c->_started) {
+    if (c->_moments) _startList.Insert(c);
+    return;
+  }
+  if (c->_moments & kMomentUpdate) _updateList.Insert(c);
+  if (c->_moments & kMomentLateUpdate) _lateUpdateList.Insert(c);
+  if (c->_moments & kMomentFixedUpdate) _fixedUpdateList.Insert(c);
+}
+
+void World::UnlistForMoments(Component* c) {
+  if (!c->_listed) return;
+  _startList.Erase(c);
+  _updateList.Erase(c);
+  _lateUpdateList.Erase(c);
+  _fixedUpdateList.Erase(c);
 }
 
 void World::DeactivateComponent(Component* c) {
@@ -311,7 +332,10 @@ void World::DestroyNow(GameObject* object) {
   // Mark every component of the tree (one added by an OnDestroy too); only marked components
   // of dying objects are still listed, so one pass clears them instead of a search for each.
   for (GameObject* go : order)
-    for (auto& c : go->_components) c->_destroyed = true;
+    for (auto& c : go->_components) {
+      c->_destroyed = true;
+      UnlistForMoments(c.get());
+    }
   for (Component*& c : _components)
     if (c && c->_destroyed) {
       c = nullptr;
@@ -332,6 +356,7 @@ void World::DestroyComponentNow(Component* c) {
   _runtime.routines().StopAllOf(c);
   c->_destroyed = true;
   if (c->_awoken) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+  UnlistForMoments(c);
   auto it = std::find(_components.begin(), _components.end(), c);
   if (it != _components.end()) {
     *it = nullptr;
@@ -363,6 +388,10 @@ void World::DestroyEverything() {
   }
   _objects.clear();
   _components.clear();
+  _startList.Clear();
+  _updateList.Clear();
+  _lateUpdateList.Clear();
+  _fixedUpdateList.Clear();
 }
 
 // ---------------------------------------------------------------- queries
@@ -392,35 +421,48 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- frame moments
 
+// Each moment walks its own list, in attach order; a component is checked again when its turn
+// comes, since an earlier one may have disabled or destroyed it.
+namespace {
+bool Due(const Component* c) { return c->isActiveAndEnabled(); }
+}  // namespace
+
 void World::RunFixedUpdate() {
-  const size_t n = _components.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->isActiveAndEnabled()) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-  }
+  _fixedUpdateList.Walk(
+      UINT64_MAX,
+      [](Component* c) {
+        if (c->_started && Due(c)) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+      },
+      Due);
 }
 
 void World::RunStartAndUpdate() {
-  const size_t n = _components.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && !c->_started && c->_awoken && c->isActiveAndEnabled()) {
-      c->_started = true;
-      SafeCall(c, "Start", [c] { c->Start(); });
-    }
-  }
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->isActiveAndEnabled()) SafeCall(c, "Update", [c] { c->Update(); });
-  }
+  // Components attached from here on start next frame.
+  _startList.Walk(
+      _nextOrder,
+      [this](Component* c) {
+        if (!c->_started && c->_awoken && Due(c)) {
+          c->_started = true;
+          SafeCall(c, "Start", [c] { c->Start(); });
+          ListForMoments(c);
+        }
+      },
+      [](const Component* c) { return !c->_started && Due(c); });
+  _updateList.Walk(
+      UINT64_MAX,
+      [](Component* c) {
+        if (c->_started && Due(c)) SafeCall(c, "Update", [c] { c->Update(); });
+      },
+      Due);
 }
 
 void World::RunLateUpdate() {
-  const size_t n = _components.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->isActiveAndEnabled()) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  _lateUpdateList.Walk(
+      UINT64_MAX,
+      [](Component* c) {
+        if (c->_started && Due(c)) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+      },
+      Due);
 }
 
 void World::RunEndOfFrame() {

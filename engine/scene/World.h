@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/MomentList.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -98,6 +99,9 @@ class World {
   void SendApplicationQuit();
   void DestroyEverything();
 
+  // Watched transforms (Transform::_watchers) that moved since their watcher last took them.
+  std::vector<Ref<Transform>>& movedWatchedTransforms() { return _movedWatched; }
+
   // Every live component in creation order (entries may be null after immediate destruction).
   const std::vector<Component*>& components() const { return _components; }
   size_t objectCount() const { return _objects.size(); }
@@ -107,6 +111,9 @@ class World {
   void OnComponentAttached(Component* c, bool runLifecycle);
   void ActivateComponent(Component* c);    // Awake if needed, then OnEnable
   void DeactivateComponent(Component* c);  // OnDisable, routines stopped by the caller
+  // The component may have become due for its moments (awoken, enabled, activated, started):
+  // it joins the moment lists it belongs in.
+  void ListForMoments(Component* c);
   bool lifecycleSuspended() const { return _suspendLifecycle > 0; }
   GameObject* prototypeRoot() const { return _prototypeRoot; }
 
@@ -133,6 +140,14 @@ class World {
   std::vector<GameObject*> _roots[2];
   std::vector<Component*> _components;
   bool _componentsHaveHoles = false;
+  // Per-moment lists: what each frame moment walks instead of every component.
+  uint64_t _nextOrder = 1;
+  detail::MomentList _startList{kMomentStart};
+  detail::MomentList _updateList{kMomentUpdate};
+  detail::MomentList _lateUpdateList{kMomentLateUpdate};
+  detail::MomentList _fixedUpdateList{kMomentFixedUpdate};
+  void UnlistForMoments(Component* c);
+  std::vector<Ref<Transform>> _movedWatched;
   std::vector<Ref<GameObject>> _pendingObjectDestroy;
   std::vector<Ref<Component>> _pendingComponentDestroy;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> _templates;

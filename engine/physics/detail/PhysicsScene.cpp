@@ -13,6 +13,7 @@
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine::detail {
 namespace {
@@ -196,7 +197,10 @@ PhysicsScene::~PhysicsScene() {
   _dispatcher.reset();
   _config.reset();
   for (auto& c : _colliders)
-    if (c->collider) c->collider->_physicsSlot = -1;
+    if (c->collider) {
+      c->collider->_physicsSlot = -1;
+      if (c->transform->_watchers) --c->transform->_watchers;
+    }
   for (auto& b : _bodies)
     if (b->body) b->body->_physicsSlot = -1;
 }
@@ -228,6 +232,8 @@ void PhysicsScene::Add(Collider* collider) {
   ColliderRecord& r = *_colliders[size_t(slot)];
   r.collider = collider;
   r.transform = collider->transform();
+  ++r.transform->_watchers;
+  _sceneWorld = &collider->gameObject()->world();
   r.serial = _nextSerial++;
   r.owner = nullptr;
   r.synced = false;
@@ -245,6 +251,7 @@ void PhysicsScene::Remove(Collider* collider) {
   if (r.collider != collider) return;
   if (r.owner) r.owner->shapeDirty = true;
   Park(r);
+  if (r.transform->_watchers) --r.transform->_watchers;
   r.collider = nullptr;
   r.transform = nullptr;
   r.serial = 0;
@@ -350,16 +357,39 @@ BodyRecord* PhysicsScene::FindOwner(const Collider* collider) const {
 }
 
 void PhysicsScene::Sync(bool sizes) {
-  for (auto& c : _colliders) {
-    if (!c->serial) continue;
-    // Between steps only moved transforms are looked at: a ray must see where things are, and
-    // that check is one version compare a collider.
-    if (!sizes && c->synced && !_structureDirty && c->transform->version() == c->version) continue;
-    SyncCollider(*c);
+  if (!sizes && !_structureDirty && _sceneWorld) {
+    // Between steps only the colliders on transforms that moved since the last sync are looked
+    // at: a ray must see where things are, and most of a level never moves.
+    auto& moved = _sceneWorld->movedWatchedTransforms();
+    for (size_t i = 0; i < moved.size(); ++i) {
+      Transform* t = moved[i].get();
+      if (!t) continue;
+      t->_movedListed = false;
+      for (const auto& component : t->gameObject()->components()) {
+        const auto* col = dynamic_cast<const Collider*>(component.get());
+        if (!col || col->_physicsSlot < 0 || size_t(col->_physicsSlot) >= _colliders.size()) continue;
+        ColliderRecord& c = *_colliders[size_t(col->_physicsSlot)];
+        if (c.collider == col && c.serial && (!c.synced || c.transform->version() != c.version))
+          SyncCollider(c);
+      }
+    }
+    moved.clear();
+  } else {
+    for (auto& c : _colliders)
+      if (c->serial) SyncCollider(*c);
+    ClearMoved();
   }
   _structureDirty = false;
   for (auto& b : _bodies)
     if (b->serial) SyncBody(*b);
+}
+
+void PhysicsScene::ClearMoved() {
+  if (!_sceneWorld) return;
+  auto& moved = _sceneWorld->movedWatchedTransforms();
+  for (auto& ref : moved)
+    if (Transform* t = ref.get()) t->_movedListed = false;
+  moved.clear();
 }
 
 void PhysicsScene::SyncCollider(ColliderRecord& c) {
@@ -856,6 +886,8 @@ void PhysicsScene::Step(float dt) {
   _world->stepSimulation(dt, 0);
   for (auto& b : _bodies)
     if (b->serial) WriteBack(*b);
+  // The bodies' own moves are in their proxies already (PlaceParts).
+  ClearMoved();
   _tracker.UpdateContacts(*_dispatcher);
   _tracker.UpdateTriggers(*_world);
   for (auto& c : _colliders) c->moved = false;

@@ -14,6 +14,10 @@
 #include "engine/physics/detail/ColliderRecord.h"
 #include "engine/physics/detail/ContactTracker.h"
 
+namespace engine {
+class World;
+}
+
 namespace engine::detail {
 
 // Collision filter groups. Every collider has its own collision object (its proxy) that rays
@@ -77,6 +81,8 @@ class PhysicsScene {
   class RayCallback;
 
   void SyncCollider(ColliderRecord& c);
+  // Forgets the list of moved transforms: everything on it is in sync.
+  void ClearMoved();
   // Rebuilds the body's shape from its colliders; true when the body must re-enter the world.
   bool RebuildShape(BodyRecord& b);
   void SyncBody(BodyRecord& b);
@@ -113,6 +119,7 @@ class PhysicsScene {
   std::vector<int> _freeBodies;
   std::vector<ColliderRecord*> _scratchSolids;
   std::vector<ColliderRecord*> _scratchParts;
+  World* _sceneWorld = nullptr;  // whose moved transforms the ray sync reads
   uint32_t _nextSerial = 1;
   bool _structureDirty = false;
   int _colliderCount = 0;

@@ -174,3 +174,47 @@ TEST_F(LifecycleTest, ThrowingComponentIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(capture.contains("Update of 'T' threw: boom"));
   EXPECT_NE(std::find(log.begin(), log.end(), "After:Update"), log.end());
 }
+
+namespace {
+// In its Update, switches another component on or off (then only once).
+struct Switcher : Component {
+  Ref<Component> target;
+  bool enable = true;
+  bool done = false;
+
+ private:
+  // Overridden privately on purpose: the world must still find it.
+  void Update() override {
+    if (journal) journal->push_back(name() + ":Switch");
+    if (!done && target) target->setEnabled(enable);
+    done = true;
+  }
+};
+ENGINE_COMPONENT(Switcher);
+}  // namespace
+
+// Components switched on during a moment keep their place: one after the switcher is met in
+// the same pass, one before it on the next frame, and both run in attach order from then on.
+TEST_F(LifecycleTest, ComponentsSwitchedOnKeepTheirAttachOrder) {
+  // Attach order: A, S, B, T.
+  Recorder* a = Make("A")->GetComponent<Recorder>();
+  auto* first = rt.world().CreateObject("S")->AddComponent<Switcher>();
+  Recorder* b = Make("B")->GetComponent<Recorder>();
+  auto* second = rt.world().CreateObject("T")->AddComponent<Switcher>();
+  first->target = b;
+  second->target = a;
+  first->done = second->done = true;
+  rt.Frame();  // everything starts
+  a->setEnabled(false);
+  b->setEnabled(false);
+  rt.Frame();
+  log.clear();
+  first->done = second->done = false;
+  rt.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"S:Switch", "B:OnEnable", "B:Update", "T:Switch", "A:OnEnable",
+                                           "A:LateUpdate", "B:LateUpdate"}));
+  log.clear();
+  rt.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"A:FixedUpdate", "B:FixedUpdate", "A:Update", "S:Switch", "B:Update",
+                                           "T:Switch", "A:LateUpdate", "B:LateUpdate"}));
+}
