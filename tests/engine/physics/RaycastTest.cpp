@@ -129,3 +129,18 @@ TEST(ScreenPointToRay, ThroughTheCentreAndCornersOfTheView) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, RaysBetweenStepsSeeCollidersCarriedByAMovedParent) {
+  GameObject* lift = Object("Lift", {0, 0, 0});
+  Box("Floor", {0, 0, 0}, {2, 0.2f, 2}, false, lift->transform());
+  Box("Wall", {20, 0, 0}, {1, 4, 1});  // stays put
+  Frames(1);
+  RaycastHit hit;
+  for (float y : {1.0f, 2.5f, -1.0f}) {  // several moves and rays inside one frame
+    lift->transform()->setPosition({0, y, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, kDown, hit));
+    EXPECT_NEAR(hit.point.y, y + 0.1f, 1e-5f);
+  }
+  ASSERT_TRUE(Physics::Raycast({20, 10, 0}, kDown, hit));
+  EXPECT_NEAR(hit.point.y, 2.0f, 1e-5f);
+}
