@@ -4,6 +4,8 @@
 
 namespace services {
 
+DelayedPoster::~DelayedPoster() { _queue.Forget(this); }
+
 void DelayedPoster::Post(double delaySeconds, std::function<void()> work) {
   if (delaySeconds <= 0) {
     PostNow(std::move(work));
@@ -13,9 +15,19 @@ void DelayedPoster::Post(double delaySeconds, std::function<void()> work) {
 }
 
 void DelayedPoster::PostNow(std::function<void()> work) {
-  _queue.Post([alive = std::weak_ptr<char>(_alive), work = std::move(work)] {
-    if (alive.lock() && work) work();
-  });
+  _posted.push_back(std::move(work));
+  // The queue keeps its order, so each of these tasks runs the oldest posted work.
+  _queue.Post(this, [this] { RunNextPosted(); });
+}
+
+void DelayedPoster::RunNextPosted() {
+  if (_postedHead >= _posted.size()) return;
+  std::function<void()> work = std::move(_posted[_postedHead++]);
+  if (_postedHead == _posted.size()) {
+    _posted.clear();
+    _postedHead = 0;
+  }
+  if (work) work();
 }
 
 void DelayedPoster::Tick(double realSeconds) {

@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace engine {
@@ -14,9 +14,14 @@ namespace services {
 // inside the call that asked for it, the way a phone service answers from its own thread.
 // Work still in the queue when its poster (and so the service owning it) is gone is dropped,
 // so posted work may use the service freely. Used on the game thread only.
+// The work waits in lists the poster keeps, and the queue gets a task that only names the
+// poster, so posting allocates nothing once the lists have grown to their use.
 class DelayedPoster {
  public:
-  explicit DelayedPoster(engine::MainThreadQueue& queue) : _queue(queue), _alive(std::make_shared<char>()) {}
+  explicit DelayedPoster(engine::MainThreadQueue& queue) : _queue(queue) {}
+  ~DelayedPoster();
+  DelayedPoster(const DelayedPoster&) = delete;
+  DelayedPoster& operator=(const DelayedPoster&) = delete;
 
   // delaySeconds <= 0: posted now, so it runs on the next frame.
   void Post(double delaySeconds, std::function<void()> work);
@@ -32,9 +37,11 @@ class DelayedPoster {
     std::function<void()> work;
   };
   void PostNow(std::function<void()> work);
+  void RunNextPosted();
   engine::MainThreadQueue& _queue;
-  std::shared_ptr<char> _alive;
   std::vector<Waiting> _waiting;
+  std::vector<std::function<void()>> _posted;  // in the queue, oldest at _postedHead
+  size_t _postedHead = 0;
 };
 
 }  // namespace services

@@ -99,7 +99,7 @@ void AnalyticsManager::OnFetched(bool ok, const std::string& error) {
 void AnalyticsManager::ReadRemoteValues() {
   engine::Log::Warning("fetchTasking");
   services::IRemoteConfig& remote = Hub().remoteConfig();
-  std::string error;
+  std::string& error = _readError;
   // Reads stop at the first value that does not convert; what was stored before it stays.
   auto fail = [&] {
     // The phone version fetches again at once; here the next fetch waits the retry interval, so
@@ -108,7 +108,8 @@ void AnalyticsManager::ReadRemoteValues() {
     Timer::Schedule(this, kRetrySeconds, [self] {
       if (self) self->FetchRemoteData();
     });
-    engine::Log::Warning("AnalyticsManager: remote configuration not applied: " + error);
+    _logLine.assign("AnalyticsManager: remote configuration not applied: ").append(error);
+    engine::Log::Warning(_logLine);
   };
 
   int64_t interTime = 0;

@@ -76,6 +76,10 @@ class AnalyticsManager : public engine::Component {
   AdConfig _config;
   // Repeated identical fetch failures are logged once (the retry runs every second).
   std::string _lastFetchFailure;
+  // The read's conversion message and its log line, kept: a configuration that stays unreadable
+  // is read again every second, and that read allocates nothing.
+  std::string _readError;
+  std::string _logLine;
 };
 
 }  // namespace kelvora

@@ -4,14 +4,26 @@ namespace services {
 
 void FakeRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
   ++fetches;
-  FetchResult result;
-  result.ok = !fail;
-  if (fail) result.error = failure;
-  // The values are taken when the answer arrives, as a server would send what it holds then.
-  _poster.Post(delay, [this, result, done = std::move(done)] {
-    if (result.ok) _values.SetFetched(values);
-    if (done) done(result);
-  });
+  _pending.push_back({!fail, std::move(done)});
+  _poster.Post(delay, [this] { Answer(); });
+}
+
+void FakeRemoteConfig::Answer() {
+  if (_pendingHead >= _pending.size()) return;
+  Pending answer = std::move(_pending[_pendingHead++]);
+  if (_pendingHead == _pending.size()) {
+    _pending.clear();
+    _pendingHead = 0;
+  }
+  _result.ok = answer.ok;
+  if (answer.ok) {
+    _result.error.clear();
+    // The values are taken when the answer arrives, as a server would send what it holds then.
+    _values.SetFetched(values);
+  } else {
+    _result.error.assign(failure);
+  }
+  if (answer.done) answer.done(_result);
 }
 
 RemoteValue FakeRemoteConfig::GetValue(const std::string& key) const {

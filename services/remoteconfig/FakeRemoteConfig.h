@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "services/DelayedPoster.h"
 #include "services/remoteconfig/IRemoteConfig.h"
@@ -32,6 +33,16 @@ class FakeRemoteConfig final : public IRemoteConfig {
   int defaultsSet = 0;  // SetDefaults calls
 
  private:
+  // Answers on their way, oldest first, and the result handed to the caller: kept, so a
+  // fetch retried every second allocates nothing.
+  struct Pending {
+    bool ok;
+    std::function<void(const FetchResult&)> done;
+  };
+  void Answer();
+  std::vector<Pending> _pending;
+  size_t _pendingHead = 0;
+  FetchResult _result;
   DelayedPoster _poster;
   RemoteConfigValues _values;
 };

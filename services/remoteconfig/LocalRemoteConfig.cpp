@@ -20,6 +20,7 @@ LocalRemoteConfig::LocalRemoteConfig(engine::MainThreadQueue& queue, std::string
 }
 
 LocalRemoteConfig::~LocalRemoteConfig() {
+  _queue.Forget(this);
   _shared->owner = nullptr;
   if (_worker.joinable()) _worker.join();  // bounded by the request's time-out
 }
@@ -71,21 +72,19 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
 
   if (!isHttp()) {
     // A local file is read at once; the answer still comes on the next frame like any fetch.
-    FetchResult result;
-    std::map<std::string, std::string> values;
-    std::ifstream in(_source, std::ios::binary);
+    _fileResult.ok = false;
+    _fileResult.error.clear();
+    _fileValues.clear();
     if (_source.empty()) {
-      result.error = "no remote configuration source is set";
-    } else if (!in) {
-      result.error = "remote configuration file " + _source + " cannot be read (missing?)";
+      _fileResult.error.assign("no remote configuration source is set");
+    } else if (std::ifstream in(_source, std::ios::binary); !in) {
+      _fileResult.error.assign("remote configuration file ").append(_source).append(" cannot be read (missing?)");
     } else {
       std::stringstream text;
       text << in.rdbuf();
-      result.ok = ParseConfig(text.str(), _source, values, result.error);
+      _fileResult.ok = ParseConfig(text.str(), _source, _fileValues, _fileResult.error);
     }
-    _queue.Post([shared = _shared, result = std::move(result), values = std::move(values)]() mutable {
-      if (shared->owner) shared->owner->Finish(std::move(result), std::move(values));
-    });
+    _queue.Post(this, [this] { FinishFileRead(); });
     return;
   }
 
@@ -100,17 +99,18 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
       result.error = response.error;
     }
     queue.Post([shared, result = std::move(result), values = std::move(values)]() mutable {
-      if (shared->owner) shared->owner->Finish(std::move(result), std::move(values));
+      if (shared->owner) shared->owner->Finish(result, values);
     });
   });
 }
 
-void LocalRemoteConfig::Finish(FetchResult result, std::map<std::string, std::string> values) {
+void LocalRemoteConfig::Finish(const FetchResult& result, std::map<std::string, std::string>& values) {
   if (result.ok) _values.SetFetched(std::move(values));
-  auto callers = std::move(_waiting);
-  _waiting.clear();
-  for (auto& done : callers)
+  // A caller may fetch again from its callback: that goes to the emptied waiting list.
+  _answering.swap(_waiting);
+  for (auto& done : _answering)
     if (done) done(result);
+  _answering.clear();
 }
 
 }  // namespace services

@@ -43,7 +43,8 @@ class LocalRemoteConfig final : public IRemoteConfig {
 
  private:
   struct Shared;  // what the worker and the posted completion share, kept alive by both
-  void Finish(FetchResult result, std::map<std::string, std::string> values);
+  void Finish(const FetchResult& result, std::map<std::string, std::string>& values);
+  void FinishFileRead() { Finish(_fileResult, _fileValues); }
 
   engine::MainThreadQueue& _queue;
   std::string _source;
@@ -51,6 +52,11 @@ class LocalRemoteConfig final : public IRemoteConfig {
   RemoteConfigValues _values;
   std::shared_ptr<Shared> _shared;
   std::vector<std::function<void(const FetchResult&)>> _waiting;  // callers of the running fetch
+  std::vector<std::function<void(const FetchResult&)>> _answering;  // callers being answered
+  // A file's answer, kept for the next frame in storage reused by every read: a missing file
+  // retried every second allocates nothing.
+  FetchResult _fileResult;
+  std::map<std::string, std::string> _fileValues;
   std::thread _worker;
 };
 

@@ -1,25 +1,41 @@
 #include "services/remoteconfig/RemoteValue.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <string_view>
 
 namespace services {
+namespace {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The messages are built in the caller's string, so one it keeps is reused (a retried read
+// every second allocates nothing).
+void Quoted(std::string& error, const std::string& key) {
+  error.assign("remote value \"");
+  error.append(key);
+  error.append("\"");
+}
+}  // namespace
 
 bool RemoteValue::AsBool(bool& out, std::string& error) const {
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   for (const char* t : {"1", "true", "t", "yes", "y", "on"})
-    if (lower == t) return out = true, true;
+    if (SameIgnoringCase(text, t)) return out = true, true;
   for (const char* f : {"0", "false", "f", "no", "n", "off", ""})
-    if (lower == f) return out = false, true;
-  error = "remote value \"" + key + "\" = \"" + text + "\" is not a boolean";
+    if (SameIgnoringCase(text, f)) return out = false, true;
+  Quoted(error, key);
+  error.append(" = \"").append(text).append("\" is not a boolean");
   return false;
 }
 
 bool RemoteValue::AsLong(int64_t& out, std::string& error) const {
   if (text.empty()) {
-    error = "remote value \"" + key + "\" is " + (present ? "empty" : "missing") + ", not an integer";
+    Quoted(error, key);
+    error.append(present ? " is empty" : " is missing").append(", not an integer");
     return false;
   }
   const char* begin = text.data();
@@ -28,7 +44,8 @@ bool RemoteValue::AsLong(int64_t& out, std::string& error) const {
   int64_t value = 0;
   auto [ptr, ec] = std::from_chars(begin, end, value);
   if (ec != std::errc() || ptr != end || begin == end) {
-    error = "remote value \"" + key + "\" = \"" + text + "\" is not a 64-bit integer";
+    Quoted(error, key);
+    error.append(" = \"").append(text).append("\" is not a 64-bit integer");
     return false;
   }
   out = value;
