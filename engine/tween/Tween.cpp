@@ -117,6 +117,7 @@ Tween StartPath(TweenKind kind, Transform* t, std::span<const glm::vec3> points,
                 int resolution, const char* what) {
   TweenRecord* r = StartOn(kind, t, s, what);
   if (!r) return {};
+  if (TweenManager* m = TweenManager::Current()) m->LendPathStorage(*r);
   // One more than given: the start point goes in front at the first step.
   r->path.points().reserve(std::max(points.size() + 1, TweenPath::kReservedPoints));
   r->path.points().assign(points.begin(), points.end());

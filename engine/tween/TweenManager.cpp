@@ -54,6 +54,12 @@ TweenRecord& TweenManager::Create(TweenKind kind) {
   return r;
 }
 
+void TweenManager::LendPathStorage(TweenRecord& r) {
+  if (r.path.points().capacity() || _sparePaths.empty()) return;
+  r.path = std::move(_sparePaths.back());
+  _sparePaths.pop_back();
+}
+
 TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
   if (slot == 0 || slot > _records.size()) return nullptr;
   TweenRecord& r = _records[slot - 1];
@@ -332,6 +338,11 @@ void TweenManager::Recycle() {
     const uint32_t slot = _order[i];
     TweenRecord& r = _records[slot - 1];
     if (r.state == TweenRecord::State::Dying) {
+      if (r.path.points().capacity()) {
+        r.path.Clear();
+        _sparePaths.push_back(std::move(r.path));
+        r.path = TweenPath();
+      }
       const uint32_t generation = r.generation;
       r.Reset();
       r.generation = generation;

@@ -37,6 +37,9 @@ class TweenManager final : public EngineModule {
   // Used by Tween.
   TweenRecord& Create(TweenKind kind);
   TweenRecord* Find(uint32_t slot, uint32_t generation);
+  // Gives a record starting a path the storage of a finished path, if one waits (the record
+  // has none of its own yet), so new records do not allocate path storage.
+  void LendPathStorage(TweenRecord& r);
   void Kill(TweenRecord& r, bool complete);
   int KillAll(ObjectId owner, bool complete);
   int CountOf(ObjectId owner) const;
@@ -53,6 +56,8 @@ class TweenManager final : public EngineModule {
 
   std::deque<TweenRecord> _records;  // index = slot - 1; a deque keeps records in place as it grows
   std::vector<uint32_t> _free;
+  // Path storage taken from recycled records: as many as paths ever ran at once.
+  std::vector<TweenPath> _sparePaths;
   std::vector<uint32_t> _order;  // live and dying slots in start order
   size_t _active = 0;
   size_t _dead = 0;  // dying records not yet recycled
