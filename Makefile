@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean screenshots
+.PHONY: deps configure build run test bench bench-compare clean screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,6 +28,12 @@ test: build
 
 bench: build
 	SDL_AUDIODRIVER=dummy ./$(BUILD)/kelvora_bench $(ARGS)
+
+# The race benchmark and the general-engine peer's race, interleaved, and their ratio. The peer
+# lives outside the repository; without it the target says so and skips.
+PEER_DIR ?= /work/shared/peers/godot3-race-bench
+bench-compare: build
+	@bash scripts/bench-compare.sh "$(PEER_DIR)" "$(BUILD)"
 
 screenshots: build
 	bash scripts/take-screenshots.sh

@@ -728,7 +728,10 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
       rb.setCenterOfMassTransform(pose);
       rb.setInterpolationWorldTransform(pose);
     }
-    _world->updateSingleAabb(&rb);
+    // No box update here: rays and triggers meet the body's collider proxies (placed below),
+    // never the btRigidBody, and the step updates the boxes of every awake body before it
+    // looks for pairs. Doing it here too made each ray pay for the broadphase of every body
+    // that game code had moved.
     if (b.placed) Wake(b);
     b.placed = true;
     b.poseDirty = false;
