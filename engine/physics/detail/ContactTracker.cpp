@@ -1,5 +1,7 @@
 #include "engine/physics/detail/ContactTracker.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -165,6 +167,24 @@ bool ContactTracker::Overlapping(btCollisionWorld& world, ColliderRecord& a, Col
   a.shape.get()->getAabb(a.object.getWorldTransform(), minA, maxA);
   b.shape.get()->getAabb(b.object.getWorldTransform(), minB, maxB);
   if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) return false;
+  // Bullet's pair test (closest points) takes every convex pair but two spheres through GJK,
+  // and through EPA as well when they overlap, which only measures how deep. A trigger needs
+  // no depth: GJK alone says whether the two shapes (with their margins, as in Bullet's test)
+  // meet.
+  const btCollisionShape* sa = a.shape.get();
+  const btCollisionShape* sb = b.shape.get();
+  const bool spheres = sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  if (!spheres && sa->isConvex() && sb->isConvex()) {
+    const auto* ca = static_cast<const btConvexShape*>(sa);
+    const auto* cb = static_cast<const btConvexShape*>(sb);
+    btGjkEpaSolver2::sResults result;
+    const btTransform& ta = a.object.getWorldTransform();
+    const btTransform& tb = b.object.getWorldTransform();
+    if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), result))
+      return result.distance <= ca->getMargin() + cb->getMargin();
+    if (result.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    // GJK gave up: Bullet's full test decides.
+  }
   TouchCounter counter;
   world.contactPairTest(&a.object, &b.object, counter);
   return counter.touching > 0;
