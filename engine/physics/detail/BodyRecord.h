@@ -36,6 +36,7 @@ struct BodyRecord {
   bool massDirty = true;
   bool velocityDirty = true;  // the component's velocities are still to be applied
   bool asleep = false;        // Bullet deactivated it (dynamic bodies only)
+  bool drowsy = false;        // asleep, or to fall asleep at the next step unless woken
   bool restedThrough = false; // asleep before and after the last step: it did not move in it
 
   // Applied from the component.

@@ -32,9 +32,13 @@ constexpr float kMaxRayLength = 100000;
 // Smallest half extent or radius a shape is built with, so a collider scaled to zero (a coin
 // popping in) stays a valid shape.
 constexpr btScalar kMinExtent = btScalar(1e-4);
-// A dynamic body slower than this (m/s, rad/s) for Bullet's deactivation time (2 s) sleeps.
-constexpr btScalar kSleepLinear = btScalar(0.1);
-constexpr btScalar kSleepAngular = btScalar(0.1);
+// A dynamic body slower than this (m/s, rad/s) for Bullet's deactivation time (2 s) sleeps:
+// below Bullet's own 0.8 and 1.0, so that a slow slide goes on, above the slow roll a coin
+// keeps for a minute after a racer nudged it.
+constexpr btScalar kSleepLinear = btScalar(0.2);
+constexpr btScalar kSleepAngular = btScalar(0.5);
+// Rest time after which a body counts as about to sleep (Bullet puts it to sleep after 2 s).
+constexpr btScalar kDrowsySeconds = btScalar(1);
 // Boxes this close count as touching when deciding whom to wake.
 constexpr btScalar kWakeMargin = btScalar(0.05);
 // Where free records wait, out of the way of every query.
@@ -289,7 +293,7 @@ void PhysicsScene::Add(Rigidbody* body) {
   b.partsDirty = true;
   b.massDirty = true;
   b.velocityDirty = true;
-  b.asleep = b.restedThrough = false;
+  b.asleep = b.drowsy = b.restedThrough = false;
   body->_sleeping = body->_wakeRequested = false;
   b.kinematic = body->isKinematic;
   b.mass = 1;
@@ -324,8 +328,8 @@ void PhysicsScene::Remove(Rigidbody* body) {
     if (c->owner == &b) c->owner = nullptr;
   for (auto& c : _colliders)
     if (c->owner == &b) c->owner = nullptr;
-  if (b.asleep) --_sleepingCount;
-  b.asleep = b.restedThrough = false;
+  SetRest(b, false, false);
+  b.restedThrough = false;
   if (b.inWorld) {
     WakeSleepersOn(*b.rb);
     _world->removeRigidBody(b.rb);
@@ -450,7 +454,7 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
     if (relChanged || shapeChanged || membershipChanged || roleChanged) owner->partsDirty = true;
   } else if (poseChanged || shapeChanged || membershipChanged || roleChanged) {
     // Whatever rests on a solid that game code moves, where it was and where it is now, wakes.
-    const bool wake = _sleepingCount > 0 && !first && role == ColliderRole::Solid;
+    const bool wake = _drowsyCount > 0 && !first && role == ColliderRole::Solid;
     if (wake) WakeSleepersOn(c.object);
     c.object.setWorldTransform(worldPose);
     c.object.setInterpolationWorldTransform(worldPose);
@@ -613,16 +617,21 @@ void PhysicsScene::Park(ColliderRecord& c) {
 void PhysicsScene::Wake(BodyRecord& b) {
   if (b.kinematic || !b.rb) return;
   b.rb->activate(true);
-  if (b.asleep) --_sleepingCount;
-  b.asleep = false;
-  b.body->_sleeping = false;
+  SetRest(b, false, false);
+}
+
+void PhysicsScene::SetRest(BodyRecord& b, bool asleep, bool drowsy) {
+  _drowsyCount += int(drowsy) - int(b.drowsy);
+  b.asleep = asleep;
+  b.drowsy = drowsy;
+  if (b.body) b.body->_sleeping = asleep;
 }
 
 void PhysicsScene::WakeSleepersIn(const btVector3& lo, const btVector3& hi) {
-  if (_sleepingCount == 0) return;
+  if (_drowsyCount == 0) return;
   const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
   for (auto& b : _bodies) {
-    if (!b->serial || !b->asleep || !b->inWorld) continue;
+    if (!b->serial || !b->drowsy || !b->inWorld) continue;
     btVector3 blo, bhi;
     b->rb->getAabb(blo, bhi);
     if (TestAabbAgainstAabb2(lo - margin, hi + margin, blo, bhi)) Wake(*b);
@@ -630,7 +639,7 @@ void PhysicsScene::WakeSleepersIn(const btVector3& lo, const btVector3& hi) {
 }
 
 void PhysicsScene::WakeSleepersOn(const btCollisionObject& o) {
-  if (_sleepingCount == 0 || !o.getCollisionShape()) return;
+  if (_drowsyCount == 0 || !o.getCollisionShape()) return;
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   WakeSleepersIn(lo, hi);
@@ -688,9 +697,8 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
       rb.setDeactivationTime(0);
       rb.setSleepingThresholds(kSleepLinear, kSleepAngular);
     }
-    if (b.asleep) --_sleepingCount;
-    b.asleep = b.restedThrough = false;
-    body->_sleeping = false;
+    SetRest(b, false, false);
+    b.restedThrough = false;
     b.kinematic = kinematic;
     _world->addRigidBody(&rb, kGroupBody, b.filterMask);
     b.inWorld = true;
@@ -862,11 +870,15 @@ void PhysicsScene::ApplyMotion(BodyRecord& b, float dt) {
 void PhysicsScene::WriteBack(BodyRecord& b) {
   Rigidbody* body = b.body;
   btRigidBody& rb = *b.rb;
+  // A body that has rested a while is drowsy: ground that moves or goes must wake it, that is
+  // restart its rest time, or it could fall asleep in the air before its first steps of falling
+  // were fast enough to count as motion.
   const bool wasAsleep = b.asleep;
-  b.asleep = !b.kinematic && rb.getActivationState() == ISLAND_SLEEPING;
-  _sleepingCount += int(b.asleep) - int(wasAsleep);
-  body->_sleeping = b.asleep;
-  b.restedThrough = wasAsleep && b.asleep;
+  const int state = rb.getActivationState();
+  const bool asleep = !b.kinematic && state == ISLAND_SLEEPING;
+  const bool drowsy = asleep || (!b.kinematic && (state == WANTS_DEACTIVATION || rb.getDeactivationTime() > kDrowsySeconds));
+  SetRest(b, asleep, drowsy);
+  b.restedThrough = wasAsleep && asleep;
   if (b.restedThrough) return;  // pose and velocities (zero) are as last written
   if (!b.kinematic) {
     const btTransform objectPose = rb.getWorldTransform() * b.offset.inverse();
@@ -942,7 +954,7 @@ void PhysicsScene::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   RefilterPairs();
   // What a sleeper rests on may no longer hold it.
   for (auto& b : _bodies)
-    if (b->serial && b->asleep) Wake(*b);
+    if (b->serial && b->drowsy) Wake(*b);
 }
 
 void PhysicsScene::RefilterPairs() {
@@ -969,7 +981,8 @@ PhysicsWorld::Stats PhysicsScene::stats() const {
   PhysicsWorld::Stats s;
   s.colliders = _colliderCount;
   s.bodies = _bodyCount;
-  s.sleepingBodies = _sleepingCount;
+  for (const auto& b : _bodies)
+    if (b->serial && b->asleep) ++s.sleepingBodies;
   s.touchingTriggerPairs = _tracker.touchingTriggerPairs();
   s.touchingContactPairs = _tracker.touchingContactPairs();
   s.pairTestsLastStep = _tracker.pairTestsLastStep();

@@ -97,6 +97,7 @@ class PhysicsScene {
   void SetRole(ColliderRecord& c, ColliderRole role);
   void Park(ColliderRecord& c);
   void Wake(BodyRecord& b);
+  void SetRest(BodyRecord& b, bool asleep, bool drowsy);
   // Wakes the sleeping bodies whose boxes touch the given box: what they rest on moved or went.
   void WakeSleepersIn(const btVector3& lo, const btVector3& hi);
   void WakeSleepersOn(const btCollisionObject& o);
@@ -124,7 +125,7 @@ class PhysicsScene {
   bool _structureDirty = false;
   int _colliderCount = 0;
   int _bodyCount = 0;
-  int _sleepingCount = 0;
+  int _drowsyCount = 0;  // bodies asleep or about to be: whom moving ground must wake
 
   ContactTracker _tracker;
   friend class ContactTracker;
