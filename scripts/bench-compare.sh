@@ -26,21 +26,28 @@ for i in $(seq 1 "$rounds"); do
 	# name,iterations,real_time,cpu_time,time_unit,...
 	awk -F',' '$1 ~ /BM_Race\/3\/24/ { print $3 }' "$work/ours.$i" >>"$work/coins.us"
 	awk -F',' '$1 ~ /BM_Race\/3\/0/ { print $3 }' "$work/ours.$i" >>"$work/nocoins.us"
-	printf 'round %d: peer %s us, BM_Race/3/24 %s us, BM_Race/3/0 %s us\n' "$i" \
-		"$(tail -1 "$work/peer.us")" "$(tail -1 "$work/coins.us")" "$(tail -1 "$work/nocoins.us")"
+	p=$(tail -1 "$work/peer.us") c=$(tail -1 "$work/coins.us") n=$(tail -1 "$work/nocoins.us")
+	awk -v p="$p" -v c="$c" 'BEGIN { print c / p }' >>"$work/coins.ratio"
+	awk -v p="$p" -v n="$n" 'BEGIN { print n / p }' >>"$work/nocoins.ratio"
+	printf 'round %d: peer %s us, BM_Race/3/24 %s us, BM_Race/3/0 %s us\n' "$i" "$p" "$c" "$n"
 done
 
 stats() {  # median min max of a column of numbers
 	sort -g "$1" | awk '{ a[NR] = $1 } END { m = (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2); printf "%.1f %.1f %.1f\n", m, a[1], a[NR] }'
 }
+stats3() {  # the same with three decimals, for ratios
+	sort -g "$1" | awk '{ a[NR] = $1 } END { m = (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2); printf "%.3f %.3f %.3f\n", m, a[1], a[NR] }'
+}
 read -r pm pmin pmax < <(stats "$work/peer.us")
 read -r cm cmin cmax < <(stats "$work/coins.us")
 read -r nm nmin nmax < <(stats "$work/nocoins.us")
 echo
-echo "| measure ($rounds rounds, interleaved) | median us/frame | min | max | ratio to the peer |"
-echo "|---|---|---|---|---|"
-echo "| peer race (Godot 3, Bullet) | $pm | $pmin | $pmax | 1 |"
+read -r crm crmin crmax < <(stats3 "$work/coins.ratio")
+read -r nrm nrmin nrmax < <(stats3 "$work/nocoins.ratio")
+echo "| measure ($rounds rounds, interleaved) | median us/frame | min | max | ratio to the peer's median | ratio per round: median (min to max) |"
+echo "|---|---|---|---|---|---|"
+echo "| peer race (Godot 3, Bullet) | $pm | $pmin | $pmax | 1 | 1 |"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-echo "| BM_Race/3/24 (player, 3 bots, 24 coins) | $cm | $cmin | $cmax | $(ratio "$cm" "$pm") |"
-echo "| BM_Race/3/0 (no coins) | $nm | $nmin | $nmax | $(ratio "$nm" "$pm") |"
+echo "| BM_Race/3/24 (player, 3 bots, 24 coins) | $cm | $cmin | $cmax | $(ratio "$cm" "$pm") | $crm ($crmin to $crmax) |"
+echo "| BM_Race/3/0 (no coins) | $nm | $nmin | $nmax | $(ratio "$nm" "$pm") | $nrm ($nrmin to $nrmax) |"
 echo "target: BM_Race/3/24 at most 0.13 x the peer"
