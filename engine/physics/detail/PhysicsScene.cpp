@@ -188,6 +188,7 @@ PhysicsScene::PhysicsScene() : _tracker(*this) {
   _freeBodies.reserve(32);
   _scratchSolids.reserve(16);
   _scratchParts.reserve(16);
+  _scratchMovedBodies.reserve(32);
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -362,9 +363,11 @@ BodyRecord* PhysicsScene::FindOwner(const Collider* collider) const {
 
 void PhysicsScene::Sync(bool sizes) {
   if (!sizes && !_structureDirty && _sceneWorld) {
-    // Between steps only the colliders on transforms that moved since the last sync are looked
-    // at: a ray must see where things are, and most of a level never moves.
+    // Between steps only the colliders on transforms that moved since the last sync, and the
+    // bodies they belong to, are looked at: a ray must see where things are, and most of a
+    // level never moves. (What a body's fields say waits for the step.)
     auto& moved = _sceneWorld->movedWatchedTransforms();
+    _scratchMovedBodies.clear();
     for (size_t i = 0; i < moved.size(); ++i) {
       Transform* t = moved[i].get();
       if (!t) continue;
@@ -373,11 +376,17 @@ void PhysicsScene::Sync(bool sizes) {
         const auto* col = dynamic_cast<const Collider*>(component.get());
         if (!col || col->_physicsSlot < 0 || size_t(col->_physicsSlot) >= _colliders.size()) continue;
         ColliderRecord& c = *_colliders[size_t(col->_physicsSlot)];
-        if (c.collider == col && c.serial && (!c.synced || c.transform->version() != c.version))
-          SyncCollider(c);
+        if (c.collider != col || !c.serial) continue;
+        if (!c.synced || c.transform->version() != c.version) SyncCollider(c);
+        if (c.owner && std::find(_scratchMovedBodies.begin(), _scratchMovedBodies.end(), c.owner) ==
+                           _scratchMovedBodies.end())
+          _scratchMovedBodies.push_back(c.owner);
       }
     }
     moved.clear();
+    for (BodyRecord* b : _scratchMovedBodies)
+      if (b->serial) SyncBody(*b);
+    return;
   } else {
     for (auto& c : _colliders)
       if (c->serial) SyncCollider(*c);

@@ -120,6 +120,7 @@ class PhysicsScene {
   std::vector<int> _freeBodies;
   std::vector<ColliderRecord*> _scratchSolids;
   std::vector<ColliderRecord*> _scratchParts;
+  std::vector<BodyRecord*> _scratchMovedBodies;  // bodies a ray sync found moved
   World* _sceneWorld = nullptr;  // whose moved transforms the ray sync reads
   uint32_t _nextSerial = 1;
   bool _structureDirty = false;
