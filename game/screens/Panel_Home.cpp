@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
+#include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/level/GameManager.h"
 #include "game/network/NetworkState.h"
@@ -49,6 +50,7 @@ void Panel_Home::RefreshCounters() {
 }
 
 void Panel_Home::Tap() {
+  if (SoundController* sound = SoundController::ins.get()) sound->UI_Click();
   if (VibrationsManager* vibration = VibrationsManager::instance.get()) vibration->TriggerLightImpact();
 }
 
