@@ -21,6 +21,7 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   std::string assetsDir;
+  std::string lang;  // device language code for this run; empty: the desktop's locale
 };
 
 }  // namespace kelvora

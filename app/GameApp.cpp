@@ -41,7 +41,8 @@ int GameApp::Run() {
                              .fixedFrameSeconds = o.fixedDt,
                              .seed = o.seed,
                              .assetsDir = assets,
-                             .dataDir = data.root()});
+                             .dataDir = data.root(),
+                             .deviceLanguage = o.lang});
     if (!o.headless) {
       engine::WindowOptions window;
       window.width = o.width;

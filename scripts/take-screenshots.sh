@@ -13,6 +13,8 @@ cd "$(dirname "$0")/.."
 SHOTS=(
   "loading 4"
   "home 12"
+  "home_jp 12 --lang JP"
+  "home_ru 12 --lang RU"
   "race 14 --autoplay --seed 7"
   "crossing 17.5 --autoplay --seed 7"
   "finish 34.6 --autoplay --seed 7"

@@ -21,6 +21,9 @@ struct RuntimeConfig {
   uint64_t seed = 1;
   std::string assetsDir;                  // folder holding scenes/, templates/, ...
   std::string dataDir;                    // settings.db, logs, analytics; empty: in memory
+  // The device language for this run, as a language code or locale ("VI", "ja", "de_DE.UTF-8");
+  // empty: the desktop's locale decides (see DeviceLanguage).
+  std::string deviceLanguage;
 };
 
 // The running engine: clock, generator, world, routines, modules and the frame loop. One is

@@ -11,7 +11,7 @@
 #include "game/profile/DataManager.h"
 #include "game/profile/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
-#include "game/screens/Labels.h"
+#include "game/lang/GameLanguage.h"
 
 namespace kelvora {
 
@@ -45,7 +45,7 @@ void Panel_Home::OnEnable() {
 
 void Panel_Home::RefreshCounters() {
   // The stored level, not the level controller's: the home screen may open before it reads it.
-  if (txtLevel) txtLevel->setText(Labels::Get("home.level") + std::to_string(StoredKeys::GetInt(StoredKeys::LEVEL) + 1));
+  if (txtLevel) txtLevel->setText(GameLanguage::Get("home.level") + std::to_string(StoredKeys::GetInt(StoredKeys::LEVEL) + 1));
   if (txtGold) txtGold->setText(DataManager::ins ? std::to_string(DataManager::ins->playerData.coinCollected) : "0");
 }
 
