@@ -153,6 +153,17 @@ void AudioSystem::Resume(int channel, ObjectId owner) {
   if (Playing(channel, owner)) Mix_Resume(channel);
 }
 
+int AudioSystem::ChannelsPlaying(ObjectId owner) const {
+  int n = 0;
+  for (int ch = 0; ch < kChannels; ++ch) n += Playing(ch, owner) ? 1 : 0;
+  return n;
+}
+
+float AudioSystem::Volume(int channel) const {
+  if (!_open || channel < 0 || channel >= kChannels) return 0;
+  return float(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+}
+
 void AudioSystem::PauseAll() {
   if (_open) Mix_Pause(-1);
 }

@@ -54,6 +54,11 @@ class AudioSystem : public EngineModule {
   float Scale(int channel) const { return channel >= 0 && channel < kChannels ? _scale[size_t(channel)] : 1; }
   void SetScale(int channel, float scale);
 
+  // What the mixer holds now: how many channels `owner` sounds on, and a channel's volume in
+  // [0, 1]. Both 0 without a device.
+  int ChannelsPlaying(ObjectId owner) const;
+  float Volume(int channel) const;
+
   // Every channel at once (the application went to the background and back).
   void PauseAll();
   void ResumeAll();

@@ -1,17 +1,19 @@
 #include "game/audio/BackgroundMusic.h"
 
 #include "game/audio/SoundController.h"
-#include "game/foundation/Yielders.h"
 
 namespace kelvora {
 
 ENGINE_COMPONENT(BackgroundMusic);
 
-void BackgroundMusic::Start() { StartRoutine(ie_Play()); }
-
-engine::Routine BackgroundMusic::ie_Play() {
-  co_await Yielders::EndOfFrame();
-  SoundController::PlayBackgroundSound(&music, loop);
+void BackgroundMusic::LateUpdate() {
+  // After every Start of the frame, so the switchboard has read the stored settings.
+  const SoundController* sound = SoundController::ins.get();
+  const bool wanted = sound && sound->OnSound && sound->OnMusic;
+  if (wanted == _playing) return;
+  _playing = wanted;
+  if (wanted) SoundController::PlayBackgroundSound(&music, loop);
+  else SoundController::StopBackgroundSound();
 }
 
 }  // namespace kelvora

@@ -1,13 +1,14 @@
 #pragma once
 #include "engine/reflect/Reflect.h"
-#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/audio/SoundInfor.h"
 
 namespace kelvora {
 
-// Asks the sound switchboard for the scene's music once the switchboard has read the player's
-// settings (the end of the first frame), so stored "MUSIC" = 0 keeps it silent from the start.
+// The scene's music, asked of the sound switchboard. It plays while both sound and music are
+// on: the settings panel has one sound switch, and a player who turns sound off expects
+// silence. It starts once the switchboard has read the stored settings (its first frame), so a
+// stored "SOUND" or "MUSIC" of 0 keeps it silent from the start.
 class BackgroundMusic : public engine::Component {
  public:
   SoundInfor music;
@@ -15,10 +16,10 @@ class BackgroundMusic : public engine::Component {
 
   static void reflect(engine::Reflector& r) { r.field("music", &BackgroundMusic::music).field("loop", &BackgroundMusic::loop); }
 
-  void Start() override;
+  void LateUpdate() override;
 
  private:
-  engine::Routine ie_Play();
+  bool _playing = false;
 };
 
 }  // namespace kelvora

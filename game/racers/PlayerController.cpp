@@ -157,7 +157,11 @@ bool PlayerController::StickHeld() const {
 }
 
 void PlayerController::MuteWalk(bool muted) {
-  if (audio_Walk) audio_Walk->setMute(muted);
+  engine::AudioSource* walk = audio_Walk.get();
+  if (!walk) return;
+  walk->setMute(muted);
+  // The loop starts with the first step heard, so a run with sound off never plays it.
+  if (!muted && !walk->isPlaying()) walk->Play();
 }
 
 bool PlayerController::GroundBelow(const glm::vec3& from) const {
