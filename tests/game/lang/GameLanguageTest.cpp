@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextMesh.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
 #include "game/profile/StoredKeys.h"
@@ -251,6 +252,21 @@ TEST_F(LanguageOnATable, AnUnreadableTableIsNamedAndEveryLabelShowsEmpty) {
   Boot("", R"({"lang_code": "EN"})", "EN");
   EXPECT_EQ(Label(), "empty!!");
   EXPECT_TRUE(log.contains(assets.path("lang/Language.txt"))) << log.text();
+}
+
+// Text-mesh labels take a text-mesh font of the current language, the default one included;
+// plain labels in the default language keep their own.
+TEST_F(LanguageOnATable, TextMeshLabelsTakeTheDefaultLanguagesFontToo) {
+  Boot("Key;EN\nk;a\n", R"({"lang_code": "EN", "font": "NotoSansCJK", "tm_font": "NotoSansCJK"})", "EN");
+  EXPECT_EQ(rt->world().Find("Label")->GetComponent<engine::Text>()->font, "DejaVuSans");
+  ASSERT_TRUE(rt->world().LoadSceneFromJson("Main", R"({"name": "Main", "objects": [
+    {"name": "Tag", "components": [{"type": "TextMesh", "font": "DejaVuSans-Bold"}, {"type": "AutoChangeFontTM"}]},
+    {"name": "TagText", "components": [{"type": "TextMesh", "font": "DejaVuSans-Bold"}, {"type": "AutoChangeTextTM", "id_text": "k"}]}]})"));
+  rt->RunFrames(2);
+  EXPECT_EQ(rt->world().Find("Tag")->GetComponent<engine::TextMesh>()->font, "NotoSansCJK");
+  const engine::TextMesh* text = rt->world().Find("TagText")->GetComponent<engine::TextMesh>();
+  EXPECT_EQ(text->font, "DejaVuSans-Bold");
+  EXPECT_EQ(text->text, "a");
 }
 
 TEST_F(LanguageOnATable, AStoredChoiceWinsOverTheDevice) {
