@@ -120,6 +120,28 @@ TEST_F(SoundSwitchboard, SwitchesOffSilenceEffectsAndVibration) {
   EXPECT_TRUE(trace.Records("haptic").empty());
 }
 
+// A volume sets a switch: on unless it is 0. Music at 0 goes quiet at once, but a volume above
+// 0 does not bring it back by itself.
+TEST_F(SoundSwitchboard, VolumesSetTheSwitches) {
+  Boot();
+  rt->Frame();
+  sound().ReloadSound(0);
+  EXPECT_FALSE(sound().OnSound);
+  EXPECT_EQ(rt->settings().GetInt("SOUND", -1), 0);
+  sound().ReloadSound(0.4f);
+  EXPECT_TRUE(sound().OnSound);
+  EXPECT_EQ(rt->settings().GetInt("SOUND", -1), 1);
+
+  sound().ReloadMusic(0);
+  EXPECT_FALSE(sound().OnMusic);
+  EXPECT_EQ(rt->settings().GetInt("MUSIC", -1), 0);
+  EXPECT_TRUE(sound().BackgroundSound->isPaused());
+  sound().ReloadMusic(0.7f);
+  EXPECT_TRUE(sound().OnMusic);
+  EXPECT_EQ(rt->settings().GetInt("MUSIC", -1), 1);
+  EXPECT_TRUE(sound().BackgroundSound->isPaused());
+}
+
 TEST_F(SoundSwitchboard, AnEffectWithoutAClipIsIgnored) {
   Boot();
   rt->Frame();
