@@ -34,6 +34,12 @@ void GameLanguage::Awake() {
   if (dictionary.empty()) LoadTable();
 
   crr_lang_code = StoredKeys::GetText(StoredKeys::SETTING_LANG);
+  if (!crr_lang_code.empty() && !dictionary.empty() && dictionary.find(crr_lang_code) == dictionary.end()) {
+    // Only a damaged store holds a code the table lacks; every label would read "empty!!".
+    engine::Log::Error("GameLanguage: stored SETTING_LANG \"" + crr_lang_code +
+                       "\" has no column in the language table; choosing from the device language");
+    crr_lang_code.clear();
+  }
   if (crr_lang_code.empty()) {
     const std::string device = engine::DeviceLanguage::Name();
     engine::Log::Info("System Language: " + device);

@@ -282,5 +282,21 @@ TEST_F(LanguageOnATable, AStoredChoiceWinsOverTheDevice) {
   EXPECT_EQ(GameLanguage::Get("k"), "b");
 }
 
+// A damaged store's code that the table has no column for would leave every label "empty!!":
+// it is named, and the device language chooses instead.
+TEST_F(LanguageOnATable, AStoredCodeWithoutAColumnIsReplacedByTheDeviceLanguage) {
+  std::filesystem::create_directories(assets.path("lang"));
+  std::ofstream(assets.path("lang/Language.txt")) << "Key;EN;VI\nk;a;b\n";
+  auto keep = std::make_unique<engine::Runtime>(
+      engine::RuntimeConfig{.headless = true, .assetsDir = assets.root(), .deviceLanguage = "VI"});
+  keep->settings().SetString("SETTING_LANG", "X\x01");
+  ASSERT_TRUE(keep->world().LoadSceneFromJson("Loading", R"({"name": "Loading", "objects": [
+    {"name": "GameLanguage", "components": [{"type": "GameLanguage", "langs": [{"lang_code": "VI"}]}]}]})"));
+  keep->RunFrames(1);
+  EXPECT_EQ(GameLanguage::Get("k"), "b");
+  EXPECT_EQ(StoredKeys::GetText(StoredKeys::SETTING_LANG), "VI");
+  EXPECT_TRUE(log.contains("stored SETTING_LANG")) << log.text();
+}
+
 }  // namespace
 }  // namespace kelvora::test
