@@ -16,10 +16,12 @@ class BackgroundMusic : public engine::Component {
 
   static void reflect(engine::Reflector& r) { r.field("music", &BackgroundMusic::music).field("loop", &BackgroundMusic::loop); }
 
+  void Start() override;
   void LateUpdate() override;
 
  private:
   bool _playing = false;
+  bool _duplicate = false;  // on a second switchboard's object, which is going away
 };
 
 }  // namespace kelvora

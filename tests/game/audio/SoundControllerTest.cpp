@@ -156,6 +156,7 @@ TEST_F(SoundSwitchboard, ASecondControllerRemovesItselfAndTheFirstPlaysOn) {
   rt->Frame();
   SoundController* first = SoundController::ins.get();
   VibrationsManager* firstVibrations = VibrationsManager::instance.get();
+  engine::test::TraceFile music;
   ASSERT_TRUE(rt->world().LoadSceneFromJson("Loading", R"({"name": "Loading", "objects": [
     {"template": "SoundController", "name": "SoundController"}]})"));
   rt->Frame();
@@ -167,7 +168,9 @@ TEST_F(SoundSwitchboard, ASecondControllerRemovesItselfAndTheFirstPlaysOn) {
   EXPECT_EQ(VibrationsManager::instance.get(), firstVibrations);
   engine::test::TraceFile trace;
   first->Sound_Hit();
+  rt->RunFrames(2);
   EXPECT_EQ(Sounds(trace, "hit"), 1u);
+  EXPECT_EQ(Sounds(music, "music_loop"), 0u) << "the second scene restarted the music";
 }
 
 TEST_F(SoundSwitchboard, MusicFollowsTheSoundAndMusicSwitches) {
