@@ -23,6 +23,7 @@ struct AppOptions {
   std::string assetsDir;
   std::string recordPath;  // --record: write the input events of this run
   std::string replayPath;  // --replay: feed a recording or script back
+  std::string lang;  // device language code for this run; empty: the desktop's locale
 };
 
 }  // namespace kelvora

@@ -65,7 +65,8 @@ int GameApp::Run() {
                              .seed = o.seed,
                              .assetsDir = assets,
                              .dataDir = data.root(),
-                             .interactive = interactive});
+                             .interactive = interactive,
+                             .deviceLanguage = o.lang});
     engine::Input::SetScreenSize(o.width, o.height);  // headless lays out on the same screen
     if (!o.headless) {
       engine::WindowOptions window;

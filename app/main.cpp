@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
                  "feed a recording (or a script of steps, docs/replay.md) back through the same input queue; the run "
                  "stops where the recording stopped")
       ->check(CLI::ExistingFile);
+  cli.add_option("--lang", o.lang, "the device language for this run (ZH, EN, FR, DE, IT, JP, KR, PT, RU, ES, VI; counts while no language is stored yet); default from the desktop locale")->check(CLI::IsMember({"ZH", "EN", "FR", "DE", "IT", "JP", "KR", "PT", "RU", "ES", "VI"}, CLI::ignore_case));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

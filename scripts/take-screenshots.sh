@@ -16,6 +16,8 @@ cd "$(dirname "$0")/.."
 SHOTS=(
   "loading 4"
   "home 12"
+  "home_jp 12 --lang JP"
+  "home_ru 12 --lang RU"
   "race 14 @race"
   "crossing 17.5 @race"
   "finish 34.6 @race"
