@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Window.h"
 #include "engine/replay/InputRecorder.h"
 #include "engine/replay/InputReplayer.h"
@@ -50,14 +51,18 @@ int GameApp::Run() {
       run.height = h.height;
       run.fixedDt = h.fixedDt;
       interactive = h.interactive;
+      run.lang = h.language;
       if (h.version != KELVORA_VERSION)
         std::fprintf(stderr, "kelvora: warning: %s was recorded by build %s, this is %s; the run may differ\n",
                      o.replayPath.c_str(), h.version.c_str(), KELVORA_VERSION);
     }
   }
 
+  // The language is fixed for the run at its start, so a recording can say which it was.
+  if (run.lang.empty()) run.lang = engine::DeviceLanguage::DesktopLocale();
+
+  // Once, on standard error and in the log: the seed that makes this run again.
   engine::Log::Info("kelvora: seed " + std::to_string(o.seed));
-  std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(o.seed));
   int status = 0;
   {
     engine::Runtime runtime({.headless = o.headless,
@@ -100,7 +105,8 @@ int GameApp::Run() {
                                                  .width = engine::Input::screenWidth(),
                                                  .height = engine::Input::screenHeight(),
                                                  .fixedDt = o.fixedDt,
-                                                 .interactive = interactive},
+                                                 .interactive = interactive,
+                                                 .language = o.lang},
                                                 error);
       if (!recorder) return Fail(error);
     }
