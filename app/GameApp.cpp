@@ -1,8 +1,11 @@
 #include "app/GameApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
+#include "app/QuitOnSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
@@ -42,6 +45,8 @@ int GameApp::Run() {
                              .seed = o.seed,
                              .assetsDir = assets,
                              .dataDir = data.root()});
+    // Before the window: SDL keeps handlers that are already set.
+    QuitOnSignal::Install(runtime);
     if (!o.headless) {
       engine::WindowOptions window;
       window.width = o.width;
@@ -71,6 +76,11 @@ int GameApp::Run() {
     }
     runtime.SendApplicationQuit();
     if (pilot && pilot->failed()) status = Fail("autoplay gave up: a race was not decided in time");
+    if (const int signal = QuitOnSignal::received()) {
+      // Stopped from outside: the usual status of a signalled process, after a clean exit.
+      Fail(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+      status = 128 + signal;
+    }
   }
   engine::Trace::Close();
   engine::Log::CloseFile();
