@@ -43,13 +43,17 @@ class ShippedGameFixture : public ::testing::Test {
     ASSERT_TRUE(world().AddTemplate(name, json, "test map"));
   }
 
-  // Boots at stored level index `level` and runs until the home screen's start button can be
-  // pressed; then presses it.
-  void BootAndStart(int level) {
+  // Installs the services and loads the first scene at stored level index `level`; nothing
+  // has run yet.
+  void Boot(int level) {
     fakes = services::MakeFakeServices(rt.mainThread());
     services::ServiceHub::Install(rt, std::move(fakes.set));
     rt.settings().SetInt(GameManager::LEVEL_KEY, level);
     world().LoadScene(0);
+  }
+  // Boots and runs until the home screen's start button can be pressed; then presses it.
+  void BootAndStart(int level) {
+    Boot(level);
     ASSERT_TRUE(TapWhenShown("Canvas/PanelHome/BtnStart", 60));
     ASSERT_TRUE(RunUntil([] { return GameManager::ins && GameManager::ins->isGamePlaying; }, 120));
   }
