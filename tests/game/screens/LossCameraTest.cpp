@@ -4,18 +4,25 @@
 #include "engine/render/Camera.h"
 #include "game/racers/AIPlayer.h"
 #include "game/screens/PanelEndGame.h"
-#include "tests/game/level/ShippedGameFixture.h"
+#include "tests/support/RealGame.h"
 
 namespace kelvora::test {
 namespace {
 
 // The shipped first level, lost: the player never moves, so a bot reaches the finish.
-class LossCamera : public ShippedGameFixture {
+class LossCamera : public ::testing::Test {
  protected:
-  void SetUp() override { BootAndStart(0); }
+  RealGame game{5};
+  engine::Runtime& rt = game.rt;
+  void SetUp() override {
+    game.BootToHome(0);
+    if (!HasFatalFailure()) game.StartRace();
+  }
+  static int Frames(float seconds) { return int(seconds * 60 + 0.5f); }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) { return game.RunUntil(done, maxFrames); }
   AIPlayer* Winner() {
     std::vector<AIPlayer*> bots;
-    world().FindObjectsOfType<AIPlayer>(bots);
+    rt.world().FindObjectsOfType<AIPlayer>(bots);
     for (AIPlayer* b : bots)
       if (b->_isEndGame) return b;
     return nullptr;

@@ -1,21 +1,26 @@
 #include "game/screens/TutorialHand.h"
 
 #include "engine/scene/World.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPilot.h"
 #include "game/crossings/Bridge_Normal.h"
 #include "game/maps/ConnectorManager.h"
-#include "tests/game/level/ShippedGameFixture.h"
+#include "tests/support/RealGame.h"
 
 namespace kelvora::test {
 namespace {
 
 // The first level's hint on the shipped scenes: the hand under the in-race overlay.
-class Hint : public ShippedGameFixture {
+class Hint : public ::testing::Test {
  protected:
+  RealGame game{5};
+  engine::Runtime& rt = game.rt;
+  static int Frames(float seconds) { return int(seconds * 60 + 0.5f); }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) { return game.RunUntil(done, maxFrames); }
   TutorialHand* Hand() {
     // The overlay is hidden outside a race, so look it up from the screen holder down.
-    engine::GameObject* canvas = world().Find("Canvas");
+    engine::GameObject* canvas = rt.world().Find("Canvas");
     engine::Transform* t = canvas ? canvas->transform()->Find("PanelIngame/TutorialHand") : nullptr;
     return t ? t->gameObject()->GetComponent<TutorialHand>() : nullptr;
   }
@@ -31,10 +36,10 @@ class Hint : public ShippedGameFixture {
 };
 
 TEST_F(Hint, ShowsOnTheFirstLevelOnceTheRaceIsOnAndNeverTakesThePointer) {
-  Boot(0);
-  ASSERT_TRUE(RunUntil([&] { return Hand() != nullptr && GameManager::ins && GameManager::ins->isSetupDone; }, Frames(30)));
+  game.BootToHome(0);
+  ASSERT_TRUE(Hand());
   EXPECT_FALSE(Shown()) << "not on the home screen";
-  ASSERT_TRUE(TapWhenShown("Canvas/PanelHome/BtnStart", 60));
+  game.StartRace();
   rt.Frame();
   ASSERT_TRUE(Shown());
 
@@ -54,10 +59,19 @@ TEST_F(Hint, ShowsOnTheFirstLevelOnceTheRaceIsOnAndNeverTakesThePointer) {
   }
   EXPECT_TRUE(Shown()) << "the player has not moved, so the hint stays";
   EXPECT_GT(glm::distance(first, last), 50.0f) << "the hand is animated";
+
+  // A finger put down right on the hand takes hold of the race's stick.
+  game.TouchDown(last);
+  rt.Frame();
+  engine::Joystick* stick = ui->draggingJoystick();
+  EXPECT_TRUE(stick && stick->isDragging()) << "the press did not reach the stick";
+  game.TouchUp(last);
+  rt.Frame();
 }
 
 TEST_F(Hint, IsNotShownOnTheSecondLevel) {
-  BootAndStart(1);
+  game.BootToHome(1);
+  game.StartRace();
   rt.RunFrames(Frames(2));
   ASSERT_TRUE(Hand());
   EXPECT_FALSE(Shown());
@@ -66,8 +80,8 @@ TEST_F(Hint, IsNotShownOnTheSecondLevel) {
 TEST_F(Hint, GoesAwayForTheRunOnceTheFirstCrossingTakesSnow) {
   // The pilot plays the first level as a person would, up to its first payment.
   AutoPilot::Install(rt, {.levels = 1}, [](const LevelResult&) {});
-  Boot(0);
-  ASSERT_TRUE(RunUntil([] { return GameManager::ins && GameManager::ins->isGamePlaying; }, Frames(60)));
+  game.BootToHome(0);
+  ASSERT_TRUE(RunUntil([] { return GameManager::ins && GameManager::ins->isGamePlaying; }, Frames(10)));
   rt.Frame();
   ASSERT_TRUE(Shown());
   Bridge_Normal* first = nullptr;
