@@ -11,18 +11,14 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Runtime.h"
 #include "tests/engine/store/TempFolder.h"
+#include "tests/support/KelvoraBinary.h"
 
 namespace kelvora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The game executable beside this test program (build/app/kelvora).
-std::string GameBinary() {
-  if (const char* dir = std::getenv("KELVORA_BUILD_DIR")) return std::string(dir) + "/app/kelvora";
-  return (fs::read_symlink("/proc/self/exe").parent_path() / "app" / "kelvora").string();
-}
 
 // The real binary, headless with a trace, stopped from outside once its trace has grown past
 // the first writes: it ends the frame, runs its quit and leaves a trace of whole records.
@@ -30,8 +26,9 @@ class StoppedBySignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(StoppedBySignal, LeavesATraceOfWholeRecords) {
   const int signal = GetParam();
-  const std::string game = GameBinary();
-  ASSERT_TRUE(fs::exists(game)) << game;
+  const std::string game = KelvoraBinary();
+  if (game.empty()) GTEST_SKIP() << "no game executable beside the tests";
+  const std::string assets = engine::DefaultAssetsDir();
   engine::test::TempFolder folder;
   const std::string trace = folder.path("trace.jsonl");
   const std::string data = folder.path("data");
@@ -45,7 +42,8 @@ TEST_P(StoppedBySignal, LeavesATraceOfWholeRecords) {
     }
     // A snapshot every frame fills the trace fast; the run would go on for an hour of game time.
     execl(game.c_str(), game.c_str(), "--headless", "--autoplay", "--seed", "3", "--seconds", "3600",
-          "--trace-every", "1", "--trace", trace.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+          "--trace-every", "1", "--trace", trace.c_str(), "--data-dir", data.c_str(), "--assets", assets.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   // Mid-run: past several writes of the trace, at no particular record.
