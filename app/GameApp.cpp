@@ -1,8 +1,11 @@
 #include "app/GameApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
+#include "app/QuitOnSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
@@ -73,6 +76,8 @@ int GameApp::Run() {
                              .interactive = interactive,
                              .deviceLanguage = o.lang});
     engine::Input::SetScreenSize(o.width, o.height);  // headless lays out on the same screen
+    // Before the window: SDL keeps handlers that are already set.
+    QuitOnSignal::Install(runtime);
     if (!o.headless) {
       engine::WindowOptions window;
       window.width = o.width;
@@ -122,6 +127,11 @@ int GameApp::Run() {
     if (recorder) recorder->Finish(runtime.time().frameCount);
     if (replayer && replayer->failed()) status = Fail("replay: " + replayer->error());
     if (pilot && pilot->failed()) status = Fail("autoplay gave up: " + pilot->failure());
+    if (const int signal = QuitOnSignal::received()) {
+      // Stopped from outside: the usual status of a signalled process, after a clean exit.
+      Fail(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+      status = 128 + signal;
+    }
   }
   engine::Trace::Close();
   engine::Log::CloseFile();
