@@ -21,6 +21,9 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   std::string assetsDir;
+  std::string ads = "fill";     // --ads fill|fail
+  std::string remoteConfig;      // --remote-config URL|FILE; empty: remote_config.json in the data folder
+  std::string now;               // --now YYYY-MM-DDTHH:MM:SS; empty: the system clock
 };
 
 }  // namespace kelvora

@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
   cli.add_option("--width", o.width, "window width")->check(CLI::Range(120, 8192));
   cli.add_option("--height", o.height, "window height")->check(CLI::Range(120, 8192));
   cli.add_option("--assets", o.assetsDir, "the assets folder (default: the source tree's)");
+  cli.add_option("--ads", o.ads, "local ads: fill (default) loads every request, fail fails every load")
+      ->check(CLI::IsMember({"fill", "fail"}));
+  cli.add_option("--remote-config", o.remoteConfig, "remote configuration from an http:// URL or a FILE");
+  cli.add_option("--now", o.now, "the local wall clock at start, YYYY-MM-DDTHH:MM:SS; then it runs on");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

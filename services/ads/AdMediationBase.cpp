@@ -148,8 +148,8 @@ void AdMediationBase::DeliverReward(AdFormat format, double delay) {
 void AdMediationBase::DeliverHidden(AdFormat format, double delay) {
   PostFor(format, delay, [format](Slot& s) {
     if (s.state != State::Showing) return;
-    // A closed full-screen ad is used up; a closed (collapsed) banner stays.
-    s.state = IsBanner(format) ? State::Ready : State::Empty;
+    // A closed full-screen ad is used up; a collapsed banner stays on screen.
+    if (!IsBanner(format)) s.state = State::Empty;
     TraceAd(format, "closed");
     Call(s.callbacks.hidden, s.info);
   });

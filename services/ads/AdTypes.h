@@ -27,6 +27,14 @@ struct AdInfo {
   std::string sourceId;      // the filling adapter's id
 };
 
+// A full-screen ad that the game draws itself (the desktop's house ads): which, how long it has
+// run and how long it runs, in real seconds.
+struct HouseAd {
+  AdFormat format = AdFormat::Interstitial;
+  double watched = 0;
+  double length = 0;
+};
+
 struct AdError {
   int code = 0;
   std::string message;
