@@ -8,14 +8,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Times follow seed 7 with the pilot: the race starts at about 10 s, the player is on the first
-# crossing from about 16 s, reaches the end island at about 28 s and scores at about 35 s.
+# Times follow seed 7 with the pilot and the local house ads: the app-open ad covers the loading
+# screen from about 3.7 s to 6.7 s, the race starts at about 7.3 s, the first booster's rewarded
+# ad holds the game from about 9 s to 14 s, the player is on the first crossing at about 17 s
+# and scores at about 35 s. The banner opens on the home screen at about 7.7 s.
 SHOTS=(
-  "loading 4"
+  "loading 2"
+  "app_open 5"
   "home 12"
-  "race 14 --autoplay --seed 7"
-  "crossing 17.5 --autoplay --seed 7"
+  "banner 9"
+  "rewarded 11 --autoplay --seed 7"
+  "race 15.5 --autoplay --seed 7"
+  "crossing 18.5 --autoplay --seed 7"
   "finish 34.6 --autoplay --seed 7"
+)
+# Pictures that need the game in a state no command line reaches (an interstitial on screen)
+# come from the picture tests, which keep them when KELVORA_RENDER_TEST_PNG names a folder.
+PICTURE_TESTS=(
+  "interstitial HouseAdPictureTest.*"
 )
 
 BUILD="${BUILD:-build}"
@@ -55,5 +65,19 @@ for shot in "${SHOTS[@]}"; do
     echo "take-screenshots: '$name' wrote no picture" >&2
     failed=1
   fi
+done
+for shot in "${PICTURE_TESTS[@]}"; do
+  read -r name filter <<<"$shot"
+  if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
+  pictures="$(mktemp -d)"
+  echo "shot $name from $filter -> $OUT/$name.png"
+  if KELVORA_RENDER_TEST_PNG="$pictures" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+      "$BUILD/kelvora_tests" --gtest_filter="$filter" >/dev/null && [[ -s "$pictures/$name.png" ]]; then
+    cp "$pictures/$name.png" "$OUT/$name.png"
+  else
+    echo "take-screenshots: the picture test for '$name' failed" >&2
+    failed=1
+  fi
+  rm -rf "$pictures"
 done
 exit "$failed"

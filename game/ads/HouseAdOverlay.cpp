@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/screens/Labels.h"
 #include "services/ServiceHub.h"
 
@@ -45,6 +46,12 @@ void HouseAdOverlay::Update() {
   services::IAdMediation& ads = Ads();
   services::HouseAd ad;
   const bool showing = ads.ShowingHouseAd(ad);
+  if (showing && !_showing) {
+    _timeScaleBefore = engine::Time::timeScale();
+    engine::Time::setTimeScale(0);
+  } else if (!showing && _showing && engine::Time::timeScale() == 0) {
+    engine::Time::setTimeScale(_timeScaleBefore);
+  }
   if (showing && (!_showing || ad.format != _format)) {
     _format = ad.format;
     _secondsShown = -1;

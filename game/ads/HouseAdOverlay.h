@@ -14,6 +14,9 @@ namespace kelvora {
 // app-open ads, and the banner strip at the bottom, opened tall and collapsed by its button.
 // With a service that draws its own ads it stays hidden. Lives on its own canvas, above every
 // screen, in the Loading scene.
+// A phone stops the game while a full-screen ad covers it; so does this overlay, by holding game
+// time at 0 until the ad closes (and giving back the time scale it found, unless another writer
+// changed it meanwhile).
 class HouseAdOverlay : public engine::Component {
  public:
   engine::Ref<engine::GameObject> objFullScreen;
@@ -43,6 +46,7 @@ class HouseAdOverlay : public engine::Component {
   services::AdFormat _format = services::AdFormat::Interstitial;
   bool _showing = false;
   int _secondsShown = -1;  // the countdown's last text, so it is set only when it changes
+  float _timeScaleBefore = 1;
 };
 
 }  // namespace kelvora

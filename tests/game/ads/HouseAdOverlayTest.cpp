@@ -3,6 +3,7 @@
 // Every press goes through the input queue at the control's place on the screen.
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
@@ -56,6 +57,7 @@ TEST_F(HouseAdOverlayTest, AnInterstitialCountsDownAndItsCloseButtonEndsIt) {
   rt->Frame();
   ASSERT_TRUE(FullScreen());
   EXPECT_EQ(Countdown(), "Closes in 3");
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0) << "the game stands still under the ad";
   rt->RunFor(1.05);
   EXPECT_EQ(Countdown(), "Closes in 2");
   AdsManager::Instance->_timeInter = 9;
@@ -64,6 +66,7 @@ TEST_F(HouseAdOverlayTest, AnInterstitialCountsDownAndItsCloseButtonEndsIt) {
   EXPECT_FALSE(ads->IsShowing(AdFormat::Interstitial));
   EXPECT_FALSE(FullScreen());
   EXPECT_LT(AdsManager::Instance->_timeInter, 0.2f) << "the interval restarts when the ad closes";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
   rt->RunFrames(3);
   EXPECT_TRUE(ads->IsReady(AdFormat::Interstitial)) << "the next one is loaded";
 }
