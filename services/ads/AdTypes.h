@@ -11,7 +11,8 @@ namespace services {
 // and the second service's app-open ad and collapsible banner.
 enum class AdFormat { Interstitial, Rewarded, Banner, AppOpen, CollapsibleBanner };
 constexpr int kAdFormatCount = 5;
-// Names used by the trace's `ad` records: interstitial, rewarded, banner, app_open, collapsible_banner.
+// interstitial, rewarded, banner, app_open, collapsible_banner. (The trace's `ad` records call
+// both banners "banner".)
 const char* AdFormatName(AdFormat format);
 bool IsBanner(AdFormat format);
 

@@ -75,6 +75,10 @@ TEST_F(AdsInGameTest, TheShippedScenesHoldEveryManagerAndPanel) {
   EXPECT_TRUE(AdsManager::Instance->IsRewardReady());
   EXPECT_GE(ads->loads(AdFormat::CollapsibleBanner), 1);
   EXPECT_TRUE(AnalyticsManager::Instance->_isRemoteDone);
+  int bannerLoads = 0;
+  for (const auto& r : Records("ad"))
+    bannerLoads += r["format"] == "banner" && r["action"] == "load" && r.value("collapsible", false);
+  EXPECT_GE(bannerLoads, 1) << "the home screen's collapsible banner, in the trace";
 }
 
 // The loading screen waits for 8 s only when no app-open ad is ready; a ready one is shown.
