@@ -21,6 +21,7 @@ struct NotificationChannel {
   bool enableLights = false;
   bool enableVibration = false;
   bool lockScreenPublic = false;
+  bool operator==(const NotificationChannel&) const = default;
 };
 
 // One local notification.

@@ -145,7 +145,12 @@ void LocalNotificationService::Read() {
   _nextId = std::max(_nextId, Member<int>(doc, "nextId", 1));
 }
 
-void LocalNotificationService::OnChanged() {
+LocalNotificationService::~LocalNotificationService() {
+  if (_dirty) Write();
+}
+
+void LocalNotificationService::Write() {
+  _dirty = false;
   if (_file.empty()) return;
   json channels = json::array(), scheduled = json::array();
   for (const auto& [id, c] : _channels) channels.push_back(ToJson(c));
@@ -153,9 +158,11 @@ void LocalNotificationService::OnChanged() {
   const std::string text = json{{"nextId", _nextId}, {"channels", channels}, {"scheduled", scheduled}}.dump(2) + "\n";
 
   // A new file beside the old one, then one rename: readers see the old schedule or the new.
-  // O_NOFOLLOW: a link planted at the temporary name is not followed out of the data folder.
+  // Whatever sits at the temporary name (a leftover, or a link planted to lead the write out of
+  // the data folder) is removed, and the new file is created fresh, never through a link.
   const std::string tmp = _file + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  ::unlink(tmp.c_str());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   bool ok = fd >= 0;
   for (size_t done = 0; ok && done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -172,6 +179,7 @@ void LocalNotificationService::OnChanged() {
 }
 
 void LocalNotificationService::Tick(double realSeconds) {
+  if (_dirty) Write();
   _sinceCheck += realSeconds;
   if (_sinceCheck < kCheckEvery || !_now) return;
   _sinceCheck = 0;
@@ -179,6 +187,7 @@ void LocalNotificationService::Tick(double realSeconds) {
     engine::Log::Info("notifications: " + p.notification.title + ": " + p.notification.text);
     if (_show) _show(p.notification);
   }
+  if (_dirty) Write();
 }
 
 void LocalNotificationService::ShowOnDesktop(const LocalNotification& n) {

@@ -11,6 +11,9 @@ void TraceNotification(const char* action, int id, int64_t at) {
 }  // namespace
 
 void NotificationServiceBase::RegisterChannel(const NotificationChannel& channel) {
+  // The game registers its channel before every notification; only a change is news.
+  auto it = _channels.find(channel.id);
+  if (it != _channels.end() && it->second == channel) return;
   _channels[channel.id] = channel;
   OnChanged();
 }

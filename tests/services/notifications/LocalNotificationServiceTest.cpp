@@ -66,6 +66,23 @@ TEST_F(LocalNotificationServiceTest, WhatIsScheduledSurvivesARestartWithItsIds) 
   EXPECT_EQ(again->SendNotification(At(now, "three"), "Kelvora"), 3) << "ids go on from the last run";
 }
 
+TEST_F(LocalNotificationServiceTest, ALinkAtTheTemporaryNameIsNotWrittenThrough) {
+  const std::string outside = folder.path("outside.txt");
+  std::ofstream(outside) << "untouched";
+  std::filesystem::create_symlink(outside, file + ".tmp");
+  {
+    auto service = Make();
+    service->RegisterChannel(Channel());
+    service->SendNotification(At(now + 60, "one"), "Kelvora");
+  }
+  std::ifstream kept(outside);
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "untouched");
+  EXPECT_EQ(Make()->scheduled().size(), 1u);
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+}
+
 TEST_F(LocalNotificationServiceTest, DueNotificationsAreShownOnceAndLeaveTheSchedule) {
   auto service = Make();
   service->RegisterChannel(Channel());
@@ -102,6 +119,7 @@ TEST_F(LocalNotificationServiceTest, CancelAllEmptiesTheScheduleAndTheChannelCan
   for (int i = 0; i < 3; ++i) service->SendNotification(At(now + 60 * (i + 1), "n"), "Kelvora");
   service->CancelAllScheduledNotifications();
   service->DeleteChannel("Kelvora");
+  service.reset();
   auto again = Make();
   EXPECT_TRUE(again->scheduled().empty());
   EXPECT_TRUE(again->channels().empty());
