@@ -38,7 +38,7 @@ void ConsentManager::InitConsent(std::function<void()> callback, std::function<v
 void ConsentManager::ConnectForm() {
   auto* local = dynamic_cast<services::LocalConsentService*>(&services::ServiceHub::Current().consent());
   if (!local) return;
-  const bool someoneToAsk = !gameObject()->world().runtime().headless() || askWhenHeadless;
+  const bool someoneToAsk = gameObject()->world().runtime().config().interactive || askWhenHeadless;
   if (!someoneToAsk) return;
   if (!form) {
     engine::Log::Error("ConsentManager '" + name() + "': form is not set; the consent form cannot be shown");
