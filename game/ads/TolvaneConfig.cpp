@@ -13,11 +13,11 @@ TolvaneConfig TolvaneConfig::Load(const std::string& assetsDir, const std::strin
   std::string path = dataDir.empty() ? std::string() : dataDir + "/tolvane.json";
   std::ifstream in;
   if (!path.empty()) in.open(path);
-  if (!in) {
+  if (!in.is_open()) {
     path = assetsDir + "/config/tolvane.json";
     in.open(path);
   }
-  if (!in) {
+  if (!in.is_open()) {
     engine::Log::Warning("TolvaneConfig: cannot read " + path + "; the identifiers stay empty");
     return c;
   }
