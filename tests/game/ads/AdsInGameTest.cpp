@@ -236,6 +236,16 @@ TEST_F(BoosterTest, WithoutARewardedAdThePickupStays) {
   EXPECT_FALSE(player->isBooster);
 }
 
+TEST_F(BoosterTest, AHitLogsTheSpamAndInPlayHitSwitchesAsRemoteConfigurationSetThem) {
+  fakes.remoteConfig->values["IS_SPAM"] = "false";
+  PlayerController* player = StartRace();
+  ASSERT_TRUE(player);
+  ASSERT_FALSE(AdsManager::Instance->isSpamAds);
+  engine::Log::Capture log;
+  player->GetHit(nullptr, false);
+  EXPECT_TRUE(log.contains("Get Hit: True True")) << log.text();
+}
+
 // Interstitial pacing, asked of the running game's ad front.
 struct PacingCase {
   const char* name;
