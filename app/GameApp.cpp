@@ -89,8 +89,16 @@ int GameApp::Run() {
         return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
     }
     // The phone services of this run: the desktop ones, keeping their files in the data folder.
-    services::ServiceHub::Install(runtime, services::MakeLocalServices(runtime.mainThread(),
-                                                                       {.dataDir = data.root(), .offline = o.offline}));
+    int64_t now = -1;
+    if (!o.now.empty() && !services::ParseLocalTime(o.now, now))
+      return Fail("--now " + o.now + " is not a local time YYYY-MM-DDTHH:MM:SS");
+    services::ServiceHub::Install(runtime, services::MakeLocalServices(
+                                               runtime.mainThread(),
+                                               {.dataDir = data.root(),
+                                                .offline = o.offline,
+                                                .remoteConfigSource = o.remoteConfig,
+                                                .ads = {.fill = o.ads != "fail", .loadDelay = 0.5},
+                                                .nowLocalSeconds = now}));
     if (o.traceEvery > 0) TraceSnapshot::Install(runtime, o.traceEvery);
     AutoPilot* pilot = nullptr;
     if (o.autoplay) {
