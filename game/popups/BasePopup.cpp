@@ -45,7 +45,11 @@ void BasePopup::Show(Action showCompleted, bool overlayOthers, Action hideComple
   PopupStack& stack = *managed;
   if (isShowed) {
     Reshow();
-    if (stack.size() >= 2 && stack.back() && stack.back()->SortOrder() != mSortOrder) MoveElementToTopStack(stack, mSortOrder);
+    if (stack.size() >= 2 && stack.back() && stack.back()->SortOrder() != mSortOrder) {
+      MoveElementToTopStack(stack, mSortOrder);
+      // The move renumbers the popups above the backdrop; put it back under this one, the top.
+      if (PopupManager* manager = PopupManager::Instance()) manager->ChangeTransparentOrder(mTransform.get(), true);
+    }
     return;
   }
   showCompletedCallback = std::move(showCompleted);
@@ -141,7 +145,10 @@ void BasePopup::AnimateHide() {
 }
 
 void BasePopup::Destroy() {
-  if (PopupStack* stack = refStacks(); stack && Contains(*stack, this)) stack->pop_back();
+  // This popup's own entry: several popups may be ending their hide clips at once, and the top
+  // entry need not be the one that finished.
+  if (PopupStack* stack = refStacks())
+    std::erase_if(*stack, [this](const engine::Ref<BasePopup>& p) { return p.get() == this; });
   Action done = std::move(hideCompletedCallback);
   engine::GameObject* object = gameObject();
   if (object->activeSelf()) {

@@ -92,16 +92,12 @@ bool PopupManager::SequenceHidePopup() {
 }
 
 void PopupManager::CloseAllPopup() {
-  // Counts up to the stack's size, read again after each step: popups hiding through a clip
-  // stay on the stack until it ends, those without one leave it at once.
-  for (size_t i = 0; i < popupStacks.size(); ++i) {
-    BasePopup* top = popupStacks.back().get();
-    if (!top) {
-      popupStacks.pop_back();
-      continue;
-    }
-    top->Hide();  // one still playing its hide clip ignores this
-  }
+  // Every popup open now, top first. (Counting steps against a stack that shrinks as popups
+  // without a clip leave it would stop half way.) Those with a hide clip leave the stack when it
+  // ends.
+  const PopupStack open = popupStacks;
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if (BasePopup* popup = it->get()) popup->Hide();
   if (transparent) transparent->gameObject()->SetActive(false);
 }
 

@@ -45,7 +45,7 @@ void CanvasManager::TracePanels(Visit&& visit) {
 }
 
 void CanvasManager::LateUpdate() {
-  if (!engine::Trace::enabled()) return;
+  // Followed with or without a trace, so a trace opened later records changes, not the state.
   size_t i = 0;
   TracePanels([this, &i](const char* field, engine::GameObject* panel) {
     const bool shown = panel && panel->activeInHierarchy();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Browser.h"
 #include "game/popups/PopupManager.h"
 #include "game/screens/PanelSetting.h"
@@ -123,6 +125,32 @@ TEST_P(RateButtonTest, StoresLogsAndOpensTheStoreOnlyForFourOrFive) {
 INSTANTIATE_TEST_SUITE_P(Stars, RateButtonTest,
                          ::testing::Values(RateCase{0, false}, RateCase{2, false}, RateCase{3, true}, RateCase{4, true}),
                          [](const auto& info) { return "Star" + std::to_string(info.param.star); });
+
+TEST_F(SettingsAndRatingTest, PanelsAndPopupsAreTraced) {
+  Launch();
+  ASSERT_TRUE(engine::Trace::Open(data.path("trace.jsonl")));
+  OpenRating();
+  ASSERT_TRUE(Tap(kRate + "BtnClose"));
+  rt->RunFor(0.3);
+  ASSERT_TRUE(Tap(kSetting + "BtnClose"));
+  rt->Frame();
+  engine::Trace::Close();
+  std::ifstream in(data.path("trace.jsonl"));
+  std::vector<std::string> seen;
+  for (std::string line; std::getline(in, line);) {
+    const size_t body = line.find(",\"gt\":");
+    if (line.find("\"ev\":\"panel\"") != std::string::npos || line.find("\"ev\":\"popup\"") != std::string::npos)
+      seen.push_back(line.substr(0, line.find(',')) + line.substr(line.find(',', body + 1)));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      R"({"ev":"panel","name":"panelSetting","shown":true})",
+                      R"({"ev":"popup","action":"show","name":"PanelRate"})",
+                      R"({"ev":"panel","name":"panelRate","shown":true})",
+                      R"({"ev":"popup","action":"hide","name":"PanelRate"})",
+                      R"({"ev":"panel","name":"panelRate","shown":false})",
+                      R"({"ev":"panel","name":"panelSetting","shown":false})",
+                  }));
+}
 
 TEST_F(SettingsAndRatingTest, AdNoticeCountsThreeRealSecondsWithGameTimeStopped) {
   Launch();

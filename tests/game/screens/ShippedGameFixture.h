@@ -7,10 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "game/profile/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
@@ -18,13 +16,13 @@
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
 #include "tests/engine/store/TempFolder.h"
+#include "tests/game/screens/TapAt.h"
 
 namespace kelvora::test {
 
 // The shipped game headless: the real "Loading" scene from assets/, which loads the real
 // "Main", on a real SQLite settings store in a temporary data folder that outlives a restart.
-// Services are fakes (online). Buttons are pressed only as a finger would: a press and a
-// release at the button's centre through the input queue.
+// Services are fakes (online). Buttons are pressed only as a finger would (TapAt).
 class ShippedGameFixture : public ::testing::Test {
  protected:
   ShippedGameFixture() { engine::Log::SetEcho(false); }
@@ -53,33 +51,8 @@ class ShippedGameFixture : public ::testing::Test {
   // Stores a profile as an earlier run would have.
   static void StoreProfile(const std::string& json) { StoredKeys::SetText(StoredKeys::PLAYER_DATA, json); }
 
-  // Whether a finger on the object's centre would reach its control now.
-  bool Reachable(const std::string& path) const {
-    engine::GameObject* go = rt->world().Find(path);
-    engine::UiSystem* ui = engine::UiSystem::Current();
-    engine::UiPlacement at;
-    if (!go || !ui || !ui->Locate(*go, at)) return false;
-    auto* s = go->GetComponent<engine::Selectable>();
-    return s && s->IsInteractable() && ui->Raycast(at.screenCenter()).selectable == s;
-  }
-
-  // A tap: down on one frame, up on the next, at the object's centre. False (and nothing is
-  // pressed) when the object is not on screen.
-  bool Tap(const std::string& path) {
-    engine::GameObject* go = rt->world().Find(path);
-    engine::UiSystem* ui = engine::UiSystem::Current();
-    engine::UiPlacement at;
-    if (!go || !ui || !ui->Locate(*go, at)) {
-      ADD_FAILURE() << path << " is not on screen";
-      return false;
-    }
-    const glm::vec2 centre = at.screenCenter();
-    engine::Input::InjectPointer(0, engine::PointerAction::Down, centre);
-    rt->Frame();
-    engine::Input::InjectPointer(0, engine::PointerAction::Up, centre);
-    rt->Frame();
-    return true;
-  }
+  bool Reachable(const std::string& path) const { return test::Reachable(*rt, path); }
+  bool Tap(const std::string& path) { return TapAt(*rt, path); }
 
   CanvasManager& holder() { return *CanvasManager::ins; }
   static bool active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
