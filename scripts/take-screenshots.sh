@@ -2,7 +2,8 @@
 # Takes the screenshots of docs/screenshots/ by running the game in a virtual 1080 x 1920 screen.
 # Each shot is one run of the game that saves the frame shown at the given second and stops a
 # moment later. Add a shot by adding a line to SHOTS: "name seconds [more options of kelvora]".
-# Usage: scripts/take-screenshots.sh [name ...]   (no names: every shot)
+# Usage: scripts/take-screenshots.sh [name ...]   (no names: every shot; shop, offer, settings and
+# rate come from the picture test, see the end)
 # Environment: BUILD (build folder, default build), OUT (default docs/screenshots),
 #              WIDTH x HEIGHT of the window (default 540 x 960, the phone-sized default).
 set -euo pipefail
@@ -56,4 +57,16 @@ for shot in "${SHOTS[@]}"; do
     failed=1
   fi
 done
+# The shop, the offer, the settings and the rating panel are reached by taps, which the picture
+# test makes through the input queue; it keeps its pictures in $OUT.
+menus=(shop offer settings rate)
+if ((${#wanted[@]} == 0)) || [[ " ${wanted[*]} " =~ \ (shop|offer|settings|rate)\  ]]; then
+  echo "shots ${menus[*]} -> $OUT/ (picture test)"
+  if ! KELVORA_RENDER_TEST_PNG="$OUT" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+      "$BUILD/kelvora_tests" --gtest_filter='ShopPicture*' >/dev/null; then
+    echo "take-screenshots: the picture test for ${menus[*]} failed" >&2
+    failed=1
+  fi
+  rm -f "$OUT/testpanel.png"
+fi
 exit "$failed"

@@ -97,7 +97,8 @@ class CanvasManager : public engine::Component {
 
  private:
   // Whether each panel was shown at the last look, in the order of TracePanels.
-  std::array<bool, 14> _panelShown{};
+  static constexpr size_t kTracedPanels = 13;
+  std::array<bool, kTracedPanels> _panelShown{};
   template <class Visit>
   void TracePanels(Visit&& visit);
 };

@@ -1,6 +1,9 @@
 #include "game/screens/PanelSetting.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/SoundController.h"
 #include "game/profile/StoredKeys.h"
 #include "game/screens/Panel_Rate.h"
@@ -45,8 +48,21 @@ void PanelSetting::OnClickVibra() {
 }
 
 void PanelSetting::ResetUI() {
-  if (imgSound) imgSound->color = StoredKeys::GetFlag(StoredKeys::SOUND) ? c_On : c_Off;
-  if (imgVibra) imgVibra->color = StoredKeys::GetFlag(StoredKeys::VIBRATION) ? c_On : c_Off;
+  ShowSwitch(imgSound, StoredKeys::GetFlag(StoredKeys::SOUND));
+  ShowSwitch(imgVibra, StoredKeys::GetFlag(StoredKeys::VIBRATION));
+}
+
+void PanelSetting::ShowSwitch(const engine::Ref<engine::Image>& image, bool on) const {
+  if (!image) return;
+  image->color = on ? c_On : c_Off;
+  // A knob (the image's first child) sits at the end the switch is turned to.
+  engine::Transform* t = image->transform();
+  if (t->childCount() == 0) return;
+  auto* knob = t->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>();
+  auto* track = image->GetComponent<engine::RectTransform>();
+  if (!knob || !track) return;
+  const float travel = std::max(0.0f, (track->sizeDelta.x - knob->sizeDelta.x) * 0.5f - kKnobInset);
+  knob->anchoredPosition.x = on ? travel : -travel;
 }
 
 void PanelSetting::BtnRate() {

@@ -43,6 +43,10 @@ class PanelSetting : public engine::Component {
   // Opens the rating panel over this one.
   void BtnRate();
   void OnClose();
+
+ private:
+  static constexpr float kKnobInset = 10;  // reference pixels between the knob and the track's end
+  void ShowSwitch(const engine::Ref<engine::Image>& image, bool on) const;
 };
 
 }  // namespace kelvora

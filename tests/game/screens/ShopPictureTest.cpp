@@ -107,6 +107,9 @@ TEST_F(ShopPictureTest, ShopAndOfferStandTheSkinOnTheStageSettingsAndRatingOverH
   Tap("[PopupManager]/Container/PanelRate/Box/BtnClose");
   rt.RunFor(0.3);  // its hide clip
   Tap("Canvas/PanelSetting/Box/BtnClose");
+  Tap("Canvas/PanelHome/TestLevels/BtnTest");
+  Shoot("testpanel");
+  Tap("Canvas/TestManager/TestPanel/Box/BtnClose");
 
   // The offer as the end of a won level opens it, with the home screen gone for the race.
   CanvasManager::ins->panelHome->SetActive(false);
