@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundController.h"
-#include "game/profile/StoredKeys.h"
 #include "game/screens/Panel_Rate.h"
 
 namespace kelvora {
@@ -15,14 +14,6 @@ ENGINE_COMPONENT(PanelSetting);
 namespace {
 void Listen(const engine::Ref<engine::Button>& button, std::function<void()> handler) {
   if (button) button->onClick.AddListener(std::move(handler));
-}
-
-// The sound controller owns the switches; the stored keys are where they live between runs.
-// The controller reads them once when it starts, so the stored value is what a switch is.
-bool Flip(const StoredKey& key) {
-  const bool on = !StoredKeys::GetFlag(key);
-  StoredKeys::SetFlag(key, on);
-  return on;
 }
 }  // namespace
 
@@ -36,20 +27,19 @@ void PanelSetting::Awake() {
 void PanelSetting::OnEnable() { ResetUI(); }
 
 void PanelSetting::OnClickSound() {
-  const bool on = Flip(StoredKeys::SOUND);
-  if (SoundController* sound = SoundController::ins.get()) sound->OnSound = on;
+  if (SoundController* sound = SoundController::ins.get()) sound->ChangeSound();
   ResetUI();
 }
 
 void PanelSetting::OnClickVibra() {
-  const bool on = Flip(StoredKeys::VIBRATION);
-  if (SoundController* sound = SoundController::ins.get()) sound->OnVibration = on;
+  if (SoundController* sound = SoundController::ins.get()) sound->ChangeVibration();
   ResetUI();
 }
 
 void PanelSetting::ResetUI() {
-  ShowSwitch(imgSound, StoredKeys::GetFlag(StoredKeys::SOUND));
-  ShowSwitch(imgVibra, StoredKeys::GetFlag(StoredKeys::VIBRATION));
+  const SoundController* sound = SoundController::ins.get();
+  ShowSwitch(imgSound, sound && sound->OnSound);
+  ShowSwitch(imgVibra, sound && sound->OnVibration);
 }
 
 void PanelSetting::ShowSwitch(const engine::Ref<engine::Image>& image, bool on) const {

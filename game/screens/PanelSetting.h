@@ -8,9 +8,9 @@
 
 namespace kelvora {
 
-// The settings panel over the home screen: the sound and vibration switches, each an image
-// coloured c_On or c_Off, which act at once and persist; a button that opens the rating panel;
-// and the close button.
+// The settings panel over the home screen: the sound and vibration switches of the sound
+// controller (which stores them), each an image coloured c_On or c_Off; a button that opens the
+// rating panel; and the close button.
 class PanelSetting : public engine::Component {
  public:
   engine::Ref<engine::Image> imgSound;

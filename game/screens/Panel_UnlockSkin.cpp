@@ -6,7 +6,7 @@
 #include "game/foundation/Timer.h"
 #include "game/network/NetworkState.h"
 #include "game/screens/Cinemacine.h"
-#include "game/screens/Labels.h"
+#include "game/lang/GameLanguage.h"
 #include "game/screens/ShopTrace.h"
 #include "game/screens/WearSkinOnPlayer.h"
 
@@ -30,7 +30,7 @@ void Panel_UnlockSkin::OnShow(std::function<void()> c, PlayerSkin skin) {
   Bind();
   _action = std::move(c);
   skinId = skin;
-  if (txtSkin) txtSkin->setText(Labels::Get("unlock.skin") + std::to_string(int(skin)));
+  if (txtSkin) txtSkin->setText(GameLanguage::Get("unlock.skin") + std::to_string(int(skin)));
   if (Cinemacine* stage = Cinemacine::ins.get()) stage->SetSkin(skinId, true);
   gameObject()->SetActive(true);
   if (objNoThanks) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/support/TapControl.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "game/ads/ADSShowManager.h"
@@ -23,7 +24,7 @@ class EndGameTest : public ScreensFixture {
   void StartRace(int level, const std::string& extra = "") {
     StoredKeys::SetInt(StoredKeys::LEVEL, level);
     BootToHome(extra);
-    ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelHome/BtnStart"));
+    ASSERT_TRUE(TapControl("Canvas/PanelHome/BtnStart"));
   }
   CharacterBase* Racer(const char* name) {
     engine::GameObject* go = rt.world().Find(name);
@@ -65,9 +66,9 @@ TEST_P(WinTest, StoresTheNextLevelLogsTheWinAndOffersASkinAfterOddNewIndices) {
     const PlayerSkin offered = holder().panelUnlockSkin->skinId;
     EXPECT_EQ(std::count(owned.begin(), owned.end(), offered), 0) << "offered skin " << int(offered) << " is owned";
     // Taken or declined, closing the offer runs the switch; the decline button comes after 2 s.
-    EXPECT_FALSE(engine::UiSystem::Click("Canvas/PanelUnlockSkin/Box/BtnNoThanks"));
+    EXPECT_FALSE(TapControl("Canvas/PanelUnlockSkin/Box/BtnNoThanks"));
     rt.RunFor(2.05);
-    ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelUnlockSkin/Box/BtnNoThanks"));
+    ASSERT_TRUE(TapControl("Canvas/PanelUnlockSkin/Box/BtnNoThanks"));
     EXPECT_FALSE(Offered());
     EXPECT_TRUE(Switching());
   }
