@@ -2,8 +2,7 @@
 # Takes the screenshots of docs/screenshots/ by running the game in a virtual 1080 x 1920 screen.
 # Each shot is one run of the game that saves the frame shown at the given second and stops a
 # moment later. Add a shot by adding a line to SHOTS: "name seconds [more options of kelvora]".
-# Usage: scripts/take-screenshots.sh [name ...]   (no names: every shot; shop, offer, settings and
-# rate come from the picture test, see the end)
+# Usage: scripts/take-screenshots.sh [name ...]   (no names: every shot)
 # Environment: BUILD (build folder, default build), OUT (default docs/screenshots),
 #              WIDTH x HEIGHT of the window (default 540 x 960, the phone-sized default).
 set -euo pipefail
@@ -11,17 +10,31 @@ cd "$(dirname "$0")/.."
 
 # Race shots are replays of one recorded level: the pilot plays it headless once with seed 7
 # (through the input queue, as a person's hand), and each shot replays that recording in the
-# window, so every picture shows the same race. Times follow that recording: the race starts at
-# about 10 s, the player is on the first crossing from about 16 s, reaches the end island at
-# about 28 s and scores at about 35 s. "@race" in a shot's options stands for the replay.
+# window, so every picture shows the same race. "@race" in a shot's options stands for the
+# replay. Times follow that recording with the local house ads: the app-open ad covers the
+# loading screen from about 3.7 s to 6.7 s, the race starts at about 7.3 s, the first booster's
+# rewarded ad holds the game from about 9 s to 14 s, the player is on the first crossing at about
+# 17 s and scores at about 35 s. The banner opens on the home screen at about 7.7 s.
 SHOTS=(
-  "loading 4"
+  "loading 2"
+  "app_open 5"
   "home 12"
   "home_jp 12 --lang JP"
   "home_ru 12 --lang RU"
-  "race 14 @race"
-  "crossing 17.5 @race"
+  "banner 9"
+  "rewarded 11 @race"
+  "race 15.5 @race"
+  "crossing 18.5 @race"
   "finish 34.6 @race"
+)
+# Pictures that need the game in a state no command line reaches (an interstitial on screen)
+# come from the picture tests, which keep them when KELVORA_RENDER_TEST_PNG names a folder.
+PICTURE_TESTS=(
+  "interstitial HouseAdPictureTest.*"
+  "shop ShopPictureTest.*"
+  "offer ShopPictureTest.*"
+  "settings ShopPictureTest.*"
+  "rate ShopPictureTest.*"
 )
 
 BUILD="${BUILD:-build}"
@@ -68,16 +81,18 @@ for shot in "${SHOTS[@]}"; do
     failed=1
   fi
 done
-# The shop, the offer, the settings and the rating panel are reached by taps, which the picture
-# test makes through the input queue; it keeps its pictures in $OUT.
-menus=(shop offer settings rate)
-if ((${#wanted[@]} == 0)) || [[ " ${wanted[*]} " =~ \ (shop|offer|settings|rate)\  ]]; then
-  echo "shots ${menus[*]} -> $OUT/ (picture test)"
-  if ! KELVORA_RENDER_TEST_PNG="$OUT" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
-      "$BUILD/kelvora_tests" --gtest_filter='ShopPicture*' >/dev/null; then
-    echo "take-screenshots: the picture test for ${menus[*]} failed" >&2
+for shot in "${PICTURE_TESTS[@]}"; do
+  read -r name filter <<<"$shot"
+  if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
+  pictures="$(mktemp -d)"
+  echo "shot $name from $filter -> $OUT/$name.png"
+  if KELVORA_RENDER_TEST_PNG="$pictures" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+      "$BUILD/kelvora_tests" --gtest_filter="$filter" >/dev/null && [[ -s "$pictures/$name.png" ]]; then
+    cp "$pictures/$name.png" "$OUT/$name.png"
+  else
+    echo "take-screenshots: the picture test for '$name' failed" >&2
     failed=1
   fi
-  rm -f "$OUT/testpanel.png"
-fi
+  rm -rf "$pictures"
+done
 exit "$failed"

@@ -59,9 +59,13 @@ std::string DeviceLanguage::FromCode(std::string_view text) {
 std::string DeviceLanguage::Name() {
   if (Runtime* rt = Runtime::Current(); rt && !rt->config().deviceLanguage.empty())
     return FromCode(rt->config().deviceLanguage);
+  return FromCode(DesktopLocale());
+}
+
+std::string DeviceLanguage::DesktopLocale() {
   std::string locale = FirstFromSdl();
   if (locale.empty()) locale = FromEnvironment();
-  return FromCode(locale);
+  return locale;
 }
 
 }  // namespace engine

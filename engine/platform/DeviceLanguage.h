@@ -14,6 +14,8 @@ class DeviceLanguage {
 
   // The current runtime's device language.
   static std::string Name();
+  // The desktop's own locale or language code ("de_DE.UTF-8", "de"), empty when it says none.
+  static std::string DesktopLocale();
   // The language a code or locale names: ISO 639-1 codes in either case ("vi", "DE"), locales
   // ("pt_BR.UTF-8", "zh-Hant"), and the country-style codes JP and KR that game menus use.
   // "C", "POSIX" and anything unknown give "Unknown".
