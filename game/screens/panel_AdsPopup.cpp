@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/MediationManager.h"
 
 namespace kelvora {
 
@@ -41,8 +40,8 @@ void panel_AdsPopup::ShowAds() {
   AdsManager* ads = AdsManager::Instance.get();
   if (ads) ads->isShowingAds = false;
   gameObject()->SetActive(false);
-  // Shown when one is loaded; the ad layer's pacing is to decide here once it has its own request.
-  if (MediationManager* mediation = MediationManager::ins.get()) mediation->ShowInterstitial("end_level", nullptr);
+  // The ad layer's own pacing decides whether one is shown.
+  if (ads) ads->ShowInterstitial(nullptr, false, false);
   engine::Time::setTimeScale(1);
 }
 
