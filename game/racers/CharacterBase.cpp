@@ -16,12 +16,12 @@
 // Finish and score kick
 #include "engine/core/Runtime.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
 #include "game/maps/MapManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
 #include "services/ServiceHub.h"
 #include "services/attribution/IAttributionService.h"
+#include "game/profile/StoredKeys.h"
 
 namespace kelvora {
 
@@ -308,8 +308,7 @@ engine::Routine CharacterBase::ie_EndGame(bool isLogEvent) {
         });
   }
   // The stored level still holds the level being played: the end screen moves it on later.
-  engine::Runtime* rt = engine::Runtime::Current();
-  const int stored = rt ? rt->settings().GetInt(GameManager::LEVEL_KEY, 0) : 0;
+  const int stored = engine::Runtime::Current() ? GameManager::ReadStoredLevel() : 0;
   if (isLogEvent) {
     const std::string event = CompletedLevelEvent(stored);
     if (!event.empty()) services::ServiceHub::Current().attribution().SendEvent(event, {});
