@@ -7,7 +7,7 @@
 
 #include "app/QuitOnSignal.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceLanguage.h"

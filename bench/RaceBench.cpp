@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/autoplay/AutoPilot.h"

@@ -1,6 +1,6 @@
 #include "services/LocalServices.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "services/ServiceHub.h"
 
 #include "services/analytics/LocalAnalyticsService.h"

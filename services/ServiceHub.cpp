@@ -2,7 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "services/LocalServices.h"
 
 namespace services {

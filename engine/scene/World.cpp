@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GuardedCall.h"

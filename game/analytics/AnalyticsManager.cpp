@@ -1,7 +1,7 @@
 #include "game/analytics/AnalyticsManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"

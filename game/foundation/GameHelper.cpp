@@ -1,6 +1,6 @@
 #include "game/foundation/GameHelper.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "services/ServiceHub.h"
 #include "services/clock/LocalDeviceClock.h"
 

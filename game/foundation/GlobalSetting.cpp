@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "game/profile/StoredKeys.h"
 
 namespace kelvora {

@@ -1,7 +1,7 @@
 #include "game/level/GameManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
 #include "game/profile/StoredKeys.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "game/profile/StoredKeys.h"
 
 namespace kelvora {

@@ -14,7 +14,7 @@
 #include "game/level/GameManager.h"
 #include "game/racers/CharacterEvent.h"
 // Finish and score kick
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "game/maps/MapManager.h"
 #include "game/profile/DataManager.h"

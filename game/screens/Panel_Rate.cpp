@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/platform/Browser.h"
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsManager.h"

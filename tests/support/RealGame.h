@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"

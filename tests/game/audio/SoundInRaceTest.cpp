@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/autoplay/AutoPilot.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"

@@ -9,7 +9,7 @@
 
 #include "tests/engine/store/TempFolder.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/CanvasManager.h"
