@@ -10,6 +10,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/ImpressionData.h"
 #include "game/analytics/RemoteKeys.h"
+#include "game/emotes/Emoji.h"
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/Timer.h"
 #include "game/profile/StoredKeys.h"
@@ -51,7 +52,7 @@ void AnalyticsManager::Start() {
     show->CASE_ABTEST = 0;
     show->TIME_OVERLOAD_CASE_1 = 25;
   }
-  // The emote switch (isUseEmoji) joins these defaults once the emote singleton exists.
+  if (Emoji* emoji = Emoji::ins.get()) emoji->isUseEmoji = true;
   engine::Ref<AnalyticsManager> self = this;
   Hub().analytics().CheckDependencies([self](services::AnalyticsStatus status) {
     if (!self) return;
@@ -147,7 +148,8 @@ engine::Routine AnalyticsManager::ie_ApplyRemote(bool isSpam, int64_t timeConfig
     ads->show_collap_ad = showCollapAd;
   else
     engine::Log::Warning("AnalyticsManager: " + error + "; show_collap_ad keeps its value");
-  // On the phone this waits for the emote singleton to switch emotes on first.
+  co_await engine::WaitUntil([] { return bool(Emoji::ins); });
+  Emoji::ins->isUseEmoji = true;
   engine::Log::Warning(std::string("Remote done: ") + (isSpam ? "True" : "False"));
 }
 
