@@ -21,6 +21,8 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   std::string assetsDir;
+  std::string recordPath;  // --record: write the input events of this run
+  std::string replayPath;  // --replay: feed a recording or script back
 };
 
 }  // namespace kelvora

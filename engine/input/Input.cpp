@@ -77,6 +77,14 @@ void Input::Apply(const InputEvent& e) {
     case InputEvent::Type::Key: ApplyKey(e.key, e.down); break;
     case InputEvent::Type::Text: _text.append(e.text.data()); break;
     case InputEvent::Type::Stick: _controllerStick = glm::clamp(e.position, glm::vec2(-1), glm::vec2(1)); break;
+    case InputEvent::Type::Pause: _runtime.SendApplicationPause(e.down); break;
+    case InputEvent::Type::Quit: _runtime.Quit(); break;
+    case InputEvent::Type::Resize:
+      if (e.position.x >= 1 && e.position.y >= 1) {
+        _width = int(e.position.x);
+        _height = int(e.position.y);
+      }
+      break;
   }
 }
 
@@ -166,6 +174,26 @@ void Input::QueueStick(glm::vec2 axes) {
   InputEvent e;
   e.type = InputEvent::Type::Stick;
   e.position = axes;
+  _queue.push_back(e);
+}
+
+void Input::QueuePause(bool paused) {
+  InputEvent e;
+  e.type = InputEvent::Type::Pause;
+  e.down = paused;
+  _queue.push_back(e);
+}
+
+void Input::QueueQuit() {
+  InputEvent e;
+  e.type = InputEvent::Type::Quit;
+  _queue.push_back(e);
+}
+
+void Input::QueueResize(int width, int height) {
+  InputEvent e;
+  e.type = InputEvent::Type::Resize;
+  e.position = {float(width), float(height)};
   _queue.push_back(e);
 }
 

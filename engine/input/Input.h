@@ -27,13 +27,16 @@ enum class PointerAction : uint8_t { Down, Move, Up, Cancel };
 
 // One event in the input queue: what a window, a replay or the pilot hands the game. The same
 // record is what a recording stores, so a replayed event is the event that was played.
+// The application moments a window delivers (pause, quit) and its resizes travel the same way,
+// so a replay meets them at the frame they happened.
 struct InputEvent {
-  enum class Type : uint8_t { Pointer, Key, Text, Stick } type = Type::Pointer;
+  enum class Type : uint8_t { Pointer, Key, Text, Stick, Pause, Quit, Resize } type = Type::Pointer;
   PointerAction action = PointerAction::Down;  // Pointer
   Key key = Key::Unknown;                       // Key
-  bool down = false;                            // Key
+  bool down = false;                            // Key: pressed; Pause: paused (false: resumed)
   int fingerId = 0;                             // Pointer: 0 the mouse, 1 and up fingers
-  glm::vec2 position{0};                        // Pointer: pixels, top-left origin; Stick: axes
+  glm::vec2 position{0};                        // Pointer: pixels, top-left origin; Stick: axes;
+                                                // Resize: the new screen size in pixels
   std::array<char, 8> text{};                   // Text: one UTF-8 sequence, zero-terminated
 };
 
@@ -78,6 +81,9 @@ class Input final : public EngineModule {
   void QueueKey(Key key, bool down);
   void QueueText(std::string_view utf8);
   void QueueStick(glm::vec2 axes);
+  void QueuePause(bool paused);   // applied as the application pause or resume moment
+  void QueueQuit();               // applied as a request to stop the runtime
+  void QueueResize(int width, int height);
 
   // Starts the frame (once per frame, whoever calls first): last frame's presses and releases
   // end, and the queued events are applied in order.

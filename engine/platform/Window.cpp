@@ -56,6 +56,8 @@ glm::vec2 ControllerStick(SDL_GameController* controller) {
   return v / length * std::min(1.0f, (length - kDeadZone) / (1 - kDeadZone));
 }
 
+bool IsWindowEvent(const SDL_Event& event) { return event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT; }
+
 // The smallest finger number (1 and up) not held by another finger, so ids stay small.
 int FreeFingerId(const std::unordered_map<int64_t, int>& fingers) {
   for (int id = 1;; ++id) {
@@ -160,7 +162,12 @@ void Window::UpdateSize() {
     _pointScale = windowW > 0 ? float(_width) / float(windowW) : 1.0f;
   }
   if (_target) _target->Resize(_width, _height, _samples);
-  Input::SetScreenSize(_width, _height);
+  // The first size is the screen's from the start; later changes reach the UI through the
+  // queue like every other event.
+  Input* input = _runtime.module<Input>();
+  if (!input || !_sizeKnown) Input::SetScreenSize(_width, _height);
+  else input->QueueResize(_width, _height);
+  _sizeKnown = true;
 }
 
 void Window::SetVSync(bool on) {
@@ -208,21 +215,25 @@ void Window::OpenController(int deviceIndex) {
 }
 
 void Window::RequestQuit() {
-  if (!_quitSent) {
-    _quitSent = true;
-    _runtime.SendApplicationQuit();
-  }
-  _runtime.Quit();
+  // Through the input queue, so a recording holds the frame it happened in; the runtime sends
+  // the quit moment at the end of that frame.
+  if (_quitSent) return;
+  _quitSent = true;
+  if (Input* input = _runtime.module<Input>()) input->QueueQuit();
+  else _runtime.Quit();
 }
 
 void Window::SetPaused(bool paused) {
   if (_paused == paused) return;
   _paused = paused;
-  _runtime.SendApplicationPause(paused);
+  if (Input* input = _runtime.module<Input>()) input->QueuePause(paused);
 }
 
 void Window::HandleEvent(const SDL_Event& event) {
   if (_devPanel && _devPanel->ProcessEvent(event)) return;
+  // A replay plays the recorded hand: the desktop's own pointer, keys and pads are left out, but
+  // the window can still be closed.
+  if (_options.ignoreInput && !IsWindowEvent(event)) return;
   Input* input = _runtime.module<Input>();
   switch (event.type) {
     case SDL_QUIT: RequestQuit(); return;

@@ -36,6 +36,7 @@ struct WindowOptions {
   bool resizable = true;
   Antialiasing antialiasing = Antialiasing::Auto;
   bool devPanel = true;        // F1 developer panel (never in hidden windows)
+  bool ignoreInput = false;    // a replay is playing: only closing the window gets through
 };
 
 // The window of window mode: an SDL window with an OpenGL 3.3 core context, the renderer that
@@ -98,6 +99,7 @@ class Window final : public EngineModule {
   bool _smoothEdges = false;
   bool _paused = false;
   bool _quitSent = false;
+  bool _sizeKnown = false;
   bool _screenshotSaved = false;
   float _renderMs = 0;
   void* _controller = nullptr;  // SDL_GameController*, kept out of this header

@@ -24,8 +24,13 @@ namespace kelvora::test {
 // screen is 540 x 960, the window's default.
 class RealGame {
  public:
-  explicit RealGame(uint64_t seed = 1, std::string dataDir = "")
-      : rt({.headless = true, .seed = seed, .assetsDir = engine::DefaultAssetsDir(), .dataDir = std::move(dataDir)}) {
+  // interactive: a person is there to answer the privacy form, as in a window.
+  explicit RealGame(uint64_t seed = 1, std::string dataDir = "", bool interactive = false)
+      : rt({.headless = true,
+            .seed = seed,
+            .assetsDir = engine::DefaultAssetsDir(),
+            .dataDir = std::move(dataDir),
+            .interactive = interactive}) {
     fakes = services::MakeFakeServices(rt.mainThread());
   }
 
@@ -41,12 +46,17 @@ class RealGame {
     ASSERT_TRUE(rt.world().AddTemplate("maps/Map_" + std::to_string(level), json, "test map"));
   }
 
-  // Installs the services, stores the level index and boots the Loading scene; returns once the
-  // home screen shows over a level that is set up, with its start button ready for a finger.
-  void BootToHome(int level = 0) {
+  // Installs the services, stores the level index and loads the Loading scene; nothing has run.
+  void Boot(int level = 0) {
     services::ServiceHub::Install(rt, std::move(fakes.set));
     rt.settings().SetInt(GameManager::LEVEL_KEY, level);
     rt.world().LoadScene(0);
+  }
+
+  // Installs the services, stores the level index and boots the Loading scene; returns once the
+  // home screen shows over a level that is set up, with its start button ready for a finger.
+  void BootToHome(int level = 0) {
+    Boot(level);
     ASSERT_TRUE(RunUntil(
         [] {
           glm::vec2 at;
