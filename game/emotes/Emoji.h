@@ -21,6 +21,9 @@ class Emoji : public SceneSingleton<Emoji> {
     r.field("emojiFun", &Emoji::emojiFun).field("emojiSad", &Emoji::emojiSad).field("isUseEmoji", &Emoji::isUseEmoji);
   }
 
+  // Loads every picture template now, so the first emote of a race does not read a file.
+  void Awake() override;
+
   // A picture of the list drawn uniformly; null when the list is empty.
   const engine::TemplateRef* GetFun() const { return Pick(emojiFun); }
   const engine::TemplateRef* GetSad() const { return Pick(emojiSad); }

@@ -7,7 +7,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game/emotes/Emoji.h"
-#include "game/foundation/GameHelper.h"
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Yielders.h"
 #include "game/racers/CharacterBase.h"
@@ -40,8 +39,16 @@ void EmojiControl::ShowRight(const engine::TemplateRef* emoji) { Show(emoji, fal
 void EmojiControl::CloseAll() {
   for (engine::Transform* bubble : {transLeft.get(), transRight.get()})
     if (bubble) bubble->setLocalScale(glm::vec3(0));
-  GameHelper::RemoveAllChild(transRootLeft.get());
-  GameHelper::RemoveAllChild(transRootRight.get());
+  // The old pictures go back to their pools rather than being destroyed, so an emote reuses one
+  // instead of building a picture anew every time.
+  for (engine::Transform* root : {transRootLeft.get(), transRootRight.get()}) {
+    if (!root) continue;
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+      engine::GameObject* picture = root->GetChild(i)->gameObject();
+      picture->transform()->SetParent(nullptr);
+      SimplePool::Despawn(picture);
+    }
+  }
   for (engine::Transform* bubble : {transLeft.get(), transRight.get()})
     if (bubble) bubble->gameObject()->SetActive(false);
 }

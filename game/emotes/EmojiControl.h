@@ -45,7 +45,7 @@ class EmojiControl : public engine::Component {
   void ShowEmoji(bool isFun, bool isLock);
   void ShowLeft(const engine::TemplateRef* emoji);
   void ShowRight(const engine::TemplateRef* emoji);
-  // Both bubbles shut and hidden at once, their pictures destroyed at the end of the frame.
+  // Both bubbles shut and hidden at once, their pictures back in their pools.
   void CloseAll();
 
   // Scale of an open bubble; seconds of its opening and of its closing.
