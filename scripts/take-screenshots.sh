@@ -8,17 +8,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Race shots are replays of one recorded level: the pilot plays it headless once with seed 7
+# Race shots are replays of one recorded level: the pilot plays it headless once with seed 2
 # (through the input queue, as a person's hand), and each shot replays that recording in the
 # window, so every picture shows the same race. Times follow that recording: the race starts at
-# about 10 s, the player is on the first crossing from about 16 s, reaches the end island at
-# about 28 s and scores at about 35 s. "@race" in a shot's options stands for the replay.
+# about 10.3 s and the racers cheer in their bubbles; the elephant comes out of its smoke at
+# 12.6 s, a bot's ball kills it at 16.6 s and its coins fly at 17.05 s; the player is on the
+# first crossing from 17.7 s, reaches the end island at 27 s, kicks at 30.7 s and scores at 33.8 s.
+# "@race" in a shot's options stands for the replay.
 SHOTS=(
   "loading 4"
   "home 12"
+  "emotes 11.9 @race"
+  "animal 13.0 @race"
   "race 14 @race"
-  "crossing 17.5 @race"
-  "finish 34.6 @race"
+  "coins 17.3 @race"
+  "crossing 18.4 @race"
+  "finish 33.5 @race"
 )
 
 BUILD="${BUILD:-build}"
@@ -36,7 +41,7 @@ trap 'rm -rf "$data"' EXIT
 
 race="$data/race.jsonl"
 mkdir -p "$data/record"
-SDL_AUDIODRIVER=dummy "$GAME" --headless --autoplay --levels 1 --seed 7 --data-dir "$data/record" \
+SDL_AUDIODRIVER=dummy "$GAME" --headless --autoplay --levels 1 --seed 2 --data-dir "$data/record" \
   --record "$race" >/dev/null 2>&1 || { echo "take-screenshots: recording the race failed" >&2; exit 1; }
 
 wanted=("$@")
