@@ -13,7 +13,8 @@ ServiceHub::~ServiceHub() = default;
 
 void ServiceHub::Replace(ServiceSet set) {
   // Fill the gaps from a local set made for the same runtime, so every member is usable.
-  if (!set.analytics || !set.attribution || !set.remoteConfig || !set.consent || !set.network || !set.ads) {
+  if (!set.analytics || !set.attribution || !set.remoteConfig || !set.consent || !set.network || !set.ads || !set.clock ||
+      !set.notifications) {
     engine::Runtime* rt = engine::Runtime::Current();
     assert(rt && "services are installed into a running engine");
     ServiceSet local = MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir});
@@ -23,6 +24,8 @@ void ServiceHub::Replace(ServiceSet set) {
     if (!set.consent) set.consent = std::move(local.consent);
     if (!set.network) set.network = std::move(local.network);
     if (!set.ads) set.ads = std::move(local.ads);
+    if (!set.clock) set.clock = std::move(local.clock);
+    if (!set.notifications) set.notifications = std::move(local.notifications);
   }
   _set = std::move(set);
 }
@@ -57,6 +60,8 @@ void ServiceHub::OnPhase(engine::FramePhase phase, engine::Runtime& runtime) {
   _set.consent->Tick(dt);
   _set.network->Tick(dt);
   _set.ads->Tick(dt);
+  _set.clock->Tick(dt);
+  _set.notifications->Tick(dt);
 }
 
 }  // namespace services

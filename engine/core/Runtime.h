@@ -25,6 +25,9 @@ struct RuntimeConfig {
   // A person (or a replay of one) is there to answer forms such as the privacy form. Window runs
   // are; plain headless runs are not, since nobody could answer and the form holds time still.
   bool interactive = false;
+  // The device language for this run, as a language code or locale ("VI", "ja", "de_DE.UTF-8");
+  // empty: the desktop's locale decides (see DeviceLanguage).
+  std::string deviceLanguage;
 };
 
 // The running engine: clock, generator, world, routines, modules and the frame loop. One is

@@ -84,6 +84,10 @@ void ReadHeader(const json& o, RecordingHeader& h) {
   h.fixedDt = Number(Member(o, "fixed_dt"), "fixed_dt");
   if (h.fixedDt <= 0 || h.fixedDt > 1) throw LineError{"\"fixed_dt\" must be in (0, 1]"};
   if (auto it = o.find("interactive"); it != o.end()) h.interactive = Flag(*it, "interactive");
+  if (auto it = o.find("lang"); it != o.end()) {
+    if (!it->is_string() || it->get<std::string>().size() > 64) throw LineError{"\"lang\" must be a short text"};
+    h.language = it->get<std::string>();
+  }
 }
 
 void ReadLine(const json& o, InputScript& script, int lineNo) {
@@ -240,6 +244,7 @@ std::string FormatRecordingHeader(const RecordingHeader& h) {
   o["height"] = h.height;
   o["fixed_dt"] = h.fixedDt;
   o["interactive"] = h.interactive;
+  o["lang"] = h.language;
   return o.dump();
 }
 

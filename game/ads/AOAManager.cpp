@@ -143,8 +143,7 @@ void AOAManager::OnApplicationPause(bool paused) {
     isShowingAd = false;
     return;
   }
-  // What is left is asking the ad pacing for the resume interstitial (AdsManager's
-  // ShowInterstitial with resume set); it arrives with the pacing work.
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitial(nullptr, true, false);
 }
 
 }  // namespace kelvora

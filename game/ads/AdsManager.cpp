@@ -8,6 +8,7 @@
 #include "game/ads/AdConfig.h"
 #include "game/ads/MediationManager.h"
 #include "game/profile/StoredKeys.h"
+#include "game/screens/CanvasManager.h"
 #include "services/ServiceHub.h"
 
 namespace kelvora {
@@ -37,6 +38,41 @@ void AdsManager::Update() {
 
 void AdsManager::SetAdResume(bool isShowAdResume) {
   if (engine::Runtime* rt = engine::Runtime::Current()) rt->settings().SetInt(ad_resume_config, isShowAdResume ? 1 : 0);
+}
+
+void AdsManager::RequestInterstitial(std::function<void()> onFinish) {
+  if (MediationManager* m = MediationManager::ins.get()) m->ShowInterstitial("", std::move(onFinish));
+  else if (onFinish) onFinish();  // nothing to show: the ad counts as over at once
+}
+
+void AdsManager::ShowInterstitial(std::function<void()> callback, bool resume, bool isSpam) {
+  (void)callback;  // never run: no caller waits for the ad
+  CanvasManager* holder = CanvasManager::ins.get();
+  if (isSpam) {
+    // The warning, then perhaps the splash, then the ad; none of it restarts the interval.
+    const bool splash = splash_show_ads;
+    auto afterWarning = [splash] {
+      CanvasManager* h = CanvasManager::ins.get();
+      if (splash && h) h->ShowAdsSplash([] { RequestInterstitial(nullptr); }, kSplashSeconds);
+      else RequestInterstitial(nullptr);
+    };
+    if (holder) holder->ShowAdsWarning(afterWarning, kWarningSeconds);
+    else afterWarning();
+    return;
+  }
+  if (resume) {
+    if (_timeInter >= kResumeInterval) RequestInterstitial(nullptr);
+    return;
+  }
+  services::ServiceHub::Current().attribution().SendEvent("af_inters_ad_eligible", {});
+  if (_timeInter < float(StoredKeys::GetInt(StoredKeys::INTER_TIME))) return;
+  engine::Ref<AdsManager> self = this;
+  auto finished = [self] {
+    if (self) self->_timeInter = 0;
+    StoredKeys::SetFlag(StoredKeys::ADS_SHOW_RESUME, false);
+  };
+  if (splash_show_ads && holder) holder->ShowAdsSplash([finished] { RequestInterstitial(finished); }, kSplashSeconds);
+  else RequestInterstitial(finished);
 }
 
 bool AdsManager::IsRewardReady() const {

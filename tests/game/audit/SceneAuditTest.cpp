@@ -38,7 +38,7 @@ int Count(engine::World& world, const std::string& typeName) {
 const std::set<std::string> kOptionalReferences = {
     "Button.targetGraphic",        // a button without one tints nothing
     "InputField.targetGraphic",    // the same for the name field
-    "LabelText.target",            // the text on the label's own object when unset
+    "AutoChangeText.target",       // the text on the label's own object when unset
     "HideOnClick.button",          // the button on its own object when unset
     "IsLandManager.FireworkEnd",   // only the end island sets off fireworks
     "IsLandManager.objBooster",    // not every island carries a booster pickup
@@ -76,6 +76,8 @@ TEST(SceneAudit, TheShippedScenesHoldWhatTheGameNeeds) {
       {"AnalyticsManager", 1}, {"Panel_Home", 1},       {"panelInGame", 1},      {"PanelEndGame", 1},
       {"GameManager", 1},    {"ConnectorManager", 1},   {"MapManager", -1},      {"PlayerController", 1},
       {"AIPlayer", 3},       {"Joystick", 1},           {"Camera", 1},           {"Light", -1},
+      {"SoundController", 1}, {"VibrationsManager", 1}, {"GameLanguage", 1},     {"InputManager", 1},
+      {"HandleInput", 1},
   };
   RealGame game;
   game.BootToHome();

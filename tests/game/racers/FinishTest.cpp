@@ -186,7 +186,10 @@ TEST_P(FinishEvent, GoesToAttributionForStoredLevelsTwoToNineOnly) {
     RunIn(4);
   }
   rt.RunFrames(Frames(3.3f));
-  const std::vector<std::string> sent = fakes.attribution->eventNames();
+  // Only the level events: the ad layer of the shipped Loading scene sends its own.
+  std::vector<std::string> sent;
+  for (const std::string& name : fakes.attribution->eventNames())
+    if (name.rfind("completed_level_", 0) == 0) sent.push_back(name);
   const std::string expected = byButton ? "" : CharacterBase::CompletedLevelEvent(stored);
   if (expected.empty()) EXPECT_TRUE(sent.empty());
   else EXPECT_EQ(sent, std::vector<std::string>{expected});
