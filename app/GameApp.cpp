@@ -19,6 +19,7 @@
 #include "game/autoplay/AutoPilot.h"
 #include "game/autoplay/TraceSnapshot.h"
 #include "services/LocalServices.h"
+#include "services/clock/LocalDeviceClock.h"
 #include "services/ServiceHub.h"
 
 namespace kelvora {
@@ -89,9 +90,12 @@ int GameApp::Run() {
         return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
     }
     // The phone services of this run: the desktop ones, keeping their files in the data folder.
-    int64_t now = -1;
+    // The device clock starts from --now, the recording's start, or the desktop's clock, and then
+    // runs on frame time; its start is kept in a recording so the replay sees the same times.
+    int64_t now = replay.header.clockStart;
     if (!o.now.empty() && !services::ParseLocalTime(o.now, now))
       return Fail("--now " + o.now + " is not a local time YYYY-MM-DDTHH:MM:SS");
+    if (now < 0) now = services::LocalDeviceClock::SystemLocalSeconds();
     services::ServiceHub::Install(runtime, services::MakeLocalServices(
                                                runtime.mainThread(),
                                                {.dataDir = data.root(),
@@ -119,7 +123,8 @@ int GameApp::Run() {
                                                  .height = engine::Input::screenHeight(),
                                                  .fixedDt = o.fixedDt,
                                                  .interactive = interactive,
-                                                 .language = o.lang},
+                                                 .language = o.lang,
+                                                 .clockStart = now},
                                                 error);
       if (!recorder) return Fail(error);
     }

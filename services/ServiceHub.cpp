@@ -1,7 +1,6 @@
 #include "services/ServiceHub.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "services/LocalServices.h"
@@ -16,7 +15,7 @@ void ServiceHub::Replace(ServiceSet set) {
   if (!set.analytics || !set.attribution || !set.remoteConfig || !set.consent || !set.network || !set.ads || !set.clock ||
       !set.notifications) {
     engine::Runtime* rt = engine::Runtime::Current();
-    assert(rt && "services are installed into a running engine");
+    ENGINE_ASSERT(rt, "services are installed into a running engine");
     ServiceSet local = MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir});
     if (!set.analytics) set.analytics = std::move(local.analytics);
     if (!set.attribution) set.attribution = std::move(local.attribution);
@@ -45,7 +44,7 @@ ServiceHub& ServiceHub::Install(engine::Runtime& runtime, ServiceSet set) {
 
 ServiceHub& ServiceHub::Current() {
   engine::Runtime* rt = engine::Runtime::Current();
-  assert(rt && "services are reached from a running engine");
+  ENGINE_ASSERT(rt, "services are reached from a running engine");
   if (ServiceHub* hub = Find(*rt)) return *hub;
   engine::Log::Info("services: none chosen for this run; using the local ones");
   return Install(*rt, MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir}));

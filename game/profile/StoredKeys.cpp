@@ -1,7 +1,6 @@
 #include "game/profile/StoredKeys.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/SettingsStore.h"
@@ -15,7 +14,7 @@ bool Expect(const StoredKey& key, bool isText, const char* accessor) {
   if (!ok) {
     engine::Log::Error(std::string("StoredKeys::") + accessor + " used on \"" + std::string(key.name) + "\", which is " +
                        (key.type == StoredType::Text ? "a text" : "an integer") + " key");
-    assert(ok && "stored key used with the accessor of another type");
+    ENGINE_ASSERT(ok, "stored key used with the accessor of another type");
   }
   return ok;
 }
