@@ -22,6 +22,7 @@
 #include "game/racers/SnowHitManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+#include "game/profile/StoredKeys.h"
 
 namespace {
 using namespace kelvora;
@@ -30,7 +31,7 @@ void BM_Race(benchmark::State& state) {
   engine::Runtime rt({.headless = true, .seed = 5, .assetsDir = engine::DefaultAssetsDir()});
   auto fakes = services::MakeFakeServices(rt.mainThread());
   services::ServiceHub::Install(rt, std::move(fakes.set));
-  rt.settings().SetInt(GameManager::LEVEL_KEY, int(state.range(0)));
+  rt.settings().SetInt(StoredKeys::LEVEL.name, int(state.range(0)));
   bool decided = false;
   AutoPilot::Install(rt, {.levels = 0}, [&decided](const LevelResult&) { decided = true; });
   rt.world().LoadScene(0);

@@ -1,10 +1,10 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
 #include "game/ads/AdConfig.h"
 #include "game/ads/MediationManager.h"
 #include "game/profile/StoredKeys.h"
@@ -37,7 +37,13 @@ void AdsManager::Update() {
 }
 
 void AdsManager::SetAdResume(bool isShowAdResume) {
-  if (engine::Runtime* rt = engine::Runtime::Current()) rt->settings().SetInt(ad_resume_config, isShowAdResume ? 1 : 0);
+  // The key is set on the object; it must be one of the stored keys the game knows.
+  const StoredKey* key = StoredKeys::Find(ad_resume_config);
+  if (!key) {
+    engine::Log::Error("AdsManager: ad_resume_config \"" + ad_resume_config + "\" is not a stored key; nothing stored");
+    return;
+  }
+  if (engine::Runtime::Current()) StoredKeys::SetFlag(*key, isShowAdResume);
 }
 
 void AdsManager::RequestInterstitial(std::function<void()> onFinish) {

@@ -5,6 +5,7 @@
 #include "game/crossings/RideSupport.h"
 #include "game/foundation/Timer.h"
 #include "game/racers/CharacterBase.h"
+#include "game/racers/RacerAnimStage.h"
 
 namespace kelvora {
 
@@ -78,10 +79,10 @@ void Bridge_IceLand::OnTriggerCharacter(CharacterBase* character) {
 void Bridge_IceLand::Slide(CharacterBase* character) {
   CharacterBase& racer = *character;
   racer._stage = CharacterStage::Ice_Move;
-  ride::SetAnimStage(racer, 7);
+  ride::SetAnimStage(racer, RacerAnimStage::IceMove);
   engine::Ref<CharacterBase> rider = character;
   Timer::Schedule(this, kSlidePoseDelay, [rider] {
-    if (rider) ride::SetAnimStage(*rider, 8);
+    if (rider) ride::SetAnimStage(*rider, RacerAnimStage::Slide);
   });
   const std::vector<glm::vec3> slide = GetPath_2(character);
   engine::Tween::Path(racer.transform(), slide, kSlideSpeed, engine::PathType::CatmullRom, kPathResolution)
@@ -97,7 +98,7 @@ void Bridge_IceLand::EndMove(CharacterBase* character) {
   CharacterBase& racer = *character;
   ride::SetKinematic(racer, false);
   racer.isBlockControl = false;
-  ride::SetAnimStage(racer, 0);
+  ride::SetAnimStage(racer, RacerAnimStage::Idle);
   racer.ResetMove();
   racer.isCanHit = true;
   // _stage stays Ice_Move until the racer's own logic moves on.

@@ -8,6 +8,7 @@
 #include "game/crossings/RideSupport.h"
 #include "game/foundation/Timer.h"
 #include "game/racers/CharacterBase.h"
+#include "game/racers/RacerAnimStage.h"
 
 namespace kelvora {
 
@@ -73,7 +74,7 @@ void Bridge_Ray::OnTriggerCharacter(CharacterBase* character) {
 
   // The jump into the seat.
   racer._stage = racer._oldstage;
-  ride::SetAnimStage(racer, 9);
+  ride::SetAnimStage(racer, RacerAnimStage::Jump);
   ride::SetKinematic(racer, true);
   racer.isCanHit = false;
   if (racer.emojiControl) racer.emojiControl->ShowEmoji(true, false);
@@ -133,7 +134,7 @@ void Bridge_Ray::SecondLeg(CharacterBase* character, engine::Transform* parent) 
     if (!self) return;
     if (rider) {
       if (rider->snowModel) rider->snowModel->setLocalPosition(glm::vec3(0));
-      ride::SetAnimStage(*rider, 8);
+      ride::SetAnimStage(*rider, RacerAnimStage::Slide);
     }
     self->CloneDropCar();
   });

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
+#include "game/profile/StoredKeys.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/animals/AnimalScripable.h"
@@ -21,13 +21,21 @@ namespace kelvora {
 ENGINE_COMPONENT(GameManager);
 
 int GameManager::ReadStoredLevel() {
-  engine::Runtime* rt = engine::Runtime::Current();
-  if (!rt) return 0;
-  const int stored = rt->settings().GetInt(LEVEL_KEY, 0);
-  if (stored < 0) {
-    engine::Log::Error(std::string("stored \"") + LEVEL_KEY + "\" is " + std::to_string(stored) +
-                       ", not a level index; playing level index 0");
+  if (!engine::Runtime::Current()) return 0;
+  const std::string key(StoredKeys::LEVEL.name);
+  if (const std::string other = StoredKeys::OtherKindValue(StoredKeys::LEVEL); !other.empty()) {
+    engine::Log::Error("stored \"" + key + "\" is " + other + ", not a whole number; playing level index 0");
     return 0;
+  }
+  const int stored = StoredKeys::GetInt(StoredKeys::LEVEL);
+  if (stored < 0) {
+    engine::Log::Error("stored \"" + key + "\" is " + std::to_string(stored) + ", not a level index; playing level index 0");
+    return 0;
+  }
+  if (stored > kMaxLevel) {
+    engine::Log::Error("stored \"" + key + "\" is " + std::to_string(stored) + ", past the last level; playing level index " +
+                       std::to_string(kMaxLevel));
+    return kMaxLevel;
   }
   return stored;
 }

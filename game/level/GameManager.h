@@ -23,8 +23,9 @@ namespace kelvora {
 // holds the effect templates and registries that other parts spawn from.
 class GameManager : public engine::Component {
  public:
-  // Stored key of the zero-based level index (not Const::LEVEL, which is another key).
-  static constexpr const char* LEVEL_KEY = "Level";
+  // Levels above this are not a player's: a stored index past it is clamped (level + 1 must
+  // never overflow, for the level names and the bots' speed).
+  static constexpr int kMaxLevel = 999999;
   // Level indices below this use the hand-built maps of listMap.
   static constexpr int kHandBuiltLevels = 5;
   // A spilled coin is worth kCoinStep x n, n drawn from kCoinStepsMin to kCoinStepsMax.

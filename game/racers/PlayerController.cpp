@@ -10,8 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/tween/Tween.h"
+#include "game/profile/StoredKeys.h"
 #include "game/ads/AdsManager.h"
 #include "game/animals/AnimalEvent.h"
 #include "game/audio/SoundController.h"
@@ -102,8 +102,7 @@ engine::Routine PlayerController::ie_Start() {
   RecordStage();
   if (txtName) {
     std::string name = DEFAULT_PLAYER_NAME;
-    if (engine::Runtime* rt = engine::Runtime::Current())
-      name = rt->settings().GetString(PLAYER_NAME_KEY, DEFAULT_PLAYER_NAME);
+    if (engine::Runtime::Current()) name = StoredKeys::GetText(StoredKeys::PLAYER_NAME);
     txtName->setText(GameHelper::UTF8TOUnicode(name));
   }
   co_await engine::WaitForSeconds{engine::Random::Global().Range(1.0f, 2.0f)};

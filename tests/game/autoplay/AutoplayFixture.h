@@ -16,6 +16,7 @@
 #include "game/level/GameManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+#include "game/profile/StoredKeys.h"
 
 namespace kelvora::test {
 
@@ -35,7 +36,7 @@ struct AutoplayRun {
         engine::RuntimeConfig{.headless = true, .seed = seed, .assetsDir = engine::DefaultAssetsDir()});
     auto fakes = services::MakeFakeServices(rt->mainThread());
     services::ServiceHub::Install(*rt, std::move(fakes.set));
-    rt->settings().SetInt(GameManager::LEVEL_KEY, level);
+    rt->settings().SetInt(StoredKeys::LEVEL.name, level);
     pilot = &AutoPilot::Install(*rt, {.levels = levels, .maxRaceSeconds = maxSeconds}, [this](const LevelResult& r) {
       result = r;
       results.push_back(r);

@@ -5,6 +5,7 @@
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
 #include "tests/game/racers/RaceFixture.h"
+#include "game/profile/StoredKeys.h"
 
 namespace kelvora::test {
 namespace {
@@ -178,7 +179,7 @@ class FinishEvent : public Finish, public ::testing::WithParamInterface<std::pai
 
 TEST_P(FinishEvent, GoesToAttributionForStoredLevelsTwoToNineOnly) {
   const auto [stored, byButton] = GetParam();
-  rt.settings().SetInt(GameManager::LEVEL_KEY, stored);
+  rt.settings().SetInt(StoredKeys::LEVEL.name, stored);
   if (byButton) {
     StartRace();
     player->EngameButtonClick();
