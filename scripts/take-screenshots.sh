@@ -36,6 +36,10 @@ SHOTS=(
 # come from the picture tests, which keep them when KELVORA_RENDER_TEST_PNG names a folder.
 PICTURE_TESTS=(
   "interstitial HouseAdPictureTest.*"
+  "shop ShopPictureTest.*"
+  "offer ShopPictureTest.*"
+  "settings ShopPictureTest.*"
+  "rate ShopPictureTest.*"
 )
 
 BUILD="${BUILD:-build}"

@@ -14,7 +14,6 @@ ENGINE_COMPONENT(Bridge_IceLand);
 namespace {
 constexpr int kPathResolution = 10;
 constexpr size_t kClimbPoints = 4;     // listPosRay[0..3]
-constexpr size_t kFewestPoints = 5;    // the climb and at least one slide point
 }  // namespace
 
 void Bridge_IceLand::reflect(engine::Reflector& r) {
@@ -48,16 +47,8 @@ std::vector<glm::vec3> Bridge_IceLand::GetPath_2(const CharacterBase* character)
 
 void Bridge_IceLand::OnTriggerCharacter(CharacterBase* character) {
   if (!character) return;
-  if (listPosRay.size() < kFewestPoints) {
-    engine::Log::Error("ice slide '" + gameObject()->name() + "': listPosRay holds " +
-                       std::to_string(listPosRay.size()) + " points, at least 5 are needed; no ride");
-    return;
-  }
+  if (!ride::Board(*character, stepNext, listPosRay.size(), "ice slide '" + gameObject()->name() + "'")) return;
   CharacterBase& racer = *character;
-  racer.isBlockControl = true;
-  racer.SetStage(stepNext);
-  ride::StopRacer(racer);
-  racer.SnowballPause();
   racer.isCanHit = false;
 
   const std::vector<glm::vec3> climb = GetPath_1(character);

@@ -16,7 +16,6 @@ ENGINE_COMPONENT(Bridge_Ray);
 
 namespace {
 constexpr int kPathResolution = 10;
-constexpr size_t kFewestPoints = 5;
 constexpr size_t kFirstLegEnd = 4;   // the first leg is listPosRay[1..3]
 constexpr float kJumpHeight = 2;     // the jump's midpoint is raised this much
 constexpr float kBigBallLift = 0.25f;
@@ -60,16 +59,8 @@ std::vector<glm::vec3> Bridge_Ray::GetPath_2() const {
 void Bridge_Ray::OnTriggerCharacter(CharacterBase* character) {
   if (!character) return;
   if (!transCar || !transPlayer) return;  // this lane's carriage has made its one ride
-  if (listPosRay.size() < kFewestPoints) {
-    engine::Log::Error("rail carriage '" + gameObject()->name() + "': listPosRay holds " +
-                       std::to_string(listPosRay.size()) + " points, at least 5 are needed; no ride");
-    return;
-  }
+  if (!ride::Board(*character, stepNext, listPosRay.size(), "rail carriage '" + gameObject()->name() + "'")) return;
   CharacterBase& racer = *character;
-  racer.isBlockControl = true;
-  racer.SetStage(stepNext);
-  ride::StopRacer(racer);
-  racer.SnowballPause();
   engine::Ref<engine::Transform> parent = racer.transform()->parent();
 
   // The jump into the seat.
