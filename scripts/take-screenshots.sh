@@ -12,9 +12,11 @@ cd "$(dirname "$0")/.."
 # (through the input queue, as a person's hand), and each shot replays that recording in the
 # window, so every picture shows the same race. "@race" in a shot's options stands for the
 # replay. Times follow that recording with the local house ads: the app-open ad covers the
-# loading screen from about 3.7 s to 6.7 s, the race starts at about 7.3 s, the first booster's
-# rewarded ad holds the game from about 9 s to 14 s, the player is on the first crossing at about
-# 17 s and scores at about 35 s. The banner opens on the home screen at about 7.7 s.
+# loading screen from about 3.7 s to 6.7 s, the race starts at about 7.3 s and the racers cheer
+# in their bubbles, the first booster's rewarded ad holds the game from about 9 s to 14 s, the
+# elephant comes out of its smoke at 14.7 s, a ball kills it at 15.4 s and its coins fly at
+# 15.9 s, the player is on the first crossing at about 22.5 s and scores at about 34.7 s. The
+# banner opens on the home screen at about 7.7 s.
 SHOTS=(
   "loading 2"
   "app_open 5"
@@ -22,9 +24,12 @@ SHOTS=(
   "home_jp 12 --lang JP"
   "home_ru 12 --lang RU"
   "banner 9"
+  "emotes 8.9 @race"
   "rewarded 11 @race"
+  "animal 15.0 @race"
   "race 15.5 @race"
-  "crossing 18.5 @race"
+  "coins 16.05 @race"
+  "crossing 22.6 @race"
   "finish 34.6 @race"
 )
 # Pictures that need the game in a state no command line reaches (an interstitial on screen)

@@ -10,6 +10,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/ImpressionData.h"
 #include "game/analytics/RemoteKeys.h"
+#include "game/emotes/Emoji.h"
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/Timer.h"
 #include "game/profile/StoredKeys.h"
@@ -18,12 +19,6 @@
 
 // The emote switch lives on the emote singleton; until that class is part of the build the
 // remote-configuration steps that reach it are left out.
-#if __has_include("game/emotes/Emoji.h")
-#include "game/emotes/Emoji.h"
-#define KELVORA_HAS_EMOJI 1
-#else
-#define KELVORA_HAS_EMOJI 0
-#endif
 
 namespace kelvora {
 
@@ -66,9 +61,7 @@ void AnalyticsManager::Start() {
     show->CASE_ABTEST = 0;
     show->TIME_OVERLOAD_CASE_1 = 25;
   }
-#if KELVORA_HAS_EMOJI
   if (Emoji* emoji = Emoji::ins.get()) emoji->isUseEmoji = true;
-#endif
   TraceConfig(RemoteKeys::INTER_TIME, std::to_string(StoredKeys::GetInt(StoredKeys::INTER_TIME)), "default");
   TraceConfig(RemoteKeys::IS_SPAM, "true", "default");
   TraceConfig(RemoteKeys::TIME_CONFIG_ADS, "25", "default");
@@ -179,10 +172,8 @@ engine::Routine AnalyticsManager::ie_ApplyRemote(bool isSpam, int64_t timeConfig
   } else {
     engine::Log::Warning("AnalyticsManager: " + error + "; show_collap_ad keeps its value");
   }
-#if KELVORA_HAS_EMOJI
   co_await engine::WaitUntil([] { return bool(Emoji::ins); });
   Emoji::ins->isUseEmoji = true;
-#endif
   engine::Log::Warning(std::string("Remote done: ") + (isSpam ? "True" : "False"));
 }
 

@@ -1,6 +1,7 @@
 #include "game/level/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
@@ -11,6 +12,7 @@
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Timer.h"
+#include "game/level/ItemGold.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/screens/CanvasManager.h"
 
@@ -151,6 +153,22 @@ void GameManager::SpawnSmoke(const glm::vec3& pos, const glm::vec3& scale, float
   Timer::Schedule(this, timeAlice, [puff] {
     if (puff) engine::Destroy(puff.get());
   });
+}
+
+void GameManager::SpawnCoin(int numCoin, const glm::vec3& pos) {
+  engine::Random& random = engine::Random::Global();
+  for (int i = 0; i < numCoin; ++i) {
+    const glm::vec3 at = pos + random.InsideUnitSphere() + glm::vec3(0, 0.2f, 0);
+    engine::GameObject* coin = SimplePool::Spawn(objCoin, at, glm::quat(1, 0, 0, 0));
+    ItemGold* gold = coin ? coin->GetComponent<ItemGold>() : nullptr;
+    if (!gold) {
+      engine::Log::Error("GameManager: objCoin ('" + objCoin.name() + "') gives no ItemGold; no coins spilled");
+      if (coin) SimplePool::Despawn(coin);
+      return;
+    }
+    const int n = random.Range(kCoinStepsMin, kCoinStepsMax);
+    gold->Setup(n * kCoinStep);
+  }
 }
 
 }  // namespace kelvora

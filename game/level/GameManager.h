@@ -28,6 +28,8 @@ class GameManager : public engine::Component {
   static constexpr int kMaxLevel = 999999;
   // Level indices below this use the hand-built maps of listMap.
   static constexpr int kHandBuiltLevels = 5;
+  // A spilled coin is worth kCoinStep x n, n drawn from kCoinStepsMin to kCoinStepsMax.
+  static constexpr int kCoinStep = 20, kCoinStepsMin = 75, kCoinStepsMax = 99;
 
   // The live instance; set at creation.
   static inline engine::Ref<GameManager> ins;
@@ -93,6 +95,8 @@ class GameManager : public engine::Component {
   const AnimalInfo* GetAnimal(AnimalName name) const;
   // A pooled smoke puff at pos, scaled, destroyed after timeAlice seconds.
   void SpawnSmoke(const glm::vec3& pos, const glm::vec3& scale, float timeAlice);
+  // Spills numCoin coins (objCoin from the pool) within a metre of pos, each worth 20 x (75 to 99).
+  void SpawnCoin(int numCoin, const glm::vec3& pos);
 
   // "start_level_" and the player-facing number in three digits: level 0 gives start_level_001.
   static std::string StartLevelEventName(int level);

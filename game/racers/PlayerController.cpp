@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "game/profile/StoredKeys.h"
 #include "game/ads/AdsManager.h"
+#include "game/animals/AnimalEvent.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/crossings/Bridge.h"
@@ -346,6 +347,13 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     _onL = true;
   } else if (tag == "WR") {
     _onR = true;
+  } else if (tag == "Animal") {
+    if (go->GetComponent<AnimalEvent>()) {
+      // The player's knock-down does not trace itself: the one an animal caused is traced here.
+      const bool wasDown = _stage == CharacterStage::Die;
+      GetHit(go->transform(), true);
+      if (!wasDown && _stage == CharacterStage::Die) RecordHit();
+    }
   }
 }
 

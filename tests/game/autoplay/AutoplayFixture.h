@@ -31,7 +31,8 @@ struct AutoplayRun {
 
   // Plays one level at stored level index `level` with engine seed `seed`; false when the pilot
   // gave up or `maxSeconds` of game time passed without a result.
-  bool Play(int level, uint64_t seed, double maxSeconds = 400, int levels = 1) {
+  // With `tracePath`, the run's trace is written there (KELVORA_TRACE names one for a look by hand).
+  bool Play(int level, uint64_t seed, double maxSeconds = 400, int levels = 1, const std::string& tracePath = "") {
     rt = std::make_unique<engine::Runtime>(
         engine::RuntimeConfig{.headless = true, .seed = seed, .assetsDir = engine::DefaultAssetsDir()});
     auto fakes = services::MakeFakeServices(rt->mainThread());
@@ -41,14 +42,16 @@ struct AutoplayRun {
       result = r;
       results.push_back(r);
     });
-    if (const char* trace = std::getenv("KELVORA_TRACE")) {
+    const char* env = std::getenv("KELVORA_TRACE");
+    const std::string trace = !tracePath.empty() ? tracePath : env ? env : "";
+    if (!trace.empty()) {
       engine::Trace::Open(trace);
       TraceSnapshot::Install(*rt, 30);
     }
     rt->world().LoadScene(0);
     // Loading takes about 10 s; a race at most a few minutes.
     for (int frame = 0; frame < int((maxSeconds + 60) * 60) * levels && !rt->quitRequested(); ++frame) rt->Frame();
-    if (std::getenv("KELVORA_TRACE")) engine::Trace::Close();
+    if (!trace.empty()) engine::Trace::Close();
     return result.has_value() && !pilot->failed();
   }
 };

@@ -112,6 +112,8 @@ TEST_F(NormalCrossing, ARunStraightAtItRunsOutOfSnowAndTheRacerCanComeBack) {
 }
 
 TEST_F(NormalCrossing, AnotherLanesCrossingIgnoresThePlayer) {
+  // Up the island, clear of the animal that comes out at the origin 3 s into the level.
+  player->transform()->setPosition(Pos() + glm::vec3(0, 0, 5));
   GrowBallTo(5);
   // The lane next to ours, and up to the island's edge inside its volume.
   Bridge_Normal* other = nullptr;
