@@ -11,8 +11,8 @@ Only the standard library is used: python3 tools/make_shop_pictures.py
 import json
 import math
 import os
-import struct
-import zlib
+
+from picture import Picture
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "pictures")
@@ -20,44 +20,7 @@ SKINS = os.path.join(ROOT, "assets", "templates", "skins")
 LIGHT = (-0.45, 0.55, 0.70)  # towards the light, viewer space (x right, y up, z to the viewer)
 
 
-def cover(d):
-    return max(0.0, min(1.0, 0.5 - d))
 
-
-class Picture:
-    def __init__(self, size):
-        self.size = size
-        self.px = [[((0.0, 0.0, 0.0), 0.0) for _ in range(size)] for _ in range(size)]
-
-    def paint(self, sdf, color, box=None):
-        """Paints colour (rgb or a function of x, y) where sdf(x, y) < 0, edges smoothed."""
-        x0, y0, x1, y1 = box or (0, 0, self.size, self.size)
-        for y in range(max(0, int(y0)), min(self.size, int(y1) + 1)):
-            row = self.px[y]
-            for x in range(max(0, int(x0)), min(self.size, int(x1) + 1)):
-                a = cover(sdf(x + 0.5, y + 0.5))
-                if a <= 0:
-                    continue
-                c = color(x + 0.5, y + 0.5) if callable(color) else color
-                base, ba = row[x]
-                out_a = a + ba * (1 - a)
-                rgb = tuple((ci * a + bi * ba * (1 - a)) / out_a for ci, bi in zip(c, base))
-                row[x] = (rgb, out_a)
-
-    def save(self, name):
-        raw = bytearray()
-        for row in self.px:
-            raw.append(0)
-            for (r, g, b), a in row:
-                raw += bytes(int(max(0, min(1, v)) * 255 + 0.5) for v in (r, g, b, a))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name + ".png"), "wb") as f:
-            f.write(png)
 
 
 def rounded_box(px, py, cx, cy, hw, hh, r):
@@ -142,7 +105,7 @@ def skin_icon(index):
 
         reach = max(hw, hh) + 3
         pic.paint(sdf, paint_color, (cx - reach, cy - reach, cx + reach, cy + reach))
-    pic.save("Skin_%d" % index)
+    pic.save(OUT, "Skin_%d" % index)
 
 
 def frame(name, border, width, fill):
@@ -151,7 +114,7 @@ def frame(name, border, width, fill):
     c = size / 2
     pic.paint(lambda x, y: rounded_box(x, y, c, c, c - 2, c - 2, 40), border)
     pic.paint(lambda x, y: rounded_box(x, y, c, c, c - 2 - width, c - 2 - width, 40 - width * 0.6), fill)
-    pic.save(name)
+    pic.save(OUT, name)
 
 
 def star_picture():
@@ -172,7 +135,7 @@ def star_picture():
         return -dist if (x - r) * ey - y * ex < 0 else dist
 
     pic.paint(lambda x, y: star(x, y) - 3, (1, 1, 1))
-    pic.save("Rate_Star")
+    pic.save(OUT, "Rate_Star")
 
 
 def main():
