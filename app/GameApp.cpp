@@ -1,12 +1,16 @@
 #include "app/GameApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
+#include "app/QuitOnSignal.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Window.h"
 #include "engine/replay/InputRecorder.h"
 #include "engine/replay/InputReplayer.h"
@@ -15,6 +19,7 @@
 #include "game/autoplay/AutoPilot.h"
 #include "game/autoplay/TraceSnapshot.h"
 #include "services/LocalServices.h"
+#include "services/clock/LocalDeviceClock.h"
 #include "services/ServiceHub.h"
 
 namespace kelvora {
@@ -50,14 +55,18 @@ int GameApp::Run() {
       run.height = h.height;
       run.fixedDt = h.fixedDt;
       interactive = h.interactive;
+      run.lang = h.language;
       if (h.version != KELVORA_VERSION)
         std::fprintf(stderr, "kelvora: warning: %s was recorded by build %s, this is %s; the run may differ\n",
                      o.replayPath.c_str(), h.version.c_str(), KELVORA_VERSION);
     }
   }
 
+  // The language is fixed for the run at its start, so a recording can say which it was.
+  if (run.lang.empty()) run.lang = engine::DeviceLanguage::DesktopLocale();
+
+  // Once, on standard error and in the log: the seed that makes this run again.
   engine::Log::Info("kelvora: seed " + std::to_string(o.seed));
-  std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(o.seed));
   int status = 0;
   {
     engine::Runtime runtime({.headless = o.headless,
@@ -65,8 +74,11 @@ int GameApp::Run() {
                              .seed = o.seed,
                              .assetsDir = assets,
                              .dataDir = data.root(),
-                             .interactive = interactive});
+                             .interactive = interactive,
+                             .deviceLanguage = o.lang});
     engine::Input::SetScreenSize(o.width, o.height);  // headless lays out on the same screen
+    // Before the window: SDL keeps handlers that are already set.
+    QuitOnSignal::Install(runtime);
     if (!o.headless) {
       engine::WindowOptions window;
       window.width = o.width;
@@ -78,8 +90,19 @@ int GameApp::Run() {
         return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
     }
     // The phone services of this run: the desktop ones, keeping their files in the data folder.
-    services::ServiceHub::Install(runtime, services::MakeLocalServices(runtime.mainThread(),
-                                                                       {.dataDir = data.root(), .offline = o.offline}));
+    // The device clock starts from --now, the recording's start, or the desktop's clock, and then
+    // runs on frame time; its start is kept in a recording so the replay sees the same times.
+    int64_t now = replay.header.clockStart;
+    if (!o.now.empty() && !services::ParseLocalTime(o.now, now))
+      return Fail("--now " + o.now + " is not a local time YYYY-MM-DDTHH:MM:SS");
+    if (now < 0) now = services::LocalDeviceClock::SystemLocalSeconds();
+    services::ServiceHub::Install(runtime, services::MakeLocalServices(
+                                               runtime.mainThread(),
+                                               {.dataDir = data.root(),
+                                                .offline = o.offline,
+                                                .remoteConfigSource = o.remoteConfig,
+                                                .ads = {.fill = o.ads != "fail", .loadDelay = 0.5},
+                                                .nowLocalSeconds = now}));
     if (o.traceEvery > 0) TraceSnapshot::Install(runtime, o.traceEvery);
     AutoPilot* pilot = nullptr;
     if (o.autoplay) {
@@ -99,7 +122,9 @@ int GameApp::Run() {
                                                  .width = engine::Input::screenWidth(),
                                                  .height = engine::Input::screenHeight(),
                                                  .fixedDt = o.fixedDt,
-                                                 .interactive = interactive},
+                                                 .interactive = interactive,
+                                                 .language = o.lang,
+                                                 .clockStart = now},
                                                 error);
       if (!recorder) return Fail(error);
     }
@@ -115,6 +140,11 @@ int GameApp::Run() {
     if (recorder) recorder->Finish(runtime.time().frameCount);
     if (replayer && replayer->failed()) status = Fail("replay: " + replayer->error());
     if (pilot && pilot->failed()) status = Fail("autoplay gave up: " + pilot->failure());
+    if (const int signal = QuitOnSignal::received()) {
+      // Stopped from outside: the usual status of a signalled process, after a clean exit.
+      Fail(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+      status = 128 + signal;
+    }
   }
   engine::Trace::Close();
   engine::Log::CloseFile();

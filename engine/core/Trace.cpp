@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -14,6 +14,26 @@ std::string& Buffer() {
     return b;
   }();
   return buffer;
+}
+// Finished records waiting to be written. The file has no stdio buffer of its own, so every
+// write hands the system whole lines: a run that ends abruptly leaves a trace whose last line is
+// a whole record, never half of one.
+constexpr size_t kFlushBytes = size_t(1) << 16;
+std::string& Pending() {
+  static std::string pending = [] {
+    std::string p;
+    p.reserve(kFlushBytes + 4096);
+    return p;
+  }();
+  return pending;
+}
+void WritePending(FILE* f) {
+  std::string& p = Pending();
+  if (f && !p.empty()) {
+    std::fwrite(p.data(), 1, p.size(), f);
+    std::fflush(f);
+  }
+  p.clear();
 }
 void Key(std::string& out, std::string_view key) {
   out += ',';
@@ -30,11 +50,12 @@ FILE*& Trace::file() {
 bool Trace::Open(const std::string& path) {
   Close();
   file() = std::fopen(path.c_str(), "w");
-  if (file()) std::setvbuf(file(), nullptr, _IOFBF, 1 << 16);
+  if (file()) std::setvbuf(file(), nullptr, _IONBF, 0);
   return file() != nullptr;
 }
 
 void Trace::Close() {
+  WritePending(file());
   if (file()) std::fclose(file());
   file() = nullptr;
 }
@@ -45,11 +66,11 @@ Trace::Record Trace::Begin(std::string_view ev) {
   b.clear();
   b += "{\"ev\":";
   AppendString(b, ev);
-  Runtime* rt = Runtime::Current();
+  const TimeState* t = Time::bound();
   b += ",\"f\":";
-  AppendNumber(b, rt ? double(rt->time().frameCount) : 0.0);
+  AppendNumber(b, t ? double(t->frameCount) : 0.0);
   b += ",\"gt\":";
-  AppendNumber(b, rt ? std::round(rt->time().time * 1e4) / 1e4 : 0.0);
+  AppendNumber(b, t ? std::round(t->time * 1e4) / 1e4 : 0.0);
   return Record(true);
 }
 
@@ -57,7 +78,9 @@ Trace::Record::~Record() {
   if (!_active || !file()) return;
   std::string& b = Buffer();
   b += "}\n";
-  std::fwrite(b.data(), 1, b.size(), file());
+  std::string& pending = Pending();
+  pending += b;
+  if (pending.size() >= kFlushBytes) WritePending(file());
 }
 
 Trace::Record& Trace::Record::Int(std::string_view key, int64_t value) {

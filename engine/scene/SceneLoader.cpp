@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -6,27 +6,16 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
 namespace {
 World* currentWorld = nullptr;
 uint64_t nextWorldSerial = 1;
-
-// A component that throws must not take the frame down: log it, as an engine would, and go on.
-template <class F>
-void SafeCall(Component* c, const char* moment, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(moment) + " of '" + c->name() + "' threw: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(moment) + " of '" + c->name() + "' threw an unknown exception");
-  }
-}
 
 void CollectPostOrder(GameObject* go, std::vector<GameObject*>& out) {
   for (Transform* child : go->transform()->children()) CollectPostOrder(child->gameObject(), out);
@@ -119,11 +108,11 @@ void World::ActivateComponent(Component* c) {
   if (c->_destroyed || !go->activeInHierarchy()) return;
   if (!c->_awoken) {
     c->_awoken = true;
-    SafeCall(c, "Awake", [c] { c->Awake(); });
+    GuardedCall(c, "Awake", [c] { c->Awake(); });
   }
   if (c->_enabled && !c->_enabledCalled && go->activeInHierarchy() && !c->_destroyed) {
     c->_enabledCalled = true;
-    SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+    GuardedCall(c, "OnEnable", [c] { c->OnEnable(); });
   }
   ListForMoments(c);
 }
@@ -150,7 +139,7 @@ void World::UnlistForMoments(Component* c) {
 void World::DeactivateComponent(Component* c) {
   if (!c->_enabledCalled) return;
   c->_enabledCalled = false;
-  SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+  GuardedCall(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void World::RunAwakeAndEnable(GameObject* root) {
@@ -315,7 +304,7 @@ void World::DestroyNow(GameObject* object) {
       DeactivateComponent(c);
       _runtime.routines().StopAllOf(c);
       c->_destroyed = true;
-      if (c->_awoken) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+      if (c->_awoken) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   }
   GameObject* root = Ref<GameObject>(object).get();
@@ -355,7 +344,7 @@ void World::DestroyComponentNow(Component* c) {
   DeactivateComponent(c);
   _runtime.routines().StopAllOf(c);
   c->_destroyed = true;
-  if (c->_awoken) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (c->_awoken) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
   UnlistForMoments(c);
   auto it = std::find(_components.begin(), _components.end(), c);
   if (it != _components.end()) {
@@ -431,7 +420,7 @@ void World::RunFixedUpdate() {
   _fixedUpdateList.Walk(
       UINT64_MAX,
       [](Component* c) {
-        if (c->_started && Due(c)) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        if (c->_started && Due(c)) GuardedCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
       },
       Due);
 }
@@ -443,7 +432,7 @@ void World::RunStartAndUpdate() {
       [this](Component* c) {
         if (!c->_started && c->_awoken && Due(c)) {
           c->_started = true;
-          SafeCall(c, "Start", [c] { c->Start(); });
+          GuardedCall(c, "Start", [c] { c->Start(); });
           ListForMoments(c);
         }
       },
@@ -451,7 +440,7 @@ void World::RunStartAndUpdate() {
   _updateList.Walk(
       UINT64_MAX,
       [](Component* c) {
-        if (c->_started && Due(c)) SafeCall(c, "Update", [c] { c->Update(); });
+        if (c->_started && Due(c)) GuardedCall(c, "Update", [c] { c->Update(); });
       },
       Due);
 }
@@ -460,7 +449,7 @@ void World::RunLateUpdate() {
   _lateUpdateList.Walk(
       UINT64_MAX,
       [](Component* c) {
-        if (c->_started && Due(c)) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c->_started && Due(c)) GuardedCall(c, "LateUpdate", [c] { c->LateUpdate(); });
       },
       Due);
 }
@@ -485,7 +474,7 @@ void World::SendApplicationPause(bool paused) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
     if (c && c->_awoken && c->isActiveAndEnabled())
-      SafeCall(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+      GuardedCall(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
   }
 }
 
@@ -494,7 +483,7 @@ void World::SendApplicationQuit() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
     if (c && c->_awoken && c->isActiveAndEnabled())
-      SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+      GuardedCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   }
 }
 

@@ -1,10 +1,9 @@
 #include "game/consent/ConsentManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "services/ServiceHub.h"
-#include "services/consent/LocalConsentService.h"
 
 namespace kelvora {
 
@@ -36,8 +35,6 @@ void ConsentManager::InitConsent(std::function<void()> callback, std::function<v
 }
 
 void ConsentManager::ConnectForm() {
-  auto* local = dynamic_cast<services::LocalConsentService*>(&services::ServiceHub::Current().consent());
-  if (!local) return;
   const bool someoneToAsk = gameObject()->world().runtime().config().interactive || askWhenHeadless;
   if (!someoneToAsk) return;
   if (!form) {
@@ -45,7 +42,7 @@ void ConsentManager::ConnectForm() {
     return;
   }
   engine::Ref<ConsentForm> panel = form;
-  local->SetFormPresenter([panel](std::function<void(bool)> answer) {
+  services::ServiceHub::Current().consent().SetFormPresenter([panel](std::function<void(bool)> answer) {
     if (panel) {
       panel->Show(std::move(answer));
       return;

@@ -47,7 +47,7 @@ TEST(PlayThroughInput, ATapOnAControlThatNeverShowsStopsTheRun) {
 
 // The pilot plays the shipped first level only through taps and the stick, and wins it.
 TEST(PlayThroughInput, ThePilotWinsTheFirstLevelThroughTheInputQueue) {
-  RealGame game(5);
+  RealGame game(2);
   std::optional<LevelResult> result;
   AutoPilot& pilot = AutoPilot::Install(game.rt, {.levels = 1}, [&](const LevelResult& r) { result = r; });
   game.BootToHome();

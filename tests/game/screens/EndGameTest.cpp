@@ -93,8 +93,11 @@ TEST_F(EndGameTest, LossFliesTheCameraToTheWinnerPosesItAndReloadsTwoSecondsLate
   ASSERT_TRUE(bot && bot->transCam && bot->anim);
   engine::Camera* camera = engine::Camera::main();
   ASSERT_TRUE(camera);
+  // The camera point looks somewhere the camera does not yet.
+  bot->transCam->setRotation(engine::EulerToQuat({15, 30, 0}));
   const glm::vec3 target = bot->transCam->position();
-  const glm::quat cameraTurn = camera->transform()->rotation();
+  const glm::quat pointTurn = bot->transCam->rotation();
+  ASSERT_GT(glm::distance(camera->transform()->rotation() * glm::vec3(0, 0, 1), pointTurn * glm::vec3(0, 0, 1)), 0.1f);
 
   Finish(1);
   EXPECT_FALSE(GameManager::ins->isGamePlaying);
@@ -105,7 +108,8 @@ TEST_F(EndGameTest, LossFliesTheCameraToTheWinnerPosesItAndReloadsTwoSecondsLate
 
   rt.RunFor(0.15);  // the move ends at 1.5 s
   EXPECT_LT(glm::distance(camera->transform()->position(), target), 1e-3f);
-  EXPECT_LT(glm::distance(camera->transform()->rotation() * glm::vec3(0, 0, 1), cameraTurn * glm::vec3(0, 0, 1)), 1e-4f);
+  // It has turned as the camera point looks.
+  EXPECT_LT(glm::distance(camera->transform()->rotation() * glm::vec3(0, 0, 1), pointTurn * glm::vec3(0, 0, 1)), 1e-4f);
   EXPECT_EQ(bot->anim->GetInteger("stage"), PanelEndGame::kLossPoseStage);
   EXPECT_NEAR(bot->anim->transform()->eulerAngles().y, 180.0f, 1e-3f);
 
