@@ -300,6 +300,12 @@ void Window::HandleEvent(const SDL_Event& event) {
         if (input) input->QueueStick({0, 0});
       }
       return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      // The pad's A is the primary button, as Enter is on a keyboard.
+      if (input && _controller && event.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+        input->QueueKey(Key::Enter, event.type == SDL_CONTROLLERBUTTONDOWN);
+      return;
     case SDL_CONTROLLERAXISMOTION: {
       if (!input || !_controller) return;
       if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;

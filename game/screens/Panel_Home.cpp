@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
 #include "game/audio/SoundController.h"
@@ -58,6 +60,13 @@ void Panel_Home::OnChangeText(const std::string& text) {
   StoredKeys::SetText(StoredKeys::PLAYER_NAME, text);
   if (GameManager* game = GameManager::ins.get(); game && game->player && game->player->txtName)
     game->player->txtName->text = text;
+}
+
+void Panel_Home::Update() {
+  if (!engine::Input::GetKeyDown(engine::Key::Enter) || !btnStart) return;
+  engine::UiSystem* ui = engine::UiSystem::Current();
+  if (!ui || ui->keysTyped() || !engine::UiSystem::IsTappable(*btnStart->gameObject())) return;
+  BtnStart();
 }
 
 void Panel_Home::BtnStart() {
