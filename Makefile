@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean screenshots
+.PHONY: deps configure build run test bench clean screenshots balance
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,6 +28,10 @@ test: build
 
 bench: build
 	SDL_AUDIODRIVER=dummy ./$(BUILD)/kelvora_bench $(ARGS)
+
+# The balance lab: many autoplayed races per level, fanned over the cores (tools/balance --help).
+balance: build
+	python3 tools/balance $(ARGS)
 
 screenshots: build
 	bash scripts/take-screenshots.sh
