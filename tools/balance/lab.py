@@ -73,6 +73,8 @@ def arguments(argv):
     args = p.parse_args(argv)
     if args.jobs < 1:
         p.error("--jobs must be at least 1")
+    if args.baseline and not os.path.isfile(os.path.join(args.baseline, "races.csv")):
+        p.error("--baseline %s holds no races.csv of an earlier run" % args.baseline)
     if not os.access(args.binary, os.X_OK):
         p.error("no game at %s (run make build, or pass --binary)" % args.binary)
     return args

@@ -45,6 +45,16 @@ def stuck_places(rows):
     return sorted(places.items(), key=lambda kv: (-kv[1][0], kv[0]))
 
 
+def longest_stuck(rows, count=8):
+    spans = []
+    for r in rows:
+        for where in (r.get("stuck_where") or "").split():
+            key, _, seconds = where.partition(":")
+            if seconds:
+                spans.append((float(seconds), int(r["level"]), int(r["seed"]), key, r["result"]))
+    return sorted(spans, reverse=True)[:count]
+
+
 def same_races(rows):
     """Groups of levels that played exactly the same races seed for seed (same winner, length and
     score): the level index then changes nothing about the race."""
@@ -121,6 +131,11 @@ def markdown(levels, rows, base_levels, command, parallel, wall):
                                                               _f(max(secs) if secs else None),
                                                               ",".join(str(l) for l in sorted(lvls))))
             lines.append("")
+    spans = longest_stuck(rows)
+    if spans:
+        lines.append("- Longest stuck spans (play one again with `--levels L --seeds S-S --keep` for its trace):")
+        for seconds, level, seed, where, result in spans:
+            lines.append("  - %.1f s: level %d seed %d, %s (race %s)" % (seconds, level, seed, where, result))
     outs = outliers(rows)
     lines.append("- Outliers (race length beyond Q3 + 3 IQR of its level): %d" % len(outs))
     for level, r, fence in outs[:20]:

@@ -27,6 +27,17 @@ class WilsonTest(unittest.TestCase):
         self.assertIsNone(summary.percentile([], 50))
 
 
+class ArgumentsTest(unittest.TestCase):
+    def test_level_and_seed_lists(self):
+        self.assertEqual(lab.parse_list("0-3,7", "--levels"), [0, 1, 2, 3, 7])
+        self.assertEqual(lab.parse_seeds("3"), [1, 2, 3])  # a plain number is a count
+        self.assertEqual(lab.parse_seeds("9,4"), [4, 9])
+        self.assertEqual(lab.parse_seeds("7-7"), [7])
+        for bad in ("a-b", "5-2", "", "-1"):
+            with self.assertRaises(lab.argparse.ArgumentTypeError, msg=bad):
+                lab.parse_list(bad, "--levels")
+
+
 class SummaryTest(unittest.TestCase):
     def setUp(self):
         self.rows = lab.read_csv(os.path.join(HERE, "races.csv"))
@@ -55,7 +66,8 @@ class SummaryTest(unittest.TestCase):
         self.assertIn("Never won: level 3", text)
         self.assertIn("Never lost: none", text)
         self.assertIn("kelvora --seed 5", text)
-        self.assertIn("lane3/stage1/Ice+Elevator/Run2 (on the deck)", text)
+        self.assertIn("| lane3/stage1/Ice+Elevator/Run2 (on the deck) | 1 | 31.0 | 31.0 | 0 |", text)
+        self.assertIn("31.0 s: level 0 seed 3, lane3/stage1/Ice+Elevator/Run2/on-bridge (race loss)", text)
 
     def test_baseline_move_is_flagged_outside_the_interval(self):
         now = self.levels[0]  # 3 of 4: the interval is wide
