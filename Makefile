@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench bench-compare clean screenshots
+.PHONY: deps configure build run test bench bench-compare clean screenshots balance
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,10 +30,15 @@ bench: build
 	SDL_AUDIODRIVER=dummy ./$(BUILD)/kelvora_bench $(ARGS)
 
 # The race benchmark and the general-engine peer's race, interleaved, and their ratio. The peer
-# lives outside the repository; without it the target says so and skips.
-PEER_DIR ?= /work/shared/peers/godot3-race-bench
+# lives outside the repository (PEER_DIR=/path/to/its/checkout); without it the target says so
+# and skips.
+PEER_DIR ?=
 bench-compare: build
 	@bash scripts/bench-compare.sh "$(PEER_DIR)" "$(BUILD)"
+
+# The balance lab: many autoplayed races per level, fanned over the cores (tools/balance --help).
+balance: build
+	python3 tools/balance $(ARGS)
 
 screenshots: build
 	bash scripts/take-screenshots.sh

@@ -33,10 +33,15 @@ class Picture:
 
     def save(self, folder, name):
         raw = bytearray()
+        known = {}  # pictures repeat few colours; converting each once keeps big canvases quick
         for row in self.px:
             raw.append(0)
-            for (r, g, b), a in row:
-                raw += bytes(int(max(0, min(1, v)) * 255 + 0.5) for v in (r, g, b, a))
+            for pixel in row:
+                rgba = known.get(pixel)
+                if rgba is None:
+                    (r, g, b), a = pixel
+                    rgba = known[pixel] = bytes(int(max(0, min(1, v)) * 255 + 0.5) for v in (r, g, b, a))
+                raw += rgba
 
         def chunk(kind, data):
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
