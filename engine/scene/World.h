@@ -106,8 +106,14 @@ class World {
   const std::vector<Component*>& components() const { return _components; }
   size_t objectCount() const { return _objects.size(); }
 
-  // Internal, used by GameObject, Component and the scene loader.
   struct CloneMap;
+
+ private:
+  // The lifecycle's inside, for the scene's own classes only: objects, components and the
+  // scene loader drive it; nothing outside engine/scene calls it.
+  friend class SceneLoader;
+  friend class GameObject;
+  friend class Component;
   void OnComponentAttached(Component* c, bool runLifecycle);
   void ActivateComponent(Component* c);    // Awake if needed, then OnEnable
   void DeactivateComponent(Component* c);  // OnDisable, routines stopped by the caller
@@ -117,9 +123,6 @@ class World {
   bool lifecycleSuspended() const { return _suspendLifecycle > 0; }
   GameObject* prototypeRoot() const { return _prototypeRoot; }
 
- private:
-  friend class SceneLoader;
-  friend class GameObject;
   void Register(GameObject* go, Transform* parent);
   friend class Transform;
   void SetRoot(GameObject* go, bool isRoot);
