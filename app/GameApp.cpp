@@ -30,6 +30,10 @@ int GameApp::Run() {
   const std::string assets = o.assetsDir.empty() ? engine::DefaultAssetsDir() : o.assetsDir;
   if (!std::filesystem::exists(assets + "/scenes/Loading.json"))
     return Fail("cannot read the first scene " + assets + "/scenes/Loading.json");
+  // The trace is written with plain file calls: aimed into the data folder it could replace the
+  // store or the log.
+  if (!o.tracePath.empty() && data.Contains(o.tracePath))
+    return Fail("the trace file " + o.tracePath + " is inside the data folder " + data.root() + "; choose another");
   if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath))
     return Fail("cannot write the trace file " + o.tracePath);
 
@@ -70,7 +74,8 @@ int GameApp::Run() {
       while (!runtime.quitRequested()) runtime.RunFor(1.0);
     }
     runtime.SendApplicationQuit();
-    if (pilot && pilot->failed()) status = Fail("autoplay gave up: a race was not decided in time");
+    if (const std::string& failure = runtime.world().sceneLoadFailure(); !failure.empty()) status = Fail(failure);
+    else if (pilot && pilot->failed()) status = Fail("autoplay gave up: a race was not decided in time");
   }
   engine::Trace::Close();
   engine::Log::CloseFile();

@@ -111,22 +111,23 @@ void AnalyticsManager::ReadRemoteValues() {
     engine::Log::Warning("AnalyticsManager: remote configuration not applied: " + error);
   };
 
-  int64_t interTime = 0;
-  if (!remote.GetValue(RemoteKeys::INTER_TIME).AsLong(interTime, error)) return fail();
-  StoredKeys::SetInt(StoredKeys::INTER_TIME, int32_t(interTime));
+  int32_t interTime = 0;
+  if (!remote.GetValue(RemoteKeys::INTER_TIME).AsInt(interTime, error)) return fail();
+  StoredKeys::SetInt(StoredKeys::INTER_TIME, interTime);
   bool interResume = false;
   if (!remote.GetValue(RemoteKeys::INTER_RESUME).AsBool(interResume, error)) return fail();
   _isResumeAds = interResume;
   StoredKeys::SetFlag(StoredKeys::INTER_RESUME, interResume);
 
   bool isSpam = false, splash = false, popup = false, showOpenAds = false;
-  int64_t timeConfigAds = 0, levelShowRate = 0;
+  int64_t timeConfigAds = 0;
+  int32_t levelShowRate = 0;
   if (!remote.GetValue(RemoteKeys::IS_SPAM).AsBool(isSpam, error)) return fail();
   if (!remote.GetValue(RemoteKeys::TIME_CONFIG_ADS).AsLong(timeConfigAds, error)) return fail();
   if (!remote.GetValue(RemoteKeys::SPLASH_SHOW_ADS).AsBool(splash, error)) return fail();
   if (!remote.GetValue(RemoteKeys::POPUP_SHOW_ADS).AsBool(popup, error)) return fail();
   if (!remote.GetValue(RemoteKeys::SHOW_OPEN_ADS).AsBool(showOpenAds, error)) return fail();
-  if (!remote.GetValue(RemoteKeys::LEVEL_SHOW_RATE).AsLong(levelShowRate, error)) return fail();
+  if (!remote.GetValue(RemoteKeys::LEVEL_SHOW_RATE).AsInt(levelShowRate, error)) return fail();
   StartRoutine(ie_ApplyRemote(isSpam, timeConfigAds, splash, popup, showOpenAds, levelShowRate));
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 #include "engine/core/Runtime.h"
 
 namespace kelvora {
@@ -35,8 +36,11 @@ void Load(Table& t, const std::string& assetsDir) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("labels") || !doc["labels"].is_object()) {
+  nlohmann::json doc;
+  const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text.str(), doc);
+  for (const std::string& w : parsed.warnings) engine::Log::Error(path + ": " + w);
+  if (!parsed.ok) engine::Log::Error(path + ": " + parsed.error);
+  if (!parsed.ok || !doc.is_object() || !doc.contains("labels") || !doc["labels"].is_object()) {
     engine::Log::Error(path + ": labels: expected an object of label id to text; labels show their ids");
     return;
   }

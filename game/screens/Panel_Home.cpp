@@ -1,6 +1,8 @@
 #include "game/screens/Panel_Home.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
@@ -38,6 +40,7 @@ void Panel_Home::OnEnable() {
   CanvasManager* holder = CanvasManager::ins.get();
   if (holder && holder->panelIngame) holder->panelIngame->gameObject()->SetActive(false);
   RefreshCounters();
+  if (objNotSaved) objNotSaved->SetActive(gameObject()->world().runtime().settings().readOnly());
   if (txtPlayerName) txtPlayerName->SetText(StoredKeys::GetText(StoredKeys::PLAYER_NAME), false);
   if (BannerAdManager* banner = BannerAdManager::ins.get()) banner->LoadBannerAd();
 }
