@@ -28,8 +28,8 @@ class SafeJson {
     std::vector<std::string> warnings;  // parsed, but a member was repeated or dropped
   };
 
-  // A value nested deeper than maxDepth is dropped from its container with a warning naming
-  // its member; the rest of the text is kept.
+  // A container that would open level maxDepth + 1 is dropped from its parent with one warning
+  // naming its member; the levels above it and everything beside it are kept.
   static Result Parse(std::string_view text, nlohmann::json& out, const Limits& limits);
   static Result Parse(std::string_view text, nlohmann::json& out) { return Parse(text, out, Limits{}); }
 

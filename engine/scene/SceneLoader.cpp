@@ -263,6 +263,7 @@ void ApplyComponents(BuildContext& ctx, const json& list, GameObject* go, const 
     // On a template instance, a listed component that the template already has is tuned in
     // place rather than added twice.
     Component* c = nullptr;
+    if (cj.contains("override") && !cj["override"].is_boolean()) ctx.Error(at + ".override", "expected true or false");
     const bool override = cj.contains("override") && cj["override"].is_boolean() && cj["override"].get<bool>();
     if (go->sourceTemplate() || override)
       for (auto& existing : go->components())
