@@ -3,6 +3,7 @@
 # Each target starts from its committed seeds (fuzz/corpus/<name>) plus what earlier runs found
 # (BUILD_DIR/corpus/<name>, not committed); a crash is written to BUILD_DIR/crashes/<name>-*.
 # Copy a crash into fuzz/corpus/<name>/ once it is fixed, so `make test` replays it for good.
+# One line per target goes to BUILD_DIR/fuzz-<name>.summary (targets may run in parallel).
 set -uo pipefail
 build=$1 seconds=$2 jobs=$3
 shift 3
@@ -13,8 +14,6 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" || exit 1
 mkdir -p "$build/crashes"
-summary="$build/fuzz-summary.txt"
-: >"$summary"
 status=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
@@ -26,7 +25,7 @@ for t in "${targets[@]}"; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   found=$(ls "$build/crashes" | grep -c "^$t-" || true)
   line="$t: ${runs:-?} inputs in ${seconds} s, exit $rc, $found finding(s)"
-  echo "$line" | tee -a "$summary"
+  echo "$line" | tee "$build/fuzz-$t.summary"
   [ "$rc" -ne 0 ] && status=1
 done
 exit $status
