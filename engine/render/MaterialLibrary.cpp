@@ -33,8 +33,8 @@ bool ParseColor(const json& j, Color& out) {
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    c[i] = j[i].get<float>();
+    if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= double(std::numeric_limits<float>::max()))) return false;
+    c[i] = float(j[i].get<double>());
   }
   out = {c[0], c[1], c[2], c[3]};
   return true;
