@@ -12,6 +12,10 @@ data=${2:-$(mktemp -d /tmp/kelvora-kills-XXXXXX)}
 bin="$(cd "$(dirname "$0")/.." && pwd)/build/app/kelvora"
 [ -x "$bin" ] || { echo "kill-campaign: build first (make build)"; exit 1; }
 mkdir -p "$data"
+# A copy of the executable, so a rebuild during a long campaign does not pull it away.
+copy=$(mktemp -d /tmp/kelvora-kills-bin-XXXXXX)
+cp "$bin" "$copy/kelvora"
+bin="$copy/kelvora"
 
 python3 - "$bin" "$data" "$kills" <<'PY'
 import json, os, random, signal, sqlite3, subprocess, sys, time
@@ -74,3 +78,6 @@ for p in problems[:20]:
     print("  " + p)
 sys.exit(1 if problems else 0)
 PY
+status=$?
+rm -rf "$copy"
+exit $status
