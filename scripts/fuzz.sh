@@ -12,7 +12,10 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/targets/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" || exit 1
+# FUZZ_NO_BUILD=1: run what is built (several runs of this script may then share one build).
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" || exit 1
+fi
 mkdir -p "$build/crashes"
 status=0
 for t in "${targets[@]}"; do

@@ -18,7 +18,7 @@ cp "$bin" "$copy/kelvora"
 bin="$copy/kelvora"
 
 python3 - "$bin" "$data" "$kills" <<'PY'
-import json, os, random, signal, sqlite3, subprocess, sys, time
+import json, os, random, shutil, signal, sqlite3, subprocess, sys, tempfile, time
 
 binary, data, kills = sys.argv[1], sys.argv[2], int(sys.argv[3])
 rng = random.Random(int(os.environ.get("KILL_SEED", "1")))
@@ -28,7 +28,13 @@ def stored():
     """(Level, coins) as the game stored them, or a complaint."""
     if not os.path.exists(db_path):
         return (0, 0), None
-    db = sqlite3.connect("file:%s?mode=ro" % db_path, uri=True)
+    # A kill can leave a hot journal; opening rolls it back, as the next start of the game would.
+    # Check a copy, so the campaign folder is left exactly as the kill left it.
+    check_dir = tempfile.mkdtemp()
+    for suffix in ("", "-journal"):
+        if os.path.exists(db_path + suffix):
+            shutil.copyfile(db_path + suffix, os.path.join(check_dir, "settings.db" + suffix))
+    db = sqlite3.connect(os.path.join(check_dir, "settings.db"))
     try:
         check = db.execute("PRAGMA integrity_check").fetchone()[0]
         if check != "ok":
@@ -36,6 +42,7 @@ def stored():
         rows = dict((k, v) for k, v in db.execute("SELECT key, value FROM prefs WHERE key IN ('Level','PlayerData')"))
     finally:
         db.close()
+        shutil.rmtree(check_dir, ignore_errors=True)
     level = int(rows.get("Level", 0) or 0)
     coins = json.loads(rows["PlayerData"])["coinCollected"] if "PlayerData" in rows else 0
     return (level, coins), None
