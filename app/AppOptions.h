@@ -21,6 +21,9 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   std::string assetsDir;
+  std::string recordPath;  // --record: write the input events of this run
+  std::string replayPath;  // --replay: feed a recording or script back
+  std::string lang;  // device language code for this run; empty: the desktop's locale
 };
 
 }  // namespace kelvora

@@ -1,12 +1,19 @@
 #include "app/GameApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
+#include "app/QuitOnSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Window.h"
+#include "engine/replay/InputRecorder.h"
+#include "engine/replay/InputReplayer.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataFolder.h"
 #include "game/autoplay/AutoPilot.h"
@@ -37,21 +44,51 @@ int GameApp::Run() {
   if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath))
     return Fail("cannot write the trace file " + o.tracePath);
 
+  // A replay is the recorded run again: its seed, screen and frame lengths, not this command's.
+  engine::InputScript replay;
+  bool interactive = !o.headless;
+  AppOptions& run = _options;
+  if (!o.replayPath.empty()) {
+    std::string error;
+    if (!engine::ReadInputScript(o.replayPath, replay, error)) return Fail("replay: " + error);
+    interactive = true;  // a script stands for a person who answers forms
+    if (const engine::RecordingHeader& h = replay.header; h.present) {
+      run.seed = h.seed;
+      run.width = h.width;
+      run.height = h.height;
+      run.fixedDt = h.fixedDt;
+      interactive = h.interactive;
+      run.lang = h.language;
+      if (h.version != KELVORA_VERSION)
+        std::fprintf(stderr, "kelvora: warning: %s was recorded by build %s, this is %s; the run may differ\n",
+                     o.replayPath.c_str(), h.version.c_str(), KELVORA_VERSION);
+    }
+  }
+
+  // The language is fixed for the run at its start, so a recording can say which it was.
+  if (run.lang.empty()) run.lang = engine::DeviceLanguage::DesktopLocale();
+
+  // Once, on standard error and in the log: the seed that makes this run again.
   engine::Log::Info("kelvora: seed " + std::to_string(o.seed));
-  std::fprintf(stderr, "seed %llu\n", static_cast<unsigned long long>(o.seed));
   int status = 0;
   {
     engine::Runtime runtime({.headless = o.headless,
                              .fixedFrameSeconds = o.fixedDt,
                              .seed = o.seed,
                              .assetsDir = assets,
-                             .dataDir = data.root()});
+                             .dataDir = data.root(),
+                             .interactive = interactive,
+                             .deviceLanguage = o.lang});
+    engine::Input::SetScreenSize(o.width, o.height);  // headless lays out on the same screen
+    // Before the window: SDL keeps handlers that are already set.
+    QuitOnSignal::Install(runtime);
     if (!o.headless) {
       engine::WindowOptions window;
       window.width = o.width;
       window.height = o.height;
       window.screenshotPath = o.screenshotPath;
       window.screenshotAt = o.screenshotAt;
+      window.ignoreInput = !o.replayPath.empty();
       if (!engine::CreateWindowModule(runtime, window))
         return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
     }
@@ -67,6 +104,23 @@ int GameApp::Run() {
         std::fflush(stdout);
       });
     }
+    engine::InputRecorder* recorder = nullptr;
+    if (!o.recordPath.empty()) {
+      std::string error;
+      recorder = engine::InputRecorder::Install(runtime, o.recordPath,
+                                                {.present = true,
+                                                 .version = KELVORA_VERSION,
+                                                 .seed = o.seed,
+                                                 .width = engine::Input::screenWidth(),
+                                                 .height = engine::Input::screenHeight(),
+                                                 .fixedDt = o.fixedDt,
+                                                 .interactive = interactive,
+                                                 .language = o.lang},
+                                                error);
+      if (!recorder) return Fail(error);
+    }
+    engine::InputReplayer* replayer =
+        o.replayPath.empty() ? nullptr : &engine::InputReplayer::Install(runtime, std::move(replay));
     runtime.world().LoadScene(0);
     if (o.seconds >= 0) {
       runtime.RunFor(o.seconds);
@@ -74,8 +128,15 @@ int GameApp::Run() {
       while (!runtime.quitRequested()) runtime.RunFor(1.0);
     }
     runtime.SendApplicationQuit();
+    if (recorder) recorder->Finish(runtime.time().frameCount);
+    if (replayer && replayer->failed()) status = Fail("replay: " + replayer->error());
     if (const std::string& failure = runtime.world().sceneLoadFailure(); !failure.empty()) status = Fail(failure);
-    else if (pilot && pilot->failed()) status = Fail("autoplay gave up: a race was not decided in time");
+    else if (pilot && pilot->failed()) status = Fail("autoplay gave up: " + pilot->failure());
+    if (const int signal = QuitOnSignal::received()) {
+      // Stopped from outside: the usual status of a signalled process, after a clean exit.
+      Fail(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+      status = 128 + signal;
+    }
   }
   engine::Trace::Close();
   engine::Log::CloseFile();

@@ -43,6 +43,14 @@ int main(int argc, char** argv) {
   cli.add_option("--width", o.width, "window width")->check(CLI::Range(120, 8192));
   cli.add_option("--height", o.height, "window height")->check(CLI::Range(120, 8192));
   cli.add_option("--assets", o.assetsDir, "the assets folder (default: the source tree's)");
+  cli.add_option("--record", o.recordPath,
+                 "write every input event that reached the input queue, with its frame, the seed, the window size "
+                 "and the build version, to FILE");
+  cli.add_option("--replay", o.replayPath,
+                 "feed a recording (or a script of steps, docs/replay.md) back through the same input queue; the run "
+                 "stops where the recording stopped")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--lang", o.lang, "the device language for this run (ZH, EN, FR, DE, IT, JP, KR, PT, RU, ES, VI; counts while no language is stored yet); default from the desktop locale")->check(CLI::IsMember({"ZH", "EN", "FR", "DE", "IT", "JP", "KR", "PT", "RU", "ES", "VI"}, CLI::ignore_case));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -8,14 +8,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Times follow seed 7 with the pilot: the race starts at about 10 s, the player is on the first
-# crossing from about 16 s, reaches the end island at about 28 s and scores at about 35 s.
+# Race shots are replays of one recorded level: the pilot plays it headless once with seed 7
+# (through the input queue, as a person's hand), and each shot replays that recording in the
+# window, so every picture shows the same race. Times follow that recording: the race starts at
+# about 10 s, the player is on the first crossing from about 16 s, reaches the end island at
+# about 28 s and scores at about 35 s. "@race" in a shot's options stands for the replay.
 SHOTS=(
   "loading 4"
   "home 12"
-  "race 14 --autoplay --seed 7"
-  "crossing 17.5 --autoplay --seed 7"
-  "finish 34.6 --autoplay --seed 7"
+  "home_jp 12 --lang JP"
+  "home_ru 12 --lang RU"
+  "race 14 @race"
+  "crossing 17.5 @race"
+  "finish 34.6 @race"
 )
 
 BUILD="${BUILD:-build}"
@@ -31,13 +36,19 @@ mkdir -p "$OUT"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
+race="$data/race.jsonl"
+mkdir -p "$data/record"
+SDL_AUDIODRIVER=dummy "$GAME" --headless --autoplay --levels 1 --seed 7 --data-dir "$data/record" \
+  --record "$race" >/dev/null 2>&1 || { echo "take-screenshots: recording the race failed" >&2; exit 1; }
+
 wanted=("$@")
 failed=0
 for shot in "${SHOTS[@]}"; do
   read -r name seconds extra <<<"$shot"
   if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
   # Each shot starts from a fresh data folder, so it does not depend on the shots before it.
-  rm -rf "${data:?}"/* && mkdir -p "$data/$name"
+  rm -rf "${data:?}/$name" && mkdir -p "$data/$name"
+  extra="${extra//@race/--replay $race}"
   # A returning player: the consent question was answered on an earlier run, so no shot is
   # covered by the form (and the home screen waits for a press that the pilot would make).
   echo '{"canRequestAds":true}' >"$data/$name/consent.json"

@@ -49,6 +49,7 @@ HOSTILE = {
     ],
     "consent": ['{"canRequestAds":true}', '{"canRequestAds":1}', '{"canRequestAds":' + DEEP + "}", "{"],
     "animator": ['{"parameters":[{"name":"Speed","type":"Float","default":1e300}]}'],
+    "language": ["Key;EN;EN\nhome.play;PLAY\n", "Key;ZH\n;;;\n\xe4\n", ";\n" * 100, "Key\nonly;\n"],
     "material": ['{"glossiness":1e300,"color":[1e400,0,0]}', '{"opacity":1e39}'],
 }
 
@@ -94,6 +95,7 @@ def main():
     copy_assets("fonts", "fonts")
     copy_assets("animator", "anim")
     copy_assets("material", "materials")
+    shutil.copyfile(os.path.join(ASSETS, "lang", "Language.txt"), os.path.join(CORPUS, "language", "Language.txt"))
     write("remoteconfig", "local.json", json.dumps({"inter_time": "25", "inter_resume": "1", "IS_SPAM": "true",
                                                     "TIME_CONFIG_ADS": "25", "LEVEL_SHOW_RATE": "10000"}))
     game_rows = [("Level", "int", 4), ("PlayerData", "string", '{"coinCollected":120,"skinUsed":2,"skinCollected":[0,2]}'),

@@ -9,7 +9,9 @@ class Runtime;
 // The moments of a frame at which an engine module (physics, tweens, animation, input,
 // rendering) does its work. Components get theirs through World; modules get these.
 enum class FramePhase {
-  PollInput,       // step 2: after the main-thread queue
+  GatherInput,     // step 2a: the window, a replay and the pilot put this frame's events into
+                   // Input's queue; nothing reads input yet
+  PollInput,       // step 2b: Input applies the queue, then the UI and the stick read it
   PhysicsStep,     // step 3: after FixedUpdate, once per fixed step
   DeliverContacts, // step 3: trigger and collision callbacks, after the step
   Tweens,          // step 6

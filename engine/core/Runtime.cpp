@@ -56,7 +56,10 @@ void Runtime::RunPhase(FramePhase phase) {
 
 void Runtime::Frame(double realSeconds) {
   TimeState& t = _time;
-  const double real = _config.headless ? _config.fixedFrameSeconds : std::max(0.0, realSeconds);
+  double real = _config.headless ? _config.fixedFrameSeconds : std::max(0.0, realSeconds);
+  // A replay gives every frame the length it had when it was recorded.
+  if (_frameTimeSource) real = _frameTimeSource(t.frameCount + 1, real);
+  t.frameSeconds = real;
   t.unscaledDeltaTime = float(real);
   t.unscaledTime += real;
   t.deltaTime = float(std::min(real, double(t.maximumDeltaTime)) * t.timeScale);
@@ -64,7 +67,8 @@ void Runtime::Frame(double realSeconds) {
   ++t.frameCount;
 
   _mainThread.Drain();                       // 1
-  RunPhase(FramePhase::PollInput);           // 2
+  RunPhase(FramePhase::GatherInput);         // 2: events into the input queue,
+  RunPhase(FramePhase::PollInput);           //    then applied and read
 
   _fixedAccumulator += t.deltaTime;          // 3
   while (_fixedAccumulator + kStepSlack >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
@@ -87,6 +91,8 @@ void Runtime::Frame(double realSeconds) {
   _routines->ResumeAtEndOfFrame();           // 9
   _world->RunEndOfFrame();
   RunPhase(FramePhase::Render);              // 10 (only the window module draws)
+  // A stop asked during the frame (the window closed, the pilot done) ends with the quit moment.
+  if (_quitRequested) SendApplicationQuit();
 }
 
 void Runtime::RunFrames(int frames) {

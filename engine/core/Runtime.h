@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -21,6 +22,12 @@ struct RuntimeConfig {
   uint64_t seed = 1;
   std::string assetsDir;                  // folder holding scenes/, templates/, ...
   std::string dataDir;                    // settings.db, logs, analytics; empty: in memory
+  // A person (or a replay of one) is there to answer forms such as the privacy form. Window runs
+  // are; plain headless runs are not, since nobody could answer and the form holds time still.
+  bool interactive = false;
+  // The device language for this run, as a language code or locale ("VI", "ja", "de_DE.UTF-8");
+  // empty: the desktop's locale decides (see DeviceLanguage).
+  std::string deviceLanguage;
 };
 
 // The running engine: clock, generator, world, routines, modules and the frame loop. One is
@@ -58,6 +65,11 @@ class Runtime {
   SettingsStore& settings() { return *_settings; }
   const std::string& assetsDir() const { return _config.assetsDir; }
 
+  // Replaces the length of each frame (frame number, measured length -> length to use); a
+  // replay uses it so every frame lasts what it lasted when recorded. Empty: the usual clock.
+  using FrameTimeSource = std::function<double(uint64_t frame, double measured)>;
+  void SetFrameTimeSource(FrameTimeSource source) { _frameTimeSource = std::move(source); }
+
   void AddModule(std::unique_ptr<EngineModule> module);
   template <class T>
   T* module() const {
@@ -77,6 +89,7 @@ class Runtime {
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<World> _world;
   std::vector<std::unique_ptr<EngineModule>> _modules;
+  FrameTimeSource _frameTimeSource;
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
   bool _quitSent = false;

@@ -8,6 +8,7 @@ namespace engine {
 struct TimeState {
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
+  double frameSeconds = 0;         // this frame's real length, unrounded (what a recording keeps)
   double time = 0;                 // scaled seconds since start
   double unscaledTime = 0;         // real seconds since start (simulated when headless)
   double fixedTime = 0;            // scaled time of the last fixed step

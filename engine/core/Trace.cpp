@@ -15,6 +15,26 @@ std::string& Buffer() {
   }();
   return buffer;
 }
+// Finished records waiting to be written. The file has no stdio buffer of its own, so every
+// write hands the system whole lines: a run that ends abruptly leaves a trace whose last line is
+// a whole record, never half of one.
+constexpr size_t kFlushBytes = size_t(1) << 16;
+std::string& Pending() {
+  static std::string pending = [] {
+    std::string p;
+    p.reserve(kFlushBytes + 4096);
+    return p;
+  }();
+  return pending;
+}
+void WritePending(FILE* f) {
+  std::string& p = Pending();
+  if (f && !p.empty()) {
+    std::fwrite(p.data(), 1, p.size(), f);
+    std::fflush(f);
+  }
+  p.clear();
+}
 void Key(std::string& out, std::string_view key) {
   out += ',';
   Trace::AppendString(out, key);
@@ -30,11 +50,12 @@ FILE*& Trace::file() {
 bool Trace::Open(const std::string& path) {
   Close();
   file() = std::fopen(path.c_str(), "w");
-  if (file()) std::setvbuf(file(), nullptr, _IOFBF, 1 << 16);
+  if (file()) std::setvbuf(file(), nullptr, _IONBF, 0);
   return file() != nullptr;
 }
 
 void Trace::Close() {
+  WritePending(file());
   if (file()) std::fclose(file());
   file() = nullptr;
 }
@@ -57,7 +78,9 @@ Trace::Record::~Record() {
   if (!_active || !file()) return;
   std::string& b = Buffer();
   b += "}\n";
-  std::fwrite(b.data(), 1, b.size(), file());
+  std::string& pending = Pending();
+  pending += b;
+  if (pending.size() >= kFlushBytes) WritePending(file());
 }
 
 Trace::Record& Trace::Record::Int(std::string_view key, int64_t value) {

@@ -11,6 +11,7 @@ namespace engine {
 // so field names are a contract. Records are built in a reused buffer:
 //   if (auto r = Trace::Begin("stage")) r.Int("racer", id).Int("stage", s);
 // and written when the builder goes out of scope. With no trace file Begin() is a no-op.
+// The file only ever receives whole records, so a run that is killed leaves no half line.
 class Trace {
  public:
   class Record {
@@ -35,6 +36,7 @@ class Trace {
 
   static bool Open(const std::string& path);
   static void Close();  // flushes
+  // Records reach the file in whole lines, about 64 KB at a time, and the rest at Close.
   static bool enabled() { return file() != nullptr; }
   static Record Begin(std::string_view ev);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <glm/common.hpp>
 
 #include "engine/core/Runtime.h"
 
@@ -61,16 +62,30 @@ void Input::BeginFrame() {
   _upNow.reset();
   _text.clear();
 
-  // Events queued between frames (tests, the pilot) land now, in order.
+  // Everything gathered for this frame (window, replay, pilot, tests) lands now, in order.
   _applying.swap(_queue);
-  for (const Event& e : _applying) {
-    switch (e.type) {
-      case Event::Type::Pointer: ApplyPointer(e.fingerId, e.action, e.position); break;
-      case Event::Type::Key: ApplyKey(e.key, e.down); break;
-      case Event::Type::Text: ApplyText(e.text.data()); break;
-    }
+  for (const InputEvent& e : _applying) {
+    if (_observer) _observer(frame, e);
+    Apply(e);
   }
   _applying.clear();
+}
+
+void Input::Apply(const InputEvent& e) {
+  switch (e.type) {
+    case InputEvent::Type::Pointer: ApplyPointer(e.fingerId, e.action, e.position); break;
+    case InputEvent::Type::Key: ApplyKey(e.key, e.down); break;
+    case InputEvent::Type::Text: _text.append(e.text.data()); break;
+    case InputEvent::Type::Stick: _controllerStick = glm::clamp(e.position, glm::vec2(-1), glm::vec2(1)); break;
+    case InputEvent::Type::Pause: _runtime.SendApplicationPause(e.down); break;
+    case InputEvent::Type::Quit: _runtime.Quit(); break;
+    case InputEvent::Type::Resize:
+      if (e.position.x >= 1 && e.position.y >= 1) {
+        _width = int(e.position.x);
+        _height = int(e.position.y);
+      }
+      break;
+  }
 }
 
 Input::Slot* Input::find(int fingerId) {
@@ -123,11 +138,11 @@ void Input::ApplyKey(Key key, bool down) {
   }
 }
 
-void Input::ApplyText(std::string_view utf8) { _text.append(utf8); }
+void Input::Queue(const InputEvent& event) { _queue.push_back(event); }
 
 void Input::QueuePointer(int fingerId, PointerAction action, glm::vec2 position) {
-  Event e;
-  e.type = Event::Type::Pointer;
+  InputEvent e;
+  e.type = InputEvent::Type::Pointer;
   e.fingerId = fingerId;
   e.action = action;
   e.position = position;
@@ -135,8 +150,8 @@ void Input::QueuePointer(int fingerId, PointerAction action, glm::vec2 position)
 }
 
 void Input::QueueKey(Key key, bool down) {
-  Event e;
-  e.type = Event::Type::Key;
+  InputEvent e;
+  e.type = InputEvent::Type::Key;
   e.key = key;
   e.down = down;
   _queue.push_back(e);
@@ -147,12 +162,39 @@ void Input::QueueText(std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
     size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-    Event e;
-    e.type = Event::Type::Text;
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
     std::memcpy(e.text.data(), utf8.data() + i, n);
     _queue.push_back(e);
     i += n;
   }
+}
+
+void Input::QueueStick(glm::vec2 axes) {
+  InputEvent e;
+  e.type = InputEvent::Type::Stick;
+  e.position = axes;
+  _queue.push_back(e);
+}
+
+void Input::QueuePause(bool paused) {
+  InputEvent e;
+  e.type = InputEvent::Type::Pause;
+  e.down = paused;
+  _queue.push_back(e);
+}
+
+void Input::QueueQuit() {
+  InputEvent e;
+  e.type = InputEvent::Type::Quit;
+  _queue.push_back(e);
+}
+
+void Input::QueueResize(int width, int height) {
+  InputEvent e;
+  e.type = InputEvent::Type::Resize;
+  e.position = {float(width), float(height)};
+  _queue.push_back(e);
 }
 
 // Static faces.
@@ -182,6 +224,7 @@ bool Input::GetKey(Key key) { return g_current && g_current->_held[KeyIndex(key)
 bool Input::GetKeyDown(Key key) { return g_current && g_current->_downNow[KeyIndex(key)]; }
 bool Input::GetKeyUp(Key key) { return g_current && g_current->_upNow[KeyIndex(key)]; }
 const std::string& Input::inputString() { return g_current ? g_current->_text : kNoText; }
+glm::vec2 Input::controllerStick() { return g_current ? g_current->_controllerStick : glm::vec2(0); }
 int Input::screenWidth() { return g_current ? g_current->_width : 540; }
 int Input::screenHeight() { return g_current ? g_current->_height : 960; }
 void Input::SetScreenSize(int width, int height) {
@@ -197,6 +240,9 @@ void Input::InjectKey(Key key, bool down) {
 }
 void Input::InjectText(std::string_view utf8) {
   if (g_current) g_current->QueueText(utf8);
+}
+void Input::InjectStick(glm::vec2 axes) {
+  if (g_current) g_current->QueueStick(axes);
 }
 
 }  // namespace engine

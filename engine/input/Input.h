@@ -2,6 +2,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
@@ -24,11 +25,21 @@ struct Touch {
 
 enum class PointerAction : uint8_t { Down, Move, Up, Cancel };
 
-// The pointer, touch and keyboard state of the frame. Events (from the window, a test or the
-// autoplay pilot) are queued and take effect together at the input moment of the next frame,
-// so "down this frame" means the same thing whoever pressed. Every runtime has one, headless
-// too. Game code reads it through the static functions, which answer for the current runtime
-// and return neutral values when there is none.
+// One event in the input queue: what a window, a replay or the pilot hands the game. The same
+// record is what a recording stores, so a replayed event is the event that was played.
+// The application moments a window delivers (pause, quit) and its resizes travel the same way,
+// so a replay meets them at the frame they happened.
+struct InputEvent {
+  enum class Type : uint8_t { Pointer, Key, Text, Stick, Pause, Quit, Resize } type = Type::Pointer;
+  PointerAction action = PointerAction::Down;  // Pointer
+  Key key = Key::Unknown;                       // Key
+  bool down = false;                            // Key: pressed; Pause: paused (false: resumed)
+  int fingerId = 0;                             // Pointer: 0 the mouse, 1 and up fingers
+  glm::vec2 position{0};                        // Pointer: pixels, top-left origin; Stick: axes;
+                                                // Resize: the new screen size in pixels
+  std::array<char, 8> text{};                   // Text: one UTF-8 sequence, zero-terminated
+};
+
 class Input final : public EngineModule {
  public:
   static constexpr int kMaxTouches = 10;
@@ -51,6 +62,8 @@ class Input final : public EngineModule {
   static bool GetKeyDown(Key key);  // pressed this frame
   static bool GetKeyUp(Key key);    // released this frame
   static const std::string& inputString();  // UTF-8 text typed this frame, for an edit field
+  // A game controller's left stick, x right and y up, each in [-1, 1]; zero without one.
+  static glm::vec2 controllerStick();
 
   // Screen (drawable) size in pixels; 540 x 960 until a window or a test says otherwise.
   static int screenWidth();
@@ -61,16 +74,25 @@ class Input final : public EngineModule {
   static void InjectPointer(int fingerId, PointerAction action, glm::vec2 position);
   static void InjectKey(Key key, bool down);
   static void InjectText(std::string_view utf8);
+  static void InjectStick(glm::vec2 axes);
 
-  // The window's side: starts the frame (once per frame, whoever calls first) and applies
-  // events that arrived this frame at once.
-  void BeginFrame();
-  void ApplyPointer(int fingerId, PointerAction action, glm::vec2 position);
-  void ApplyKey(Key key, bool down);
-  void ApplyText(std::string_view utf8);
+  void Queue(const InputEvent& event);
   void QueuePointer(int fingerId, PointerAction action, glm::vec2 position);
   void QueueKey(Key key, bool down);
   void QueueText(std::string_view utf8);
+  void QueueStick(glm::vec2 axes);
+  void QueuePause(bool paused);   // applied as the application pause or resume moment
+  void QueueQuit();               // applied as a request to stop the runtime
+  void QueueResize(int width, int height);
+
+  // Starts the frame (once per frame, whoever calls first): last frame's presses and releases
+  // end, and the queued events are applied in order.
+  void BeginFrame();
+
+  // Sees every event as it is applied, with the frame it belongs to (a recording). One observer;
+  // null removes it.
+  using Observer = std::function<void(uint64_t frame, const InputEvent& event)>;
+  void SetObserver(Observer observer) { _observer = std::move(observer); }
 
   void OnPhase(FramePhase phase, Runtime& runtime) override;
 
@@ -80,15 +102,9 @@ class Input final : public EngineModule {
     bool began = false;  // this frame
     bool ended = false;  // this frame (up or cancel); removed at the next frame
   };
-  struct Event {
-    enum class Type : uint8_t { Pointer, Key, Text } type = Type::Pointer;
-    PointerAction action = PointerAction::Down;
-    Key key = Key::Unknown;
-    bool down = false;
-    int fingerId = 0;
-    glm::vec2 position{0};
-    std::array<char, 8> text{};  // one UTF-8 sequence, zero-terminated
-  };
+  void Apply(const InputEvent& e);
+  void ApplyPointer(int fingerId, PointerAction action, glm::vec2 position);
+  void ApplyKey(Key key, bool down);
   const Slot* primary() const;
   Slot* find(int fingerId);
 
@@ -100,8 +116,10 @@ class Input final : public EngineModule {
   glm::vec2 _lastPointer{0};
   std::bitset<size_t(Key::Count)> _held, _downNow, _upNow;
   std::string _text;
-  std::vector<Event> _queue;
-  std::vector<Event> _applying;
+  glm::vec2 _controllerStick{0};
+  std::vector<InputEvent> _queue;
+  std::vector<InputEvent> _applying;
+  Observer _observer;
   int _width = 540, _height = 960;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 
@@ -13,5 +14,10 @@ enum class Key : uint8_t {
   F1, F2, F3, F4,
   Count,
 };
+
+// The key's printed name as recordings and scripts spell it ("Left", "W", "Enter", "F1").
+std::string_view KeyName(Key key);
+// The key of that name, or Unknown.
+Key KeyFromName(std::string_view name);
 
 }  // namespace engine

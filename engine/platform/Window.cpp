@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <glm/glm.hpp>
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -42,6 +44,20 @@ Key KeyFromScancode(SDL_Scancode code) {
   }
 }
 
+// The left stick with a dead zone, x right and y up (SDL's y axis points down).
+glm::vec2 ControllerStick(SDL_GameController* controller) {
+  constexpr float kDeadZone = 0.2f;
+  glm::vec2 v(float(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
+              -float(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f);
+  v = glm::clamp(v, glm::vec2(-1), glm::vec2(1));
+  const float length = glm::length(v);
+  if (length < kDeadZone) return {0, 0};
+  // Rescale past the dead zone so a small push starts small, and keep it inside the circle.
+  return v / length * std::min(1.0f, (length - kDeadZone) / (1 - kDeadZone));
+}
+
+bool IsWindowEvent(const SDL_Event& event) { return event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT; }
+
 // The smallest finger number (1 and up) not held by another finger, so ids stay small.
 int FreeFingerId(const std::unordered_map<int64_t, int>& fingers) {
   for (int id = 1;; ++id) {
@@ -73,6 +89,8 @@ Window::~Window() {
   _target.reset();
   if (_context) SDL_GL_DeleteContext(_context);
   if (_window) SDL_DestroyWindow(_window);
+  if (_controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
+  if (_controllerStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -122,6 +140,11 @@ bool Window::Open() {
   _renderer = std::make_unique<Renderer>(_runtime.assetsDir());
   _target = std::make_unique<RenderTarget>();
   if (_options.devPanel && !_options.hidden) _devPanel = std::make_unique<DevPanel>(_window, _context);
+  // A game controller is optional: its left stick steers like the on-screen stick.
+  if (!_options.hidden) {
+    _controllerStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!_controllerStarted) Log::Warning(std::string("window: no game controller support: ") + SDL_GetError());
+  }
   UpdateSize();
   return _width > 0 && _height > 0;
 }
@@ -139,7 +162,12 @@ void Window::UpdateSize() {
     _pointScale = windowW > 0 ? float(_width) / float(windowW) : 1.0f;
   }
   if (_target) _target->Resize(_width, _height, _samples);
-  Input::SetScreenSize(_width, _height);
+  // The first size is the screen's from the start; later changes reach the UI through the
+  // queue like every other event.
+  Input* input = _runtime.module<Input>();
+  if (!input || !_sizeKnown) Input::SetScreenSize(_width, _height);
+  else input->QueueResize(_width, _height);
+  _sizeKnown = true;
 }
 
 void Window::SetVSync(bool on) {
@@ -159,7 +187,7 @@ Antialiasing Window::antialiasing() const {
 bool Window::devPanelVisible() const { return _devPanel && _devPanel->visible(); }
 
 void Window::OnPhase(FramePhase phase, Runtime& runtime) {
-  if (phase == FramePhase::PollInput) PollEvents();
+  if (phase == FramePhase::GatherInput) PollEvents();
   else if (phase == FramePhase::Render) {
     Draw();
     const bool due = !_options.screenshotPath.empty() && !_screenshotSaved &&
@@ -174,29 +202,38 @@ void Window::OnPhase(FramePhase phase, Runtime& runtime) {
 }
 
 void Window::PollEvents() {
-  // Input starts its frame first, so what arrives now counts as this frame's.
-  Input* input = _runtime.module<Input>();
-  if (input) input->BeginFrame();
+  // Everything the desktop said since the last frame goes into Input's queue, which is applied
+  // right after this gathering moment, before the UI reads the pointer.
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+void Window::OpenController(int deviceIndex) {
+  if (_controller || !SDL_IsGameController(deviceIndex)) return;
+  _controller = SDL_GameControllerOpen(deviceIndex);
+  if (_controller) Log::Info(std::string("window: game controller ") + SDL_GameControllerName(static_cast<SDL_GameController*>(_controller)));
+}
+
 void Window::RequestQuit() {
-  if (!_quitSent) {
-    _quitSent = true;
-    _runtime.SendApplicationQuit();
-  }
-  _runtime.Quit();
+  // Through the input queue, so a recording holds the frame it happened in; the runtime sends
+  // the quit moment at the end of that frame.
+  if (_quitSent) return;
+  _quitSent = true;
+  if (Input* input = _runtime.module<Input>()) input->QueueQuit();
+  else _runtime.Quit();
 }
 
 void Window::SetPaused(bool paused) {
   if (_paused == paused) return;
   _paused = paused;
-  _runtime.SendApplicationPause(paused);
+  if (Input* input = _runtime.module<Input>()) input->QueuePause(paused);
 }
 
 void Window::HandleEvent(const SDL_Event& event) {
   if (_devPanel && _devPanel->ProcessEvent(event)) return;
+  // A replay plays the recorded hand: the desktop's own pointer, keys and pads are left out, but
+  // the window can still be closed.
+  if (_options.ignoreInput && !IsWindowEvent(event)) return;
   Input* input = _runtime.module<Input>();
   switch (event.type) {
     case SDL_QUIT: RequestQuit(); return;
@@ -219,21 +256,21 @@ void Window::HandleEvent(const SDL_Event& event) {
         return;
       }
       if (down && key == Key::F1 && _devPanel) _devPanel->SetVisible(!_devPanel->visible());
-      if (input && key != Key::Unknown) input->ApplyKey(key, down);
+      if (input && key != Key::Unknown) input->QueueKey(key, down);
       return;
     }
     case SDL_TEXTINPUT:
-      if (input) input->ApplyText(event.text.text);
+      if (input) input->QueueText(event.text.text);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (!input || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-      input->ApplyPointer(0, event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+      input->QueuePointer(0, event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
                           glm::vec2(float(event.button.x), float(event.button.y)) * _pointScale);
       return;
     case SDL_MOUSEMOTION:
       if (!input || event.motion.which == SDL_TOUCH_MOUSEID) return;
-      input->ApplyPointer(0, PointerAction::Move, glm::vec2(float(event.motion.x), float(event.motion.y)) * _pointScale);
+      input->QueuePointer(0, PointerAction::Move, glm::vec2(float(event.motion.x), float(event.motion.y)) * _pointScale);
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -249,8 +286,26 @@ void Window::HandleEvent(const SDL_Event& event) {
       const PointerAction action = event.type == SDL_FINGERDOWN   ? PointerAction::Down
                                    : event.type == SDL_FINGERUP ? PointerAction::Up
                                                                 : PointerAction::Move;
-      input->ApplyPointer(it->second, action, at);
+      input->QueuePointer(it->second, action, at);
       if (action == PointerAction::Up) _fingers.erase(it);
+      return;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(event.cdevice.which);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (_controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(_controller))) == event.cdevice.which) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
+        _controller = nullptr;
+        if (input) input->QueueStick({0, 0});
+      }
+      return;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (!input || !_controller) return;
+      if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+      const glm::vec2 stick = ControllerStick(static_cast<SDL_GameController*>(_controller));
+      if (stick != _lastControllerStick) input->QueueStick(stick);
+      _lastControllerStick = stick;
       return;
     }
     default: return;

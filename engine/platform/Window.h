@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/EngineModule.h"
 
 struct SDL_Window;
@@ -34,13 +36,15 @@ struct WindowOptions {
   bool resizable = true;
   Antialiasing antialiasing = Antialiasing::Auto;
   bool devPanel = true;        // F1 developer panel (never in hidden windows)
+  bool ignoreInput = false;    // a replay is playing: only closing the window gets through
 };
 
 // The window of window mode: an SDL window with an OpenGL 3.3 core context, the renderer that
 // draws into it, and the bridge from SDL's events to Input and to the application moments.
-// At the input moment it polls events: quitting, closing the window or Escape sends the
-// application-quit moment and asks the runtime to stop; losing focus or being minimised
-// pauses, coming back resumes. At the render moment it draws the frame, saves the screenshot
+// At the gathering moment, before anything reads input, it polls events and queues pointer,
+// touch, key, text and game-controller events into Input. Quitting, closing the window or
+// Escape sends the application-quit moment and asks the runtime to stop; losing focus or being
+// minimised pauses, coming back resumes. At the render moment it draws the frame, saves the screenshot
 // when its time has come, and swaps.
 class Window final : public EngineModule {
  public:
@@ -74,6 +78,7 @@ class Window final : public EngineModule {
   bool Open();
   void PollEvents();
   void HandleEvent(const SDL_Event& event);
+  void OpenController(int deviceIndex);
   void RequestQuit();
   void SetPaused(bool paused);
   void UpdateSize();
@@ -94,8 +99,12 @@ class Window final : public EngineModule {
   bool _smoothEdges = false;
   bool _paused = false;
   bool _quitSent = false;
+  bool _sizeKnown = false;
   bool _screenshotSaved = false;
   float _renderMs = 0;
+  void* _controller = nullptr;  // SDL_GameController*, kept out of this header
+  bool _controllerStarted = false;
+  glm::vec2 _lastControllerStick{0};
   std::unordered_map<int64_t, int> _fingers;  // SDL finger id -> Input finger id (1 and up)
   std::vector<uint8_t> _pixels;
 };

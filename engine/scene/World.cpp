@@ -542,9 +542,10 @@ void World::ApplyPendingSceneLoad() {
   if (!_pendingLoad) return;
   SceneLoader::ParsedScene parsed;
   if (_pendingLoad->async) {
-    // Headless runs must be the same run for the same seed: there the frame waits for the
-    // worker instead of finishing the load whenever the thread happens to be done.
-    if (_runtime.headless()) _pendingLoad->parsed.wait();
+    // A run must be the same run for the same seed and input, in a window as headless (replays
+    // rely on it): the frame waits for the worker instead of finishing the load whenever the
+    // thread happens to be done. The worker still reads and parses while the frame runs.
+    _pendingLoad->parsed.wait();
     if (_pendingLoad->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       _pendingLoad->operation->progress = 0.5f;
       return;

@@ -76,6 +76,12 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, glm::vec2 
     const float advance = g.advance * size;
     const bool cjk = utf8::IsCjk(cp);
     if (cjk && !NoBreakBefore(cp) && _glyphs.size() > _lineStart) breakAt = int64_t(_glyphs.size());
+    if (NoBreakBefore(cp) && breakAt == int64_t(_glyphs.size())) {
+      // A closing mark stays with the character before it: the break moves before that one.
+      const size_t last = _glyphs.size() - 1;
+      const uint32_t before = _glyphs[last].codepoint;
+      breakAt = last > _lineStart && utf8::IsCjk(before) && !NoBreakBefore(before) ? int64_t(last) : -1;
+    }
 
     if (wrap && !IsSpace(cp) && x + advance > box.x && _glyphs.size() > _lineStart) {
       // Break at the last opportunity, or before this character when the word alone is too wide.
@@ -87,7 +93,8 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, glm::vec2 
       breakAt = -1;
       for (size_t k = split; k < _glyphs.size(); ++k) {
         _glyphs[k].pen.x -= shift;
-        if (k > split && (IsSpace(_glyphs[k - 1].codepoint) || utf8::IsCjk(_glyphs[k - 1].codepoint)))
+        if (k > split && (IsSpace(_glyphs[k - 1].codepoint) || utf8::IsCjk(_glyphs[k - 1].codepoint)) &&
+            !NoBreakBefore(_glyphs[k].codepoint))
           breakAt = int64_t(k);
       }
       penX -= shift;

@@ -4,10 +4,5 @@ namespace engine {
 
 ENGINE_COMPONENT(Button);
 
-bool Button::Press() {
-  if (!IsInteractable()) return false;
-  OnClick();
-  return true;
-}
 
 }  // namespace engine

@@ -12,10 +12,6 @@ class Button : public Selectable {
 
   static void reflect(Reflector& r) { Selectable::reflect(r); }
 
-  // Clicks the button now, as a finger would (tests, the pilot): false when it is not
-  // interactable (inactive, disabled, or a group forbids it).
-  bool Press();
-
   void OnClick() override { onClick.Invoke(); }
 };
 

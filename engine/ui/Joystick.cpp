@@ -12,12 +12,19 @@ ENGINE_COMPONENT(Joystick);
 glm::vec2 Joystick::Direction() const {
   if (!isActiveAndEnabled()) return {0, 0};
   if (_dragging) return _axes;
-  return keyboard ? KeyAxes() : glm::vec2(0);
+  return DeviceAxes();
 }
 
 bool Joystick::isHeld() const {
   if (!isActiveAndEnabled()) return false;
-  return _dragging || (keyboard && KeyAxes() != glm::vec2(0));
+  return _dragging || DeviceAxes() != glm::vec2(0);
+}
+
+glm::vec2 Joystick::DeviceAxes() const {
+  if (keyboard) {
+    if (const glm::vec2 keys = KeyAxes(); keys != glm::vec2(0)) return keys;
+  }
+  return controller ? Input::controllerStick() : glm::vec2(0);
 }
 
 glm::vec2 Joystick::KeyAxes() const {

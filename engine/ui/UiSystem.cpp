@@ -223,17 +223,46 @@ Button* UiSystem::FindButton(std::string_view path) {
   return go ? go->GetComponent<Button>() : nullptr;
 }
 
-bool UiSystem::Click(std::string_view path) {
+namespace {
+// A control a finger could press now at its centre: active, interactable and on top there.
+bool TappableAt(const UiSystem& ui, const GameObject& go, glm::vec2& screen) {
+  const Selectable* s = go.GetComponent<Selectable>();
+  if (!s || !s->enabled() || !s->IsInteractable()) return false;
+  UiPlacement at;
+  if (!ui.Locate(go, at)) return false;
+  screen = at.screenCenter();
+  return ui.Raycast(screen).selectable == s;
+}
+}  // namespace
+
+bool UiSystem::TapPoint(std::string_view path, glm::vec2& screen) {
   UiSystem* ui = Current();
   World* world = World::Current();
   GameObject* go = world ? world->Find(path) : nullptr;
-  if (!ui || !go) return false;
-  Selectable* s = go->GetComponent<Selectable>();
-  if (!s || !s->IsInteractable()) return false;
-  UiPlacement at;
-  if (!ui->Locate(*go, at)) return false;
-  if (ui->Raycast(at.screenCenter()).selectable != s) return false;
-  s->OnClick();
+  return ui && go && go->activeInHierarchy() && TappableAt(*ui, *go, screen);
+}
+
+GameObject* UiSystem::FindTappable(std::string_view name, glm::vec2& screen) {
+  UiSystem* ui = Current();
+  if (!ui) return nullptr;
+  GameObject* found = nullptr;
+  auto visit = [&](const GameObject& object, const UiNodeState&) {
+    glm::vec2 at;
+    // Later in the walk is drawn on top; the last match is the one a finger reaches.
+    if (object.name() == name && TappableAt(*ui, object, at)) {
+      found = const_cast<GameObject*>(&object);
+      screen = at;
+    }
+  };
+  ui->Walk(ui->screenSize(), visit);
+  return found;
+}
+
+bool UiSystem::Tap(std::string_view path) {
+  glm::vec2 at;
+  if (!TapPoint(path, at)) return false;
+  Input::InjectPointer(0, PointerAction::Down, at);
+  Input::InjectPointer(0, PointerAction::Up, at);
   return true;
 }
 

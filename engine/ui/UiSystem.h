@@ -63,12 +63,19 @@ class UiSystem final : public EngineModule, public UiDrawSource {
   // Where an object under a canvas sits on the current screen; false when it is under none.
   bool Locate(const GameObject& object, UiPlacement& out) const;
 
-  // By object path from a root ("Canvas/Home/BtnStart"), for tests and the autoplay pilot.
-  // Click presses the control as a finger on its centre would: false when there is no such
-  // active control, it is not interactable, or something on top (a cover, a popup) would take
-  // the press instead.
+  // By object path from a root ("Canvas/Home/BtnStart"), for tests and tools.
   static Button* FindButton(std::string_view path);
-  static bool Click(std::string_view path);
+  // Where a finger would tap the control at that path: the centre of its rectangle, in screen
+  // pixels. False when there is no such active control, it is not interactable, or something on
+  // top (a cover, a popup) would take the press there instead.
+  static bool TapPoint(std::string_view path, glm::vec2& screen);
+  // The same for the control of that object name anywhere in the shown interface (the top-most
+  // one when several carry the name); null when none is shown and tappable.
+  static GameObject* FindTappable(std::string_view name, glm::vec2& screen);
+  // Taps the control at that path the way a finger does: a press and a release on its centre,
+  // queued into Input, so the click happens at the next input moment like any other. False, and
+  // nothing queued, when TapPoint is false.
+  static bool Tap(std::string_view path);
 
   Selectable* pressed() const;
   InputField* focused() const;

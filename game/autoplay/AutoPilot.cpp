@@ -8,29 +8,24 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterBase.h"
-#include "game/racers/PlayerController.h"
 #include "game/racers/ScoreWin.h"
 #include "game/screens/CanvasManager.h"
-#include "game/support/Const.h"
 
 namespace kelvora {
 
 namespace {
-// The home screen's start button, by object path from the screen holder's canvas.
+// The controls the pilot taps, by object path from the screen holder's canvas.
 constexpr const char* kStartButton = "Canvas/PanelHome/BtnStart";
 // The privacy form of window mode: a person playing answers it before anything else.
 constexpr const char* kConsentAcceptButton = "Canvas/PanelConsent/Box/BtnAccept";
 // The end-of-level skin offer's decline button: a skin for watching an ad is no use to the pilot.
 constexpr const char* kDeclineSkinButton = "Canvas/PanelUnlockSkin/Box/BtnNoThanks";
-// Where the pilot's finger rests on the stick, and how far it pushes (the stick's full reach).
-constexpr glm::vec2 kStickOrigin{540, 1500};
-// Seconds after a decision before the pilot leaves the level itself, when no screen did.
-constexpr double kLeaveLevelAfter = 12;
+// A person waits this long (real seconds) to see a tap take before tapping again.
+constexpr double kTapCooldown = 1.0;
 }  // namespace
 
 AutoPilot::AutoPilot(engine::Runtime& runtime, Options options, ResultCallback onLevelEnded)
@@ -49,43 +44,17 @@ AutoPilot& AutoPilot::Install(engine::Runtime& runtime, Options options, ResultC
 }
 
 void AutoPilot::OnPhase(engine::FramePhase phase, engine::Runtime& runtime) {
-  if (phase == engine::FramePhase::PollInput) Tick(runtime);
+  // Before Input applies its queue: what the finger does now is seen this frame.
+  if (phase == engine::FramePhase::GatherInput) Tick(runtime);
 }
 
-void AutoPilot::EnsureJoystick(engine::Runtime& runtime) {
-  engine::World& world = runtime.world();
-  if (world.FindObjectOfType<engine::Joystick>(true)) return;
-  // The level has no on-screen stick yet: give the player one to look for, as a phone's screen
-  // would. Keys stay off so only the pilot's finger moves it.
-  engine::GameObject* go = world.CreateObject("AutoPilotStick");
-  auto* stick = go->AddComponent<engine::Joystick>();
-  stick->keyboard = false;
-}
-
-void AutoPilot::HoldStick(bool held, glm::vec2 direction) {
-  engine::Joystick* stick = _stick.get();
-  if (!stick) {
-    _dragging = false;
-    return;
-  }
-  if (!held) {
-    if (_dragging) stick->EndDrag();
-    _dragging = false;
-    return;
-  }
-  if (!_dragging || !stick->isDragging()) stick->BeginDrag(kStickOrigin, 1);
-  _dragging = true;
-  // Screen y runs down; the stick's vertical axis is up.
-  stick->Drag(kStickOrigin + glm::vec2(direction.x, -direction.y) * stick->radius);
-}
-
-void AutoPilot::PressStart(GameManager& gm) {
-  // The home screen's start button once the screens have one; a person presses it.
-  if (engine::UiSystem::FindButton(kStartButton)) {
-    engine::UiSystem::Click(kStartButton);
-    return;
-  }
-  gm.StartGame();
+bool AutoPilot::TapWhenShown(const char* path, double now) {
+  if (now - _lastTapAt < kTapCooldown) return false;
+  glm::vec2 at;
+  if (!engine::UiSystem::TapPoint(path, at)) return false;
+  if (!_finger.Tap(at)) return false;
+  _lastTapAt = now;
+  return true;
 }
 
 bool AutoPilot::ReadDecision(LevelResult& out) const {
@@ -116,27 +85,36 @@ bool AutoPilot::ReadDecision(LevelResult& out) const {
   return false;
 }
 
-void AutoPilot::ContinueAfterLevel(engine::Runtime& runtime) {
-  // The end of the level reloads the main scene by itself; should nothing do so, leave it the
-  // way the overlay's home button would.
-  runtime.world().LoadScene(Const::SCENE_MAIN);
+void AutoPilot::GiveUp(engine::Runtime& runtime, const std::string& why) {
+  engine::Log::Error("autoplay: " + why + "; giving up");
+  _failed = true;
+  _failure = why;
+  _finger.Release();
+  _phase = Phase::Decided;
+  runtime.Quit();
 }
 
 void AutoPilot::Tick(engine::Runtime& runtime) {
+  if (_failed || runtime.quitRequested()) return;
   const double now = runtime.time().time;
-  if (engine::UiSystem::FindButton(kConsentAcceptButton)) engine::UiSystem::Click(kConsentAcceptButton);
+  const double real = runtime.time().unscaledTime;
+  TapWhenShown(kConsentAcceptButton, real);
+
   GameManager* gm = GameManager::ins.get();
   if (gm && gm != _level.get()) {
     // A new level run: a fresh scene.
     _level = gm;
     _phase = Phase::WaitingForLevel;
     _steering.Reset();
-    _stick.reset();
-    _dragging = false;
-    EnsureJoystick(runtime);
+    _finger.Release();
+  }
+  if (_phase != Phase::Racing && real - _waitingSince > _options.maxWaitSeconds) {
+    GiveUp(runtime, "no level to play within " + std::to_string(int(_options.maxWaitSeconds)) +
+                        " s (is the network reachable?)");
+    return;
   }
   if (!gm) {
-    HoldStick(false, {});
+    _finger.Release();
     return;
   }
 
@@ -160,46 +138,37 @@ void AutoPilot::Tick(engine::Runtime& runtime) {
         for (CharacterBase* r : racers)
           if (r != gm->player.get()) _bots.emplace_back(r);
       } else if (now - _readySince >= _options.startDelay) {
-        PressStart(*gm);
+        TapWhenShown(kStartButton, real);
       }
       break;
     case Phase::Racing: {
-      if (!_stick) {
-        if (auto* player = dynamic_cast<PlayerController*>(gm->player.get())) _stick = player->joystick;
-      }
       glm::vec2 direction(0);
-      const bool held = _steering.Decide(runtime.time().deltaTime, direction);
-      HoldStick(held, direction);
+      if (_steering.Decide(runtime.time().deltaTime, direction)) _finger.Hold(direction);
+      else _finger.Release();
       LevelResult result;
       if (ReadDecision(result)) {
-        HoldStick(false, {});
+        _finger.Release();
         result.level = _raceLevel;
         result.game_seconds = now - _raceStartTime;
         result.frames = runtime.time().frameCount - _raceStartFrame;
         if (DataManager* data = DataManager::ins.get()) result.coins = data->playerData.coinCollected;
         _phase = Phase::Decided;
-        _decidedAt = now;
+        _waitingSince = real;
         ++_levelsEnded;
         if (_onLevelEnded) _onLevelEnded(result);
         if (_options.levels > 0 && _levelsEnded >= _options.levels) runtime.Quit();
       } else if (now - _raceStartTime > _options.maxRaceSeconds) {
-        engine::Log::Error("autoplay: level index " + std::to_string(_raceLevel) + " was not decided within " +
-                           std::to_string(int(_options.maxRaceSeconds)) + " s of game time; giving up");
-        _failed = true;
-        HoldStick(false, {});
-        runtime.Quit();
-        _phase = Phase::Decided;
+        GiveUp(runtime, "level index " + std::to_string(_raceLevel) + " was not decided within " +
+                            std::to_string(int(_options.maxRaceSeconds)) + " s of game time");
       }
       break;
     }
     case Phase::Decided:
-      if (engine::UiSystem::FindButton(kDeclineSkinButton)) engine::UiSystem::Click(kDeclineSkinButton);
-      if (now - _decidedAt > kLeaveLevelAfter && !runtime.quitRequested()) {
-        _decidedAt = now;
-        ContinueAfterLevel(runtime);
-      }
+      // The end of the level reloads the main scene by itself; the offer is declined on the way.
+      TapWhenShown(kDeclineSkinButton, real);
       break;
   }
+  if (_phase == Phase::Racing) _waitingSince = real;
 }
 
 }  // namespace kelvora

@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/World.h"
 #include "services/ServiceHub.h"
-#include "services/consent/LocalConsentService.h"
 
 namespace kelvora {
 
@@ -36,16 +35,14 @@ void ConsentManager::InitConsent(std::function<void()> callback, std::function<v
 }
 
 void ConsentManager::ConnectForm() {
-  auto* local = dynamic_cast<services::LocalConsentService*>(&services::ServiceHub::Current().consent());
-  if (!local) return;
-  const bool someoneToAsk = !gameObject()->world().runtime().headless() || askWhenHeadless;
+  const bool someoneToAsk = gameObject()->world().runtime().config().interactive || askWhenHeadless;
   if (!someoneToAsk) return;
   if (!form) {
     engine::Log::Error("ConsentManager '" + name() + "': form is not set; the consent form cannot be shown");
     return;
   }
   engine::Ref<ConsentForm> panel = form;
-  local->SetFormPresenter([panel](std::function<void(bool)> answer) {
+  services::ServiceHub::Current().consent().SetFormPresenter([panel](std::function<void(bool)> answer) {
     if (panel) {
       panel->Show(std::move(answer));
       return;

@@ -30,9 +30,9 @@ class ConsentManager : public engine::Component {
   // Set with the scene: attach debug settings (geography and test devices) to the request.
   bool _isDebug = false;
   std::vector<std::string> _testDeviceIds;
-  // The form the desktop consent service shows. A headless run has no one to answer it, so
-  // there the service goes without a form (ads allowed for the run, nothing remembered) unless
-  // askWhenHeadless is set (tests, a pilot that answers).
+  // The form the desktop consent service shows. A run with no one to answer it (plain headless)
+  // goes without a form (ads allowed for the run, nothing remembered) unless askWhenHeadless is
+  // set (tests); window runs and replays of them are interactive and show it.
   engine::Ref<ConsentForm> form;
   bool askWhenHeadless = false;
 

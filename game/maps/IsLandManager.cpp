@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Transform.h"
 
 namespace kelvora {
 
@@ -21,6 +23,20 @@ int IsLandManager::DistinctWaypointCount() const {
   }
   return count;
 }
+
+namespace {
+engine::GameObject* FindTagged(const engine::Transform& node, std::string_view tag) {
+  for (engine::Transform* child : node.children()) {
+    engine::GameObject* go = child->gameObject();
+    if (!go->activeSelf()) continue;
+    if (go->CompareTag(tag)) return go;
+    if (engine::GameObject* found = FindTagged(*child, tag)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+engine::GameObject* IsLandManager::FindFinish() const { return FindTagged(*transform(), "EndGame"); }
 
 void IsLandManager::DrawWaypoints(int numNode, std::vector<glm::vec3>& out) const {
   const int available = DistinctWaypointCount();

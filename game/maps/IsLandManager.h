@@ -48,6 +48,9 @@ class IsLandManager : public engine::Component {
 
   // Distinct live waypoints: the most that one path can visit.
   int DistinctWaypointCount() const;
+  // The end island's finish: the first active object below the island tagged "EndGame", or
+  // null (every other island).
+  engine::GameObject* FindFinish() const;
 
  private:
   // Appends numNode distinct waypoints drawn uniformly at random. More than the island holds

@@ -143,7 +143,11 @@ void AIPlayer::SetOff() {
 void AIPlayer::MoveAI(float delay) {
   if (isBlockControl) return;
   Bridge* c = Connector();
-  if (!c || !_mainIsland) return;
+  if (!_mainIsland) return;
+  if (!c) {
+    WalkToFinish(delay);
+    return;
+  }
   if (anim) anim->SetFloat("slide_stage", RandomSlideStage());
 
   const glm::vec3 entrance = c->transform()->position() - kForward;
@@ -170,6 +174,24 @@ void AIPlayer::MoveAI(float delay) {
                                               c->endPos->transform()->position() + kPastFarEnd * kForward};
         StartRoute(across, speed, engine::PathType::Linear).OnComplete([this] { RefreshMove(0); });
       });
+}
+
+void AIPlayer::WalkToFinish(float delay) {
+  // A plain crossing's walk ends on the finish line, but a ride puts the bot down short of it
+  // (the elevator's walk-out stops 4.5 m before it). Without this walk such a bot would stand
+  // there for the rest of the race and the level could not be lost. Every other island has a
+  // crossing to head for and no finish, so this changes nothing there.
+  engine::GameObject* finish = _mainIsland->FindFinish();
+  if (!finish) return;
+  const glm::vec3 at = transform()->position();
+  const float line = finish->transform()->position().z;
+  if (at.z >= line) return;
+  const std::array<glm::vec3, 2> route{at, glm::vec3(at.x, at.y, line)};
+  Timer::Schedule(this, delay, [this] { SetOff(); });
+  _buffSpeed = CheckPlayerBehind() ? kBehindSpeedFactor : 1;
+  StartRoute(route, _curSpeed * _buffSpeed, engine::PathType::Linear)
+      .SetDelay(delay)
+      .OnComplete([this] { _stage = CharacterStage::Idle; });
 }
 
 void AIPlayer::Update() {

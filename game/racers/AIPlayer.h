@@ -54,7 +54,8 @@ class AIPlayer : public CharacterBase {
   // Plans the next move after `delay` seconds: the island loop, or the walk back to the
   // entrance when the bot stands on a crossing. Nothing while a crossing carries the bot.
   void RefreshMove(float delay);
-  // The island loop: a few waypoints, then the lane's crossing.
+  // The island loop: a few waypoints, then the lane's crossing; on the end island, the walk to
+  // the finish.
   void MoveAI(float delay);
 
   void ResetMove() override { RefreshMove(0); }
@@ -73,6 +74,8 @@ class AIPlayer : public CharacterBase {
   float CrossingSpeed(const Bridge& c) const;
   // The lane's connector crossing leaving the current island, or null.
   Bridge* Connector() const;
+  // On the end island, where no crossing leaves: straight along the lane to the finish line.
+  void WalkToFinish(float delay);
   // After the start delay of MoveAI: set off running.
   void SetOff();
   void OnStandUp();

@@ -7,6 +7,7 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/SoundController.h"
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"
@@ -371,7 +372,7 @@ engine::Routine CharacterBase::ie_GetScoreSnow() {
   }
   SnowballPause();
   if (_kickCarrier) engine::Tween::KillAll(_kickCarrier.get());
-  // The win jingle belongs here; the sound switchboard has no clips to play yet.
+  if (SoundController* sound = SoundController::ins.get()) SoundController::PlaySoundOneShot(sound->win);
 
   const int zone = ScoreWin::score;
   GameManager* gm = GameManager::ins.get();

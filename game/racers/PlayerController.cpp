@@ -51,6 +51,7 @@ void PlayerController::reflect(engine::Reflector& r) {
   r.field("fx_Booster_Local", &PlayerController::fx_Booster_Local);
   r.field("posCheckMove", &PlayerController::posCheckMove);
   r.field("maskCheckMove", &PlayerController::maskCheckMove);
+  r.field("audio_Walk", &PlayerController::audio_Walk);
   r.field("_moveRotate", &PlayerController::_moveRotate);
   r.field("isCanMove", &PlayerController::isCanMove);
   r.field("iceMoveId", &PlayerController::iceMoveId);
@@ -155,6 +156,14 @@ bool PlayerController::StickHeld() const {
   return joystick && joystick->isHeld();
 }
 
+void PlayerController::MuteWalk(bool muted) {
+  engine::AudioSource* walk = audio_Walk.get();
+  if (!walk) return;
+  walk->setMute(muted);
+  // The loop starts with the first step heard, so a run with sound off never plays it.
+  if (!muted && !walk->isPlaying()) walk->Play();
+}
+
 bool PlayerController::GroundBelow(const glm::vec3& from) const {
   return engine::Physics::Raycast(from, {0, -1, 0}, kProbeDistance, _groundMask);
 }
@@ -189,8 +198,11 @@ void PlayerController::Update() {
   PlaceSkin();
 
   GameManager* gm = GameManager::ins.get();
-  if (!gm || isBlockControl || !gm->isGamePlaying) return;
-  if (_stage == CharacterStage::Die) return;
+  // No step is taken below these returns, so no footsteps either.
+  if (!gm || isBlockControl || !gm->isGamePlaying || _stage == CharacterStage::Die) {
+    MuteWalk(true);
+    return;
+  }
   if (!transRotate || !posCheckMove || !objSnow) return;
 
   const float dt = engine::Time::deltaTime();
@@ -209,6 +221,7 @@ void PlayerController::Update() {
   }
 
   if (!StickHeld()) {
+    MuteWalk(true);
     if (onIce) {
       if (_isInBridge) {
         // Letting go on an automatic ice crossing turns the racer round: the glide carries it back.
@@ -273,6 +286,8 @@ void PlayerController::Update() {
     if ((_moveDirection.x < 0 && _onL) || (_moveDirection.x > 0 && _onR)) _moveDirection.x = 0;
   }
   if (_isInBridge) _moveDirection = _moveRotate == 0 ? glm::vec3(0, 0, 1) : glm::vec3(0, 0, -1);
+  const SoundController* sound = SoundController::ins.get();
+  MuteWalk(!sound || !sound->OnSound);
 
   _disMove = _moveDirection * dt * _curSpeed;
   const glm::vec3 step = isBooster ? _disMove * kBoostStep : _disMove;

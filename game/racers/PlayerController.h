@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
@@ -39,6 +40,8 @@ class PlayerController : public CharacterBase {
   engine::Ref<engine::Transform> posCheckMove;
   // Names of the layers that count as ground for the probe (assets/config/layers.json).
   std::vector<std::string> maskCheckMove;
+  // Looping footsteps; muted while the racer takes no step and while sound is off.
+  engine::Ref<engine::AudioSource> audio_Walk;
 
   glm::vec3 _moveDirection{0};  // unit step direction of this frame
   float _moveRotate = 0;        // the facing: yaw of transRotate, degrees
@@ -106,6 +109,7 @@ class PlayerController : public CharacterBase {
   void UpdateTrail();
   void PlaceSkin();
   bool StickHeld() const;
+  void MuteWalk(bool muted);
 
   uint32_t _groundMask = 0;
 };

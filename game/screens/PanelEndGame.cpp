@@ -47,10 +47,26 @@ void PanelEndGame::Lose(CharacterBase* character) {
   }
   engine::Transform* cam = camera->transform();
   cam->SetParent(nullptr, true);
+  // The camera flies into the winner's camera point, turning as it goes, so it ends up looking
+  // at the winner from where the racer's template frames it. It homes in on the point as it is
+  // each step: the winner may still take a step or two past the line. Kept rotation would leave
+  // the gameplay camera's steep downward look, which from beside a racer sees only the ground.
+  const glm::vec3 fromPosition = cam->position();
+  const glm::quat fromRotation = cam->rotation();
+  engine::Ref<engine::Transform> camRef(cam);
+  engine::Ref<engine::Transform> point(target);
   engine::Ref<PanelEndGame> self(this);
-  engine::Tween::Move(cam, target->position(), kCameraMoveSeconds).OnComplete([self] {
-    if (self) self->PoseWinner();
-  });
+  engine::Tween::To([] { return 0.0f; },
+                    [camRef, point, fromPosition, fromRotation](float t) {
+                      if (!camRef || !point) return;
+                      camRef->setPosition(glm::mix(fromPosition, point->position(), t));
+                      camRef->setRotation(glm::slerp(fromRotation, point->rotation(), t));
+                    },
+                    1.0f, kCameraMoveSeconds)
+      .SetTarget(camera->gameObject())
+      .OnComplete([self] {
+        if (self) self->PoseWinner();
+      });
 }
 
 void PanelEndGame::PoseWinner() {

@@ -14,8 +14,8 @@ class CharacterBase;
 //   (before anything that can be cancelled), the ad notice may be raised, and after a win that
 //   makes the new index odd a skin not yet owned is offered; then the main scene is reloaded.
 // - A bot won: it shows a fun emote, the race stops, the camera flies to the bot's camera point
-//   in 1.5 s, the bot poses ("stage" 11), and 2 s later the ad notice may be raised and the main
-//   scene is reloaded.
+//   (its transCam: position and rotation) in 1.5 s, the bot turns to face it and poses ("stage"
+//   11), and 2 s later the ad notice may be raised and the main scene is reloaded.
 // The object stays hidden; Setup is called on it as it is.
 class PanelEndGame : public engine::Component {
  public:

@@ -6,13 +6,14 @@
 #include "engine/scene/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
+#include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/level/GameManager.h"
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
-#include "game/screens/Labels.h"
+#include "game/lang/GameLanguage.h"
 
 namespace kelvora {
 
@@ -47,11 +48,12 @@ void Panel_Home::OnEnable() {
 
 void Panel_Home::RefreshCounters() {
   // The stored level, not the level controller's: the home screen may open before it reads it.
-  if (txtLevel) txtLevel->setText(Labels::Get("home.level") + std::to_string(StoredKeys::GetInt(StoredKeys::LEVEL) + 1));
+  if (txtLevel) txtLevel->setText(GameLanguage::Get("home.level") + std::to_string(StoredKeys::GetInt(StoredKeys::LEVEL) + 1));
   if (txtGold) txtGold->setText(DataManager::ins ? std::to_string(DataManager::ins->playerData.coinCollected) : "0");
 }
 
 void Panel_Home::Tap() {
+  if (SoundController* sound = SoundController::ins.get()) sound->UI_Click();
   if (VibrationsManager* vibration = VibrationsManager::instance.get()) vibration->TriggerLightImpact();
 }
 

@@ -13,7 +13,7 @@
 #include "game/profile/DataManager.h"
 #include "game/profile/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
-#include "game/screens/Labels.h"
+#include "game/lang/GameLanguage.h"
 #include "game/screens/SwitchScene.h"
 #include "game/support/Const.h"
 
@@ -25,7 +25,7 @@ void Panel_Loading::OnEnable() {
   isLoadingDone = false;
   // Multi-touch needs no switching off: the interface follows the primary pointer only. The
   // panel is shown by being enabled.
-  if (txtLoading) txtLoading->setText(Labels::Get("loading.1"));
+  if (txtLoading) txtLoading->setText(GameLanguage::Get("loading.1"));
   SetFill(0);
   StartRoutine(ie_Loading());
   StartRoutine(ie_LoadingText());
@@ -42,9 +42,9 @@ void Panel_Loading::SetFill(float amount) {
 }
 
 engine::Routine Panel_Loading::ie_LoadingText() {
-  const std::string& one = Labels::Get("loading.1");
-  const std::string& two = Labels::Get("loading.2");
-  const std::string& three = Labels::Get("loading.3");
+  const std::string one = GameLanguage::Get("loading.1");
+  const std::string two = GameLanguage::Get("loading.2");
+  const std::string three = GameLanguage::Get("loading.3");
   for (;;) {
     for (const std::string* text : {&one, &two, &three}) {
       if (txtLoading) txtLoading->setText(*text);

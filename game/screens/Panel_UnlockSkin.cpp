@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/foundation/Timer.h"
-#include "game/screens/Labels.h"
+#include "game/lang/GameLanguage.h"
 
 namespace kelvora {
 
@@ -24,7 +24,7 @@ void Panel_UnlockSkin::OnShow(std::function<void()> c, PlayerSkin skin) {
   Bind();
   _action = std::move(c);
   skinId = skin;
-  if (txtSkin) txtSkin->setText(Labels::Get("unlock.skin") + std::to_string(int(skin)));
+  if (txtSkin) txtSkin->setText(GameLanguage::Get("unlock.skin") + std::to_string(int(skin)));
   gameObject()->SetActive(true);
   if (objNoThanks) {
     objNoThanks->SetActive(false);

@@ -5,7 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
 #include "game/screens/CanvasManager.h"
-#include "game/screens/Labels.h"
+#include "game/lang/GameLanguage.h"
 #include "game/screens/SwitchScene.h"
 
 namespace kelvora {
@@ -18,7 +18,7 @@ void panelInGame::Awake() {
 
 void panelInGame::Open() {
   const int level = GameManager::ins ? GameManager::ins->level : 0;
-  if (txtLevel) txtLevel->setText(Labels::Get("ingame.level") + std::to_string(level + 1));
+  if (txtLevel) txtLevel->setText(GameLanguage::Get("ingame.level") + std::to_string(level + 1));
   gameObject()->SetActive(true);
 }
 

@@ -28,6 +28,12 @@ class IConsentService : public Service {
   virtual void LoadAndShowFormIfRequired(std::function<void(const ConsentError&)> done) = 0;
   // Whether ads may be requested under the consent given.
   virtual bool CanRequestAds() const = 0;
+
+  // Who shows the form when the service itself has no screen to draw on (the desktop's): the
+  // presenter is handed an answer callback and calls it once with the player's choice. A service
+  // whose platform draws its own form ignores it.
+  using FormPresenter = std::function<void(std::function<void(bool canRequestAds)> answer)>;
+  virtual void SetFormPresenter(FormPresenter presenter) {}
 };
 
 }  // namespace services

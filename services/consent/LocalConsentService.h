@@ -14,12 +14,9 @@ namespace services {
 // and nothing is remembered. An unreadable file is reported and asked again.
 class LocalConsentService final : public IConsentService {
  public:
-  // Shows the form and calls `answer` with the player's choice (true: ads allowed).
-  using FormPresenter = std::function<void(std::function<void(bool canRequestAds)> answer)>;
-
   LocalConsentService(engine::MainThreadQueue& queue, std::string filePath);
 
-  void SetFormPresenter(FormPresenter presenter) { _presenter = std::move(presenter); }
+  void SetFormPresenter(FormPresenter presenter) override { _presenter = std::move(presenter); }
   void RequestInfoUpdate(const ConsentRequest& request, std::function<void(const ConsentError&)> done) override;
   void LoadAndShowFormIfRequired(std::function<void(const ConsentError&)> done) override;
   bool CanRequestAds() const override { return _canRequestAds; }

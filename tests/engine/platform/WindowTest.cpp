@@ -12,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine {
@@ -98,6 +100,56 @@ TEST_F(WindowTest, MouseAndKeysReachInputInTheSameFrame) {
   rt.Frame();
   EXPECT_TRUE(Input::pointerUp());
   EXPECT_TRUE(Input::GetKeyUp(Key::A));
+}
+
+// The UI reads the pointer after the window's events of the frame are in: a click and typing
+// arrive in the frame they happen, each seen once.
+TEST_F(WindowTest, AClickAndTypingReachTheUiInTheFrameTheyHappen) {
+  if (!Open()) return;
+  ASSERT_TRUE(rt.world().LoadSceneFromJson("Ui", R"({"name": "Ui", "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [200, 400]}], "children": [
+      {"name": "Btn", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image"}, {"type": "Button"}]},
+      {"name": "Field", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]},
+        {"type": "Image"}, {"type": "InputField", "textComponent": "Value"}],
+       "children": [{"name": "Value", "components": [{"type": "Text"}]}]}]}]})"));
+  int clicks = 0;
+  rt.world().Find("Canvas/Btn")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  auto* field = rt.world().Find("Canvas/Field")->GetComponent<InputField>();
+  rt.Frame();
+  const auto click = [&](int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    Push(e);
+  };
+  click(100, 50);
+  rt.Frame();
+  EXPECT_EQ(clicks, 1) << "the click lands in the frame it happened";
+  rt.Frame();
+  EXPECT_EQ(clicks, 1) << "and only once";
+
+  click(100, 300);  // focus the field
+  rt.Frame();
+  ASSERT_TRUE(field->isFocused());
+  for (const char* typed : {"a", "b"}) {
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, typed, sizeof t.text.text);
+    Push(t);
+  }
+  PushKey(SDL_SCANCODE_BACKSPACE, true);
+  rt.Frame();
+  PushKey(SDL_SCANCODE_BACKSPACE, false);
+  rt.Frame();
+  rt.Frame();
+  EXPECT_EQ(field->text, "a") << "two letters typed, one taken back, each seen once";
 }
 
 TEST_F(WindowTest, FocusLossPausesOnceAndReturnResumes) {

@@ -84,6 +84,22 @@ TEST(TextLayoutTest, WordsWiderThanTheBoxAndCjkTextBreakBetweenCharacters) {
   }
 }
 
+// Full stops, commas and closing marks never start a line: they go down with the character
+// before them, at every width that holds two characters.
+TEST(TextLayoutTest, CjkClosingMarksStayWithTheCharacterBefore) {
+  const std::string text = "広告のおかげで無料です。広告パートナーがこの端末のデータを使って、表示します！";
+  for (float width = 100; width <= 700; width += 7) {  // at least two characters a line
+    TextLayout layout;
+    layout.Build(text, {&Sans(), 36, TextAlignment::UpperLeft, true}, {width, 1000});
+    for (const std::string& line : Lines(layout)) {
+      size_t at = 0;
+      const uint32_t first = utf8::Next(line, at);
+      EXPECT_TRUE(first != 0x3002 && first != 0x3001 && first != 0xFF01 && first != 0x30FC)
+          << "width " << width << ": line starts with a closing mark: " << line;
+    }
+  }
+}
+
 TEST(TextLayoutTest, AlignmentPlacesTheBlockInTheBox) {
   const glm::vec2 box(600, 300);
   TextLayout probe;

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "tests/support/TapControl.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -161,23 +162,23 @@ TEST_F(UiSystemTest, PointerClicksOnlyOnPressAndReleaseInsideAnInteractableButto
 }
 
 TEST_F(UiSystemTest, ClickByPathActsLikeAFingerOnTheButton) {
-  EXPECT_TRUE(UiSystem::Click("Canvas/Home/BtnStart"));
+  EXPECT_TRUE(TapControl("Canvas/Home/BtnStart"));
   EXPECT_EQ(clicks, 1);
-  EXPECT_FALSE(UiSystem::Click("Canvas/Home/BtnShop"));   // not interactable
-  EXPECT_FALSE(UiSystem::Click("Canvas/Home/Missing"));   // no such object
+  EXPECT_FALSE(TapControl("Canvas/Home/BtnShop"));   // not interactable
+  EXPECT_FALSE(TapControl("Canvas/Home/Missing"));   // no such object
   EXPECT_EQ(UiSystem::FindButton("Canvas/Home/Missing"), nullptr);
 
   // A group that is not interactable disables every control below it.
   auto* group = rt.world().Find("Canvas/Home")->AddComponent<CanvasGroup>();
   group->interactable = false;
-  EXPECT_FALSE(UiSystem::Click("Canvas/Home/BtnStart"));
+  EXPECT_FALSE(TapControl("Canvas/Home/BtnStart"));
   Tap(kStart);
   EXPECT_EQ(clicks, 1);
   group->interactable = true;
 
   // An inactive panel's button cannot be clicked.
   rt.world().Find("Canvas/Home")->SetActive(false);
-  EXPECT_FALSE(UiSystem::Click("Canvas/Home/BtnStart"));
+  EXPECT_FALSE(TapControl("Canvas/Home/BtnStart"));
   EXPECT_EQ(clicks, 1);
 }
 
@@ -186,7 +187,7 @@ TEST_F(UiSystemTest, ABlockingCoverStopsPressesEvenWhenInvisible) {
   auto* group = cover->GetComponent<CanvasGroup>();
   cover->SetActive(true);  // opacity 0, blocking: the scene switch's first moment
 
-  EXPECT_FALSE(UiSystem::Click("Canvas/Home/BtnStart"));
+  EXPECT_FALSE(TapControl("Canvas/Home/BtnStart"));
   Tap(kStart);
   Tap(kEmpty);
   EXPECT_EQ(clicks, 0);
@@ -196,7 +197,7 @@ TEST_F(UiSystemTest, ABlockingCoverStopsPressesEvenWhenInvisible) {
   group->blocksRaycasts = false;
   Tap(kStart);
   EXPECT_EQ(clicks, 1);
-  EXPECT_TRUE(UiSystem::Click("Canvas/Home/BtnStart"));
+  EXPECT_TRUE(TapControl("Canvas/Home/BtnStart"));
   EXPECT_EQ(clicks, 2);
 }
 
@@ -332,7 +333,7 @@ TEST_F(UiSystemTest, ToggleFlipsAndShowsItsTick) {
   std::vector<bool> heard;
   toggle->onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
   EXPECT_TRUE(tick->enabled());
-  EXPECT_TRUE(UiSystem::Click("Canvas/Home/Music"));
+  EXPECT_TRUE(TapControl("Canvas/Home/Music"));
   EXPECT_FALSE(toggle->isOn);
   EXPECT_FALSE(tick->enabled());
   Tap({840, 960});
@@ -366,16 +367,16 @@ TEST_F(UiSystemTest, CanvasWithTheHigherSortingOrderIsOnTop) {
   popup->AddComponent<Image>();
   canvas->sortingOrder = -1;  // below the home canvas (order 0): the button still takes presses
   EXPECT_EQ(UiSystem::Current()->Raycast(kStart).object->name(), "BtnStart");
-  EXPECT_TRUE(UiSystem::Click("Canvas/Home/BtnStart"));
+  EXPECT_TRUE(TapControl("Canvas/Home/BtnStart"));
   canvas->sortingOrder = 1;
   EXPECT_EQ(UiSystem::Current()->Raycast(kStart).object, popup);
-  EXPECT_FALSE(UiSystem::Click("Canvas/Home/BtnStart"));
+  EXPECT_FALSE(TapControl("Canvas/Home/BtnStart"));
   // Drawn last as well.
   const UiDrawList& list = *UiSystem::Current()->BuildUiDrawList(1080, 1920);
   ASSERT_GE(list.vertices.size(), 6u);
   EXPECT_EQ(list.vertices.back().shape, glm::vec3(540, 960, 0));
   popup->SetActive(false);
-  EXPECT_TRUE(UiSystem::Click("Canvas/Home/BtnStart"));
+  EXPECT_TRUE(TapControl("Canvas/Home/BtnStart"));
   EXPECT_EQ(clicks, 2);
 }
 

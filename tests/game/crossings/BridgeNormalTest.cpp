@@ -23,14 +23,12 @@ class NormalCrossing : public RacerFixture {
     ASSERT_TRUE(RunUntil([&] { return player->_isInBridge; }));
   }
 
-  // The other lanes' crossings out of island 0 never noticed anything.
+  // The other lanes' crossings out of island 0 never took the player (their bots use them).
   void ExpectOtherLanesUntouched() {
     for (int lane = 1; lane < MapManager::ins->numPlayer; ++lane) {
       Bridge_Normal* other = Crossing(0, lane);
       ASSERT_TRUE(other);
-      EXPECT_FALSE(other->_isTrigger) << "lane " << lane;
-      EXPECT_FLOAT_EQ(other->curScale, 0) << "lane " << lane;
-      EXPECT_FALSE(other->_characterConnect) << "lane " << lane;
+      EXPECT_NE(other->_characterConnect.get(), player) << "lane " << lane;
     }
   }
 };
@@ -143,12 +141,13 @@ TEST_F(NormalCrossing, ABotLanesDeckLeavesTheGroundLayerAfterASecond) {
   EXPECT_EQ(mine->transform()->GetChild(0)->gameObject()->layer(), ground);
 }
 
-// Reads the trace lines of one kind.
-std::vector<std::string> TraceLines(const std::string& path, const std::string& ev) {
+// Reads the trace lines of one kind about the player (lane 0).
+std::vector<std::string> PlayerTraceLines(const std::string& path, const std::string& ev) {
   std::ifstream in(path);
   std::vector<std::string> out;
   for (std::string line; std::getline(in, line);)
-    if (line.find("\"ev\":\"" + ev + "\"") != std::string::npos) out.push_back(line);
+    if (line.find("\"ev\":\"" + ev + "\"") != std::string::npos && line.find("\"racer\":0") != std::string::npos)
+      out.push_back(line);
   return out;
 }
 
@@ -164,12 +163,14 @@ TEST_F(NormalCrossing, WritesStageAndBallBreakTraceRecords) {
   ASSERT_TRUE(RunUntil([&] { return player->curStage == 1; }));
   engine::Trace::Close();
 
-  const auto stages = TraceLines(path, "stage");
+  const auto stages = PlayerTraceLines(path, "stage");
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_NE(stages[0].find("\"racer\":0"), std::string::npos) << stages[0];
   EXPECT_NE(stages[0].find("\"stage\":1"), std::string::npos) << stages[0];
-  const auto breaks = TraceLines(path, "ball_break");
-  ASSERT_EQ(breaks.size(), 1u);
+  // One break where the deck ran out of snow; a bot that knocks the player down on the island
+  // breaks the ball as well, with its own hit record.
+  const auto breaks = PlayerTraceLines(path, "ball_break");
+  ASSERT_EQ(breaks.size(), 1u + PlayerTraceLines(path, "hit").size());
   EXPECT_NE(breaks[0].find("\"racer\":0"), std::string::npos) << breaks[0];
   EXPECT_NE(breaks[0].find("\"size\":"), std::string::npos) << breaks[0];
   std::filesystem::remove(path);

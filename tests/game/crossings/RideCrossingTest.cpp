@@ -5,6 +5,7 @@
 #include "game/crossings/Bridge_Elevator.h"
 #include "game/crossings/Bridge_IceLand.h"
 #include "game/crossings/Bridge_Ray.h"
+#include "game/maps/IsLandManager.h"
 #include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {
@@ -277,6 +278,40 @@ TEST_F(Elevator, PutsABotDownOnTheNextIslandToLoopItFromThere) {
   EXPECT_FALSE(bot->isBlockControl);
   EXPECT_EQ(bot->curStage, 1);
   EXPECT_GT(engine::Tween::CountOf(bot->gameObject()), 0);
+}
+
+// A first level whose last gap ends with an elevator: it carries the bots up onto the end
+// island, short of the finish line. The player stands still, so a bot must win the level.
+class LastElevator : public RaceFixture {
+ protected:
+  std::string Plan() const override {
+    return R"({"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": "Normal"},
+        {"typeElement": "Bridge", "typeBridge": "Elevator"})";
+  }
+};
+
+TEST_F(LastElevator, PutsBotsDownShortOfTheFinishAndTheyWalkOnToWin) {
+  StartRace();
+  const int endStage = int(MapManager::ins->listIsland.size()) - 1;
+  engine::GameObject* finish = EndIsland()->FindFinish();
+  ASSERT_TRUE(finish);
+  // The first bot that its elevator puts down on the end island.
+  AIPlayer* first = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (AIPlayer* b : bots)
+          if (b->curStage == endStage && !b->isBlockControl) first = b;
+        return first != nullptr;
+      },
+      Frames(150)))
+      << "no bot rode its elevator";
+  EXPECT_LT(first->transform()->position().z, finish->transform()->position().z - 2)
+      << "the ride ends short of the finish";
+
+  // Walking on at its level's pace it crosses the line in well under two seconds.
+  ASSERT_TRUE(RunUntil([&] { return first->_isEndGame; }, Frames(2))) << "the bot stands short of the finish";
+  EXPECT_FALSE(GameManager::ins->isGamePlaying) << "the race is decided";
+  EXPECT_EQ(rt.settings().GetInt(GameManager::LEVEL_KEY, -1), 0) << "a loss: the level is played again";
 }
 
 }  // namespace

@@ -9,11 +9,19 @@
 namespace kelvora::test {
 namespace {
 
-// Pushes the stick the way the UI system does, to a heading in degrees (0 up, 90 right).
-void PushStick(engine::Joystick* stick, float degrees) {
+// A thumb on the play area pushes the scene's stick to a heading in degrees (0 up, 90 right):
+// down this frame (the stick centres there), pushed from the next frame on, which the caller
+// runs. Lifted by LiftStick.
+constexpr glm::vec2 kThumb{270, 690};
+void PushStick(engine::Runtime& rt, float degrees) {
   const float a = glm::radians(degrees);
-  stick->BeginDrag({500, 500}, 1);
-  stick->Drag(glm::vec2(500, 500) + glm::vec2(std::sin(a), -std::cos(a)) * stick->radius);
+  engine::Input::InjectPointer(1, engine::PointerAction::Down, kThumb);
+  rt.Frame();
+  engine::Input::InjectPointer(1, engine::PointerAction::Move, kThumb + glm::vec2(std::sin(a), -std::cos(a)) * 150.0f);
+}
+void LiftStick(engine::Runtime& rt) {
+  engine::Input::InjectPointer(1, engine::PointerAction::Up, kThumb);
+  rt.Frame();
 }
 
 TEST_F(RacerFixture, BallGrowsWithRunningTimeAndStopsAtMaxScale) {
@@ -62,8 +70,8 @@ TEST_F(RacerFixture, NoGrowthOnACrossingAndABotBehindThePlayerGrowsTwiceAsFast) 
 }
 
 TEST_F(RacerFixture, OnAnIslandTheFacingClosesFifteenPercentOfTheGapEachFrame) {
+  PushStick(rt, 0);
   player->_moveRotate = 90;
-  PushStick(stick, 0);
   float expected = 90;
   for (int i = 0; i < 5; ++i) {
     rt.Frame();
@@ -72,11 +80,12 @@ TEST_F(RacerFixture, OnAnIslandTheFacingClosesFifteenPercentOfTheGapEachFrame) {
   }
   EXPECT_NEAR(player->transRotate->localEulerAngles().y, expected, 1e-3f);
   // The short way round: from 10 toward 350 turns down through 0.
+  LiftStick(rt);
+  PushStick(rt, 350);
   player->_moveRotate = 10;
-  PushStick(stick, 350);
   rt.Frame();
   EXPECT_NEAR(player->_moveRotate, 10 - 0.15f * 20, 1e-3f);
-  stick->EndDrag();
+  LiftStick(rt);
 }
 
 struct CrossingFacingCase {
@@ -86,12 +95,12 @@ struct CrossingFacingCase {
 class CrossingFacing : public RacerFixture, public ::testing::WithParamInterface<CrossingFacingCase> {};
 
 TEST_P(CrossingFacing, OnACrossingTheRacerFacesAlongIt) {
+  PushStick(rt, GetParam().stick);
   player->_isInBridge = true;
   player->_moveRotate = 37;
-  PushStick(stick, GetParam().stick);
   rt.Frame();
   EXPECT_FLOAT_EQ(player->_moveRotate, GetParam().facing);
-  stick->EndDrag();
+  LiftStick(rt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, CrossingFacing,

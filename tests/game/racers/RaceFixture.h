@@ -20,19 +20,21 @@
 #include "game/screens/CanvasManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+#include "tests/support/RealGame.h"
 
 namespace kelvora::test {
 
-// A race headless: the real level controller lays out a hand-built map of the real templates
-// (the plan from Plan(), four lanes), the real player template stands on island 0 and the real
-// bot template on the other lanes, a joystick reads the keys, and the fake services listen.
-// SetUp stops once the level is set up and the bots have their lanes; StartRace() starts it the
-// way the home screen does. The in-race overlay is the only screen: the level controller hides
-// it when it is told the result. Frames are 1/60 s.
+// A race in the shipped game, headless: the real Loading and Main scenes boot to the home
+// screen over a level whose hand-built map is the plan from Plan() (four lanes, the real island,
+// crossing, player and bot templates, the real stick and screens), with the fake services
+// listening. SetUp stops once the level is set up and the bots have their lanes; StartRace()
+// taps the home screen's start button as a person does. Steering is the keyboard's arrow keys
+// through the input queue. Frames are 1/60 s.
 class RaceFixture : public ::testing::Test {
  protected:
-  engine::Runtime rt{{.headless = true, .seed = 11, .assetsDir = engine::DefaultAssetsDir()}};
-  services::FakeServices fakes;
+  RealGame game{11};
+  engine::Runtime& rt = game.rt;
+  services::FakeServices& fakes = game.fakes;
   PlayerController* player = nullptr;
   std::vector<AIPlayer*> bots;  // by lane: bots[0] is lane 1
 
@@ -43,54 +45,26 @@ class RaceFixture : public ::testing::Test {
     return R"({"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": "Normal"},
               {"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": "Normal"})";
   }
-  // Stored level index the level controller reads.
+  // Stored level index the level controller reads; from 5 on the map is generated.
   virtual int StoredLevel() const { return 0; }
-  virtual int BotCount() const { return 3; }
 
   void SetUp() override {
-    fakes = services::MakeFakeServices(rt.mainThread());
-    services::ServiceHub::Install(rt, std::move(fakes.set));
-    rt.settings().SetInt(GameManager::LEVEL_KEY, StoredLevel());
-    const std::string map = R"({"template": "maps/MapBuilder", "name": "RaceMap", "components": [
-        {"type": "MapManager", "objIsland": ["islands/Island_Wide"], "mapRegister": [)" +
-                            Plan() + R"(, {"typeElement": "EndGame"}]}]})";
-    ASSERT_TRUE(world().AddTemplate("test/RaceMap", map, "race test map"));
-    std::string botObjects;
-    const float laneX[] = {-6.75f, 2.25f, 6.75f};
-    for (int i = 0; i < BotCount(); ++i)
-      botObjects += R"(, {"template": "racers/Bot", "name": "Bot_)" + std::to_string(i + 1) +
-              R"(", "position": [)" + std::to_string(laneX[i]) + ", 0, 0]}";
-    std::vector<std::string> listMap(5, "\"test/RaceMap\"");
-    std::string maps;
-    for (size_t i = 0; i < listMap.size(); ++i) maps += (i ? "," : "") + listMap[i];
-    ASSERT_TRUE(world().LoadSceneFromJson("Main", R"({"name": "Main", "objects": [
-        {"name": "GameManager", "components": [{"type": "GameManager", "fx_SnowBreak": "fx/SnowBreak",
-          "fx_firework": "fx/Firework", "humanName": "registries/HumanName",
-          "listMap": [)" + maps + R"(], "mapParent": "/MapParent", "player": "/Player"}]},
-        {"name": "ConnectorManager", "components": [{"type": "ConnectorManager"}]},
-        {"name": "Canvas", "components": [{"type": "CanvasManager", "panelIngame": "PanelIngame"}],
-          "children": [{"name": "PanelIngame", "active": false, "components": [{"type": "panelInGame"}]}]},
-        {"name": "MapParent"},
-        {"name": "Stick", "components": [{"type": "Joystick"}]},
-        {"name": "Cam", "tag": "MainCamera", "position": [0, 10, -10]},
-        {"template": "racers/Player", "name": "Player", "position": [-2.25, 0, 0]})" +
-                                              botObjects + "]}"));
-    rt.RunFrames(5);
+    if (StoredLevel() < 5) game.UseMap(StoredLevel(), Plan());
+    game.BootToHome(StoredLevel());
+    if (HasFatalFailure()) return;
     player = world().FindObjectOfType<PlayerController>();
     ASSERT_TRUE(player && GameManager::ins && MapManager::ins && ConnectorManager::ins);
-    for (int i = 0; i < BotCount(); ++i) {
-      engine::GameObject* go = world().Find("Bot_" + std::to_string(i + 1));
-      ASSERT_TRUE(go);
-      bots.push_back(go->GetComponent<AIPlayer>());
-      ASSERT_TRUE(bots.back());
-    }
+    std::vector<AIPlayer*> found;
+    world().FindObjectsOfType<AIPlayer>(found);
+    bots = found;
+    ASSERT_EQ(bots.size(), 3u) << "the Main scene races three bots";
     // Lanes are handed out in the order the bots asked: sort them by lane.
     std::sort(bots.begin(), bots.end(), [](AIPlayer* a, AIPlayer* b) { return a->idCharacter < b->idCharacter; });
   }
 
   void TearDown() override { Steer(0, 0); }
 
-  void StartRace() { GameManager::ins->StartGame(); }
+  void StartRace() { game.StartRace(); }
   // The in-race overlay: opened by the race start, hidden when the level controller is told the
   // result.
   static bool OverlayShown() {
@@ -124,13 +98,7 @@ class RaceFixture : public ::testing::Test {
   void Key(engine::Key k, bool down) {
     if (engine::Input::GetKey(k) != down) engine::Input::InjectKey(k, down);
   }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      rt.Frame();
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) { return game.RunUntil(done, maxFrames); }
   // Game seconds as frames.
   static int Frames(float seconds) { return int(seconds * 60 + 0.5f); }
 };

@@ -14,15 +14,19 @@
 #include "game/maps/ConnectorManager.h"
 #include "game/maps/MapManager.h"
 #include "game/racers/PlayerController.h"
+#include "tests/support/RealGame.h"
 
 namespace kelvora::test {
 
-// A level run headless: the real level controller lays out a small hand-built map of the real
-// island and crossing templates (four lanes), the real player template stands on island 0, and
-// a joystick reads the keys. The race is on once SetUp returns. Frames are 1/60 s.
+// The player racer in the shipped game, headless: the real Loading and Main scenes boot over a
+// level whose hand-built map has FirstCrossing() as its first gap (four lanes, the real island and
+// crossing templates, the real player, bots and stick), and the race is started by tapping the
+// home screen's start button. Steering is the arrow keys through the input queue, read by the
+// scene's own stick. The race is on once SetUp returns. Frames are 1/60 s.
 class RacerFixture : public ::testing::Test {
  protected:
-  engine::Runtime rt{{.headless = true, .seed = 7, .assetsDir = engine::DefaultAssetsDir()}};
+  RealGame game{7};
+  engine::Runtime& rt = game.rt;
   PlayerController* player = nullptr;
   engine::Joystick* stick = nullptr;
 
@@ -32,27 +36,15 @@ class RacerFixture : public ::testing::Test {
   virtual std::string FirstCrossing() const { return "Normal"; }
 
   void SetUp() override {
-    const std::string map = R"({"template": "maps/MapBuilder", "name": "RacerMap", "components": [
-        {"type": "MapManager", "objIsland": ["islands/Island_Wide"], "mapRegister": [
-          {"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": ")" + FirstCrossing() + R"("},
-          {"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": "Normal"},
-          {"typeElement": "EndGame"}]}]})";
-    ASSERT_TRUE(world().AddTemplate("test/RacerMap", map, "racer test map"));
-    ASSERT_TRUE(world().LoadSceneFromJson("Main", R"({"name": "Main", "objects": [
-        {"name": "GameManager", "components": [{"type": "GameManager", "fx_SnowBreak": "fx/SnowBreak",
-          "mapParent": "/MapParent", "player": "/Player"}]},
-        {"name": "ConnectorManager", "components": [{"type": "ConnectorManager"}]},
-        {"name": "MapParent"},
-        {"name": "Stick", "components": [{"type": "Joystick"}]},
-        {"template": "racers/Player", "name": "Player", "position": [-2.25, 0, 0]}]})"));
-    // Set in code: the scene file would look for the map on disk.
-    GameManager::ins->listMap = {engine::TemplateRef("test/RacerMap")};
-    rt.RunFrames(5);
+    game.UseMap(0, R"({"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": ")" + FirstCrossing() +
+                       R"("}, {"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": "Normal"})");
+    game.BootToHome(0);
+    if (HasFatalFailure()) return;
     player = world().FindObjectOfType<PlayerController>();
     stick = world().FindObjectOfType<engine::Joystick>();
     ASSERT_TRUE(player && stick && GameManager::ins && MapManager::ins);
-    ASSERT_EQ(player->joystick.get(), stick);
-    GameManager::ins->isGamePlaying = true;
+    ASSERT_EQ(player->joystick.get(), stick) << "the player holds the scene's stick";
+    game.StartRace();
   }
 
   void TearDown() override { Steer(0, 0); }
@@ -80,13 +72,7 @@ class RacerFixture : public ::testing::Test {
     rt.RunFrames(frames);
   }
   // Runs frames until `done` holds; false when it never did within maxFrames.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      rt.Frame();
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) { return game.RunUntil(done, maxFrames); }
 
   // Runs back and forth across the island until the ball is at least `size`.
   void GrowBallTo(float size) {

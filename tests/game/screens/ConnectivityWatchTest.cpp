@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
 #include "game/network/ConnectivityWatch.h"
 #include "tests/game/screens/ScreensFixture.h"
@@ -39,7 +40,7 @@ TEST_F(ConnectivityWatchTest, LosingTheNetworkRaisesThePanelAndOnlyItsButtonClos
   rt.RunFor(1.0);
   EXPECT_EQ(holder()._countTime, counted + 1);
 
-  ASSERT_TRUE(engine::UiSystem::Click(kRetry));  // still offline: nothing
+  ASSERT_TRUE(TapControl(kRetry));  // still offline: nothing
   EXPECT_TRUE(active(holder().panelNetwork));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), ConnectivityWatch::kSlowTimeScale);
 
@@ -48,7 +49,7 @@ TEST_F(ConnectivityWatchTest, LosingTheNetworkRaisesThePanelAndOnlyItsButtonClos
   EXPECT_TRUE(active(holder().panelNetwork));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), ConnectivityWatch::kSlowTimeScale);
 
-  ASSERT_TRUE(engine::UiSystem::Click(kRetry));
+  ASSERT_TRUE(TapControl(kRetry));
   EXPECT_FALSE(active(holder().panelNetwork));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(fakes.ads->loads(AdFormat::AppOpen), loadsBefore + 1);  // the ads are asked for again

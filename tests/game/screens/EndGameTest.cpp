@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/support/TapControl.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "game/ads/ADSShowManager.h"
@@ -23,7 +24,7 @@ class EndGameTest : public ScreensFixture {
   void StartRace(int level, const std::string& extra = "") {
     StoredKeys::SetInt(StoredKeys::LEVEL, level);
     BootToHome(extra);
-    ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelHome/BtnStart"));
+    ASSERT_TRUE(TapControl("Canvas/PanelHome/BtnStart"));
   }
   CharacterBase* Racer(const char* name) {
     engine::GameObject* go = rt.world().Find(name);
@@ -65,9 +66,9 @@ TEST_P(WinTest, StoresTheNextLevelLogsTheWinAndOffersASkinAfterOddNewIndices) {
     const PlayerSkin offered = holder().panelUnlockSkin->skinId;
     EXPECT_EQ(std::count(owned.begin(), owned.end(), offered), 0) << "offered skin " << int(offered) << " is owned";
     // Taken or declined, closing the offer runs the switch; the decline button comes after 2 s.
-    EXPECT_FALSE(engine::UiSystem::Click("Canvas/PanelUnlockSkin/Box/BtnNoThanks"));
+    EXPECT_FALSE(TapControl("Canvas/PanelUnlockSkin/Box/BtnNoThanks"));
     rt.RunFor(2.05);
-    ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelUnlockSkin/Box/BtnNoThanks"));
+    ASSERT_TRUE(TapControl("Canvas/PanelUnlockSkin/Box/BtnNoThanks"));
     EXPECT_FALSE(Offered());
     EXPECT_TRUE(Switching());
   }
@@ -92,8 +93,11 @@ TEST_F(EndGameTest, LossFliesTheCameraToTheWinnerPosesItAndReloadsTwoSecondsLate
   ASSERT_TRUE(bot && bot->transCam && bot->anim);
   engine::Camera* camera = engine::Camera::main();
   ASSERT_TRUE(camera);
+  // The camera point looks somewhere the camera does not yet.
+  bot->transCam->setRotation(engine::EulerToQuat({15, 30, 0}));
   const glm::vec3 target = bot->transCam->position();
-  const glm::quat cameraTurn = camera->transform()->rotation();
+  const glm::quat pointTurn = bot->transCam->rotation();
+  ASSERT_GT(glm::distance(camera->transform()->rotation() * glm::vec3(0, 0, 1), pointTurn * glm::vec3(0, 0, 1)), 0.1f);
 
   Finish(1);
   EXPECT_FALSE(GameManager::ins->isGamePlaying);
@@ -104,7 +108,8 @@ TEST_F(EndGameTest, LossFliesTheCameraToTheWinnerPosesItAndReloadsTwoSecondsLate
 
   rt.RunFor(0.15);  // the move ends at 1.5 s
   EXPECT_LT(glm::distance(camera->transform()->position(), target), 1e-3f);
-  EXPECT_LT(glm::distance(camera->transform()->rotation() * glm::vec3(0, 0, 1), cameraTurn * glm::vec3(0, 0, 1)), 1e-4f);
+  // It has turned as the camera point looks.
+  EXPECT_LT(glm::distance(camera->transform()->rotation() * glm::vec3(0, 0, 1), pointTurn * glm::vec3(0, 0, 1)), 1e-4f);
   EXPECT_EQ(bot->anim->GetInteger("stage"), PanelEndGame::kLossPoseStage);
   EXPECT_NEAR(bot->anim->transform()->eulerAngles().y, 180.0f, 1e-3f);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TapControl.h"
 #include "engine/text/TextMesh.h"
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
@@ -54,7 +55,7 @@ TEST_F(HomeScreenTest, StartButtonPressedByPathStartsTheRace) {
   ASSERT_TRUE(GameManager::ins);
   EXPECT_FALSE(GameManager::ins->isGamePlaying);
 
-  ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelHome/BtnStart"));
+  ASSERT_TRUE(TapControl("Canvas/PanelHome/BtnStart"));
   EXPECT_TRUE(GameManager::ins->isGamePlaying);
   EXPECT_FALSE(active(holder().panelHome));
   EXPECT_TRUE(active(holder().panelIngame));
@@ -86,7 +87,7 @@ TEST_P(LevelButtonTest, StoresTheLevelAndReloadsMain) {
   StoredKeys::SetInt(StoredKeys::LEVEL, c.stored);
   BootToHome();
   const engine::ObjectId before = GameManager::ins.id();
-  ASSERT_TRUE(engine::UiSystem::Click(std::string("Canvas/PanelHome/TestLevels/") + c.button));
+  ASSERT_TRUE(TapControl(std::string("Canvas/PanelHome/TestLevels/") + c.button));
   EXPECT_EQ(StoredKeys::GetInt(StoredKeys::LEVEL), c.expected);
   EXPECT_FALSE(SwitchScene::ins->canvas->blocksRaycasts);  // no cover
   rt.Frame();
@@ -150,18 +151,18 @@ TEST_F(HomeScreenTest, RewardedAdClosedEarlyStartsNothing) {
 // The shop replaces the home screen until its back button; settings open over it.
 TEST_F(HomeScreenTest, ShopAndSettingsOpenFromHomeAndCloseBack) {
   BootToHome();
-  ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelHome/BtnShop"));
+  ASSERT_TRUE(TapControl("Canvas/PanelHome/BtnShop"));
   EXPECT_TRUE(active(holder().panelShop));
   EXPECT_FALSE(active(holder().panelHome));
-  ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelShop/BtnClose"));
+  ASSERT_TRUE(TapControl("Canvas/PanelShop/BtnClose"));
   EXPECT_FALSE(active(holder().panelShop));
   EXPECT_TRUE(active(holder().panelHome));
 
-  ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelHome/BtnSetting"));
+  ASSERT_TRUE(TapControl("Canvas/PanelHome/BtnSetting"));
   EXPECT_TRUE(active(holder().panelSetting));
   EXPECT_TRUE(active(holder().panelHome));
-  EXPECT_FALSE(engine::UiSystem::Click("Canvas/PanelHome/BtnStart"));  // the panel is on top
-  ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelSetting/Box/BtnClose"));
+  EXPECT_FALSE(TapControl("Canvas/PanelHome/BtnStart"));  // the panel is on top
+  ASSERT_TRUE(TapControl("Canvas/PanelSetting/Box/BtnClose"));
   EXPECT_FALSE(active(holder().panelSetting));
 }
 
@@ -169,10 +170,10 @@ TEST_F(HomeScreenTest, OverlayHomeButtonReloadsMainUnderTheCoverAndLandsHome) {
   BootToHome();
   AdsManager::Instance->isSpamAds = false;
   ADSShowManager::ins->_countTime = 12;
-  ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelHome/BtnStart"));
+  ASSERT_TRUE(TapControl("Canvas/PanelHome/BtnStart"));
   const engine::ObjectId race = GameManager::ins.id();
 
-  ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelIngame/BtnHome"));
+  ASSERT_TRUE(TapControl("Canvas/PanelIngame/BtnHome"));
   EXPECT_FALSE(active(holder().panelIngame));  // at once
   EXPECT_FLOAT_EQ(ADSShowManager::ins->_countTime, 0);
   EXPECT_TRUE(SwitchScene::ins->canvas->blocksRaycasts);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/consent/ConsentManager.h"
@@ -172,7 +173,7 @@ TEST_F(LoadingFlowTest, OfflineAtStartWaitsBehindTheNetworkPanelUntilItsButtonCl
   EXPECT_EQ(fakes.consent->updates, 0);  // the consent step waits for the network
 
   // The button does nothing while offline.
-  EXPECT_TRUE(engine::UiSystem::Click("Canvas/PanelNetwork/Box/BtnRetry"));
+  EXPECT_TRUE(TapControl("Canvas/PanelNetwork/Box/BtnRetry"));
   rt.Frame();
   EXPECT_TRUE(active(holder().panelNetwork));
 
@@ -182,7 +183,7 @@ TEST_F(LoadingFlowTest, OfflineAtStartWaitsBehindTheNetworkPanelUntilItsButtonCl
   EXPECT_GT(Panel_Loading::ins->fillAmount(), 0);
   EXPECT_TRUE(active(holder().panelNetwork));  // it stays up until its button closes it
 
-  ASSERT_TRUE(engine::UiSystem::Click("Canvas/PanelNetwork/Box/BtnRetry"));
+  ASSERT_TRUE(TapControl("Canvas/PanelNetwork/Box/BtnRetry"));
   rt.Frame();
   EXPECT_FALSE(active(holder().panelNetwork));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
@@ -226,7 +227,7 @@ TEST_P(ConsentAnswerTest, FormFreezesGameTimeUntilAnsweredAndTheAnswerDecidesThe
   rt.RunFor(2);
   EXPECT_FLOAT_EQ(Panel_Loading::ins->fillAmount(), fill);  // the bar waits in game time
 
-  ASSERT_TRUE(engine::UiSystem::Click(std::string("Canvas/PanelConsent/Box/") + a.button));
+  ASSERT_TRUE(TapControl(std::string("Canvas/PanelConsent/Box/") + a.button));
   rt.Frame();
   EXPECT_FALSE(FormShowing());
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);

@@ -56,12 +56,13 @@ class ScreenTestAssets {
 };
 
 // A headless engine on the test assets with fake services and the game's Loading objects: the
-// ad and analytics fronts, the profile owner, and the real screen holder template with every
-// panel (ui/CanvasManager). Frames are 1/60 s; the screen is the 1080 x 1920 reference.
+// language table, the sound switchboard, the ad and analytics fronts, the profile owner, and the
+// real screen holder template with every panel (ui/CanvasManager). The device speaks English. Frames are 1/60 s; the screen is the 1080 x 1920 reference.
 class ScreensFixture : public ::testing::Test {
  protected:
   explicit ScreensFixture(double frameSeconds = 1.0 / 60.0)
-      : rt({.headless = true, .fixedFrameSeconds = frameSeconds, .seed = 1, .assetsDir = assets.root()}) {
+      : rt({.headless = true, .fixedFrameSeconds = frameSeconds, .seed = 1, .assetsDir = assets.root(),
+            .deviceLanguage = "EN"}) {
     fakes = services::MakeFakeServices(rt.mainThread());
     // Remote configuration as the server would hold it, so the fronts take their values.
     fakes.remoteConfig->values = {{"inter_time", "25"},        {"inter_resume", "1"},      {"IS_SPAM", "true"},
@@ -83,6 +84,8 @@ class ScreensFixture : public ::testing::Test {
   void Boot(const std::string& extra = "") {
     services::ServiceHub::Install(rt, std::move(fakes.set));
     const std::string scene = R"({"name": "Loading", "objects": [
+      {"template": "GameLanguage", "name": "GameLanguage"},
+      {"template": "SoundController", "name": "SoundController"},
       {"name": "AdsManager", "components": [{"type": "DontDestroy"}, {"type": "AdsManager", "IS_TEST_MAP": true}]},
       {"name": "AnalyticsManager", "components": [{"type": "DontDestroy"}, {"type": "AnalyticsManager"}]},
       {"name": "ADSShowManager", "components": [{"type": "ADSShowManager", "isDontDestroy": true}]},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
 #include "game/screens/SwitchScene.h"
 #include "tests/game/screens/ScreensFixture.h"
@@ -41,7 +42,7 @@ TEST_F(SwitchSceneTest, CoverFadesInActionRunsUnderItThenFadesOut) {
     rt.Frame();
     frames.push_back({rt.time().time - start, cover().alpha(), cover().blocksRaycasts, cover().interactable, actions > 0});
     if (frames.back().blocks) {
-      EXPECT_FALSE(engine::UiSystem::Click("Canvas/PanelHome/BtnStart")) << "t " << frames.back().t;
+      EXPECT_FALSE(TapControl("Canvas/PanelHome/BtnStart")) << "t " << frames.back().t;
     }
   }
   ASSERT_EQ(actions, 1);
@@ -61,7 +62,7 @@ TEST_F(SwitchSceneTest, CoverFadesInActionRunsUnderItThenFadesOut) {
       EXPECT_FLOAT_EQ(f.alpha, 0) << "t " << f.t;
     }
   }
-  EXPECT_TRUE(engine::UiSystem::Click("Canvas/PanelHome/BtnStart"));
+  EXPECT_TRUE(TapControl("Canvas/PanelHome/BtnStart"));
 }
 
 TEST_F(SwitchSceneTest, StandsStillAtTimeScaleZeroAndGoesOnWhenTimeRuns) {

@@ -1,0 +1,175 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+ENGINE_MODULE(AudioSystem, 50);
+
+namespace {
+// A missing device is a fact of the machine, not of one run: say it once per process.
+bool deviceWarningGiven = false;
+
+void WarnNoDevice(const std::string& why) {
+  if (deviceWarningGiven) return;
+  deviceWarningGiven = true;
+  Log::Warning("Audio: no sound device (" + why + "); the game runs without sound");
+}
+
+int ToMixVolume(float volume) { return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+AudioSystem::AudioSystem(Runtime& runtime) : _runtime(runtime) {
+  _scale.fill(1);
+  // Headless runs play faster than real time; nobody listens, so they stay silent.
+  if (!runtime.headless()) OpenDevice();
+}
+
+AudioSystem::~AudioSystem() { CloseDevice(); }
+
+AudioSystem* AudioSystem::Current() {
+  Runtime* rt = Runtime::Current();
+  return rt ? rt->module<AudioSystem>() : nullptr;
+}
+
+bool AudioSystem::OpenDevice() {
+  if (_open) return true;
+  if (!_audioSubsystem) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      WarnNoDevice(SDL_GetError());
+      return false;
+    }
+    _audioSubsystem = true;
+  }
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    Log::Warning(std::string("Audio: no OGG Vorbis decoder (") + Mix_GetError() + "); clips will not load");
+  if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    WarnNoDevice(Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _audioSubsystem = false;
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  _open = true;
+  // Clips made before the device opened hold no samples; load them again on demand.
+  _clips.clear();
+  _missing.clear();
+  return true;
+}
+
+void AudioSystem::CloseDevice() {
+  if (_open) {
+    Mix_HaltChannel(-1);
+    _clips.clear();  // chunks go before the device
+    Mix_CloseAudio();
+    Mix_Quit();
+    _open = false;
+  }
+  _clips.clear();
+  if (_audioSubsystem) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _audioSubsystem = false;
+  }
+}
+
+const AudioClip* AudioSystem::Clip(std::string_view name) {
+  if (name.empty()) return nullptr;
+  if (auto it = _clips.find(name); it != _clips.end()) return it->second.get();
+  if (_missing.find(name) != _missing.end()) return nullptr;
+
+  std::string file(name);
+  if (std::filesystem::path(file).extension().empty()) file += ".ogg";
+  const std::string path = _runtime.assetsDir() + "/sounds/" + file;
+  if (!std::filesystem::is_regular_file(path)) {
+    Log::Error(path + ": no such sound file; clip '" + std::string(name) + "' stays silent");
+    _missing.emplace(std::string(name), true);
+    return nullptr;
+  }
+  Mix_Chunk* chunk = nullptr;
+  if (_open) {
+    chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+      Log::Error(path + ": cannot decode (" + Mix_GetError() + "); clip '" + std::string(name) + "' stays silent");
+      _missing.emplace(std::string(name), true);
+      return nullptr;
+    }
+  }
+  auto clip = std::make_unique<AudioClip>(std::string(name), path, chunk);
+  const AudioClip* result = clip.get();
+  _clips.emplace(std::string(name), std::move(clip));
+  return result;
+}
+
+bool AudioSystem::Owned(int channel, ObjectId owner) const {
+  return _open && channel >= 0 && channel < kChannels && _owner[size_t(channel)] == owner && owner != ObjectId{};
+}
+
+int AudioSystem::Start(ObjectId owner, const AudioClip& clip, bool loop, float volume) {
+  if (!_open || !clip.chunk()) return -1;
+  const int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
+  if (channel < 0 || channel >= kChannels) return -1;
+  Mix_Volume(channel, ToMixVolume(volume));
+  _owner[size_t(channel)] = owner;
+  _scale[size_t(channel)] = 1;
+  return channel;
+}
+
+bool AudioSystem::Playing(int channel, ObjectId owner) const {
+  return Owned(channel, owner) && Mix_Playing(channel) != 0;
+}
+
+bool AudioSystem::Paused(int channel, ObjectId owner) const {
+  return Playing(channel, owner) && Mix_Paused(channel) != 0;
+}
+
+void AudioSystem::SetVolume(int channel, ObjectId owner, float volume) {
+  if (Playing(channel, owner)) Mix_Volume(channel, ToMixVolume(volume));
+}
+
+void AudioSystem::SetScale(int channel, float scale) {
+  if (channel >= 0 && channel < kChannels) _scale[size_t(channel)] = scale;
+}
+
+void AudioSystem::Halt(int channel, ObjectId owner) {
+  if (!Owned(channel, owner)) return;
+  Mix_HaltChannel(channel);
+  _owner[size_t(channel)] = {};
+}
+
+void AudioSystem::Pause(int channel, ObjectId owner) {
+  if (Playing(channel, owner)) Mix_Pause(channel);
+}
+
+void AudioSystem::Resume(int channel, ObjectId owner) {
+  if (Playing(channel, owner)) Mix_Resume(channel);
+}
+
+int AudioSystem::ChannelsPlaying(ObjectId owner) const {
+  int n = 0;
+  for (int ch = 0; ch < kChannels; ++ch) n += Playing(ch, owner) ? 1 : 0;
+  return n;
+}
+
+float AudioSystem::Volume(int channel) const {
+  if (!_open || channel < 0 || channel >= kChannels) return 0;
+  return float(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+}
+
+void AudioSystem::PauseAll() {
+  if (_open) Mix_Pause(-1);
+}
+
+void AudioSystem::ResumeAll() {
+  if (_open) Mix_Resume(-1);
+}
+
+}  // namespace engine

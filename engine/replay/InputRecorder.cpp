@@ -1,0 +1,59 @@
+#include "engine/replay/InputRecorder.h"
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+InputRecorder* InputRecorder::Install(Runtime& runtime, const std::string& path, const RecordingHeader& header,
+                                      std::string& error) {
+  Input* input = runtime.module<Input>();
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (!file || !input) {
+    if (file) std::fclose(file);
+    error = "cannot write the recording " + path;
+    return nullptr;
+  }
+  std::unique_ptr<InputRecorder> recorder(new InputRecorder(runtime, *input, file, !runtime.headless()));
+  InputRecorder* raw = recorder.get();
+  raw->WriteLine(FormatRecordingHeader(header));
+  input->SetObserver([raw](uint64_t frame, const InputEvent& event) { raw->WriteLine(FormatRecordedEvent(frame, event)); });
+  runtime.AddModule(std::move(recorder));
+  return raw;
+}
+
+InputRecorder::InputRecorder(Runtime& runtime, Input& input, FILE* file, bool frameTimes)
+    : _runtime(runtime), _input(input), _file(file), _frameTimes(frameTimes) {
+  std::setvbuf(_file, nullptr, _IOFBF, 1 << 16);
+}
+
+InputRecorder::~InputRecorder() {
+  Finish(_runtime.time().frameCount);
+  if (_file) std::fclose(_file);
+}
+
+void InputRecorder::OnPhase(FramePhase phase, Runtime& runtime) {
+  // Window frames last what the machine gave them; headless ones the header's fixed length.
+  // Written straight to the buffered file: this runs every frame and must not allocate.
+  if (phase == FramePhase::GatherInput && _frameTimes && !_finished)
+    std::fprintf(_file, "{\"f\":%llu,\"dt\":%.17g}\n", static_cast<unsigned long long>(runtime.time().frameCount),
+                 runtime.time().frameSeconds);
+}
+
+void InputRecorder::Finish(uint64_t frame) {
+  if (_finished || !_file) return;
+  _finished = true;
+  _input.SetObserver(nullptr);
+  WriteLine(FormatRecordingEnd(frame));
+  std::fflush(_file);
+}
+
+void InputRecorder::WriteLine(const std::string& line) {
+  if (!_file) return;
+  std::fwrite(line.data(), 1, line.size(), _file);
+  std::fputc('\n', _file);
+}
+
+}  // namespace engine

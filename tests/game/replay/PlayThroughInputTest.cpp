@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "engine/replay/InputReplayer.h"
+#include "game/autoplay/AutoPilot.h"
+#include "game/racers/PlayerController.h"
+#include "tests/support/RealGame.h"
+
+namespace kelvora::test {
+namespace {
+
+engine::InputScript Script(const std::string& text) {
+  engine::InputScript script;
+  std::string error;
+  EXPECT_TRUE(engine::ParseInputScript(text, script, error)) << error;
+  return script;
+}
+
+// A finger that starts the race from the home screen and then holds the stick pushed to one
+// side, on the first island of the shipped level 1: the racer runs, and its ball grows.
+TEST(PlayThroughInput, AScriptedDragStartsTheRaceAndGrowsTheBallOnTheFirstIsland) {
+  RealGame game(3);
+  game.BootToHome();
+  auto* player = game.rt.world().FindObjectOfType<PlayerController>();
+  ASSERT_TRUE(player);
+  const glm::vec3 start = player->transform()->position();
+  auto& replayer = engine::InputReplayer::Install(game.rt, Script(R"({"tap":"BtnStart"}
+{"after":0.3}
+{"drag":[[270,690],[300,680],[350,690]],"hold":1.2}
+{"drag":[[270,690],[240,680],[190,690]],"hold":1.2})"));
+  ASSERT_TRUE(game.RunUntil([&] { return replayer.done() || replayer.failed(); }, 60 * 10));
+  EXPECT_FALSE(replayer.failed()) << replayer.error();
+  EXPECT_TRUE(GameManager::ins->isGamePlaying) << "the tap started the race";
+  EXPECT_GT(glm::distance(player->transform()->position(), start), 2.0f) << "the racer ran";
+  EXPECT_EQ(player->curStage, 0);
+  EXPECT_GT(player->BallSize(), 0.5f) << "running on the island grew a ball";
+}
+
+// A tap on a control that never shows stops the run with an error that names it.
+TEST(PlayThroughInput, ATapOnAControlThatNeverShowsStopsTheRun) {
+  RealGame game(3);
+  game.BootToHome();
+  auto& replayer = engine::InputReplayer::Install(game.rt, Script(R"({"tap":"BtnNobodyMade"})"));
+  ASSERT_TRUE(game.RunUntil([&] { return game.rt.quitRequested(); }, 60 * 70));
+  EXPECT_TRUE(replayer.failed());
+  EXPECT_NE(replayer.error().find("\"BtnNobodyMade\" was not shown"), std::string::npos) << replayer.error();
+}
+
+// The pilot plays the shipped first level only through taps and the stick, and wins it.
+TEST(PlayThroughInput, ThePilotWinsTheFirstLevelThroughTheInputQueue) {
+  RealGame game(5);
+  std::optional<LevelResult> result;
+  AutoPilot& pilot = AutoPilot::Install(game.rt, {.levels = 1}, [&](const LevelResult& r) { result = r; });
+  game.BootToHome();
+  ASSERT_TRUE(game.RunUntil([&] { return game.rt.quitRequested(); }, 60 * 200));
+  ASSERT_FALSE(pilot.failed()) << pilot.failure();
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->win) << "winner " << result->winner;
+  EXPECT_EQ(result->level, 0);
+}
+
+}  // namespace
+}  // namespace kelvora::test

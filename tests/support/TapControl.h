@@ -1,0 +1,13 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiSystem.h"
+
+// Taps the control at `path` the way a finger does, through the input queue, and runs the frame
+// that applies the tap. False, with no frame run, when no finger could tap it now.
+inline bool TapControl(std::string_view path) {
+  if (!engine::UiSystem::Tap(path)) return false;
+  engine::Runtime::Current()->Frame();
+  return true;
+}
