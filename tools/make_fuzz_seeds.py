@@ -54,6 +54,10 @@ HOSTILE = {
 }
 
 
+# Crash inputs libFuzzer found, kept in fuzz/found/<target>-<what>; copied into the corpus.
+FOUND = sorted(os.listdir(os.path.join(ROOT, "fuzz", "found")))
+
+
 def write(target, name, data):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -107,6 +111,10 @@ def main():
           store(game_rows, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value TEXT)"))
     write("settingsstore", "bad-rows.db", store([("Level", "int", "abc"), ("x", "bool", 1), ("big", "int", 1 << 40)]))
     write("settingsstore", "not-a-database.db", b"SQLite format 3\0" + bytes(range(256)) * 4)
+    # Found by fuzzing: integrity_check answers in one row that starts with the "***" heading,
+    # which the store once skipped as a heading, taking the file for intact.
+    for name in FOUND:
+        shutil.copyfile(os.path.join(ROOT, "fuzz", "found", name), os.path.join(CORPUS, name.split("-", 1)[0], name))
 
 
 if __name__ == "__main__":

@@ -133,8 +133,13 @@ std::string CheckIntegrity(sqlite3* db, int& code) {
   while ((code = sqlite3_step(check)) == SQLITE_ROW) {
     std::string row = Text(check, 0);
     if (row == "ok") break;
-    if (row.rfind("***", 0) == 0) continue;  // a "*** in database main ***" heading
-    complaint = "fails the integrity check: " + row;
+    // A "*** in database main ***" heading may come alone or as the first line of the complaint.
+    if (row.rfind("***", 0) == 0) {
+      const size_t newline = row.find('\n');
+      if (newline == std::string::npos) continue;
+      row.erase(0, newline + 1);
+    }
+    complaint = "fails the integrity check: " + row.substr(0, row.find('\n'));
     code = SQLITE_CORRUPT;
     break;
   }

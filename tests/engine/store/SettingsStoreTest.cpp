@@ -259,6 +259,12 @@ std::vector<BrokenFile> BrokenFiles() {
          WriteFile(file, bytes);
        },
        "integrity check"},
+      // Found by fuzzing: integrity_check answers in one row that begins with its heading line.
+      {"a complaint behind a heading",
+       [](const std::string& file) {
+         WriteFile(file, ReadFile(KELVORA_SOURCE_DIR "/fuzz/found/settingsstore-integrity-heading.db"));
+       },
+       "integrity check: On tree page 2"},
   };
   return files;
 }
