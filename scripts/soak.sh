@@ -13,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null || exit 1
-cmake --build "$build" -j "${JOBS:-4}" --target kelvora >/dev/null || exit 1
+cmake --build "$build" -j "${JOBS:-4}" --target kelvora >"$build/soak-build.log" 2>&1 || { echo "soak: build failed, see $build/soak-build.log"; exit 1; }
 data=$(mktemp -d /tmp/kelvora-soak-XXXXXX)
 csv="$build/soak-rss.csv"
 echo "seconds,levels,rss_kb" >"$csv"

@@ -28,7 +28,8 @@ namespace engine {
 // made. A write-protected file is read into memory: the game plays on with what was stored,
 // writes last for this run only, and readOnly() says so (the home screen shows it). If no file
 // can be created at all, or another process keeps the file locked, the store keeps its values
-// in memory for this run (logged as an error). Rows with an unknown kind or a value that does
+// in memory for this run (logged as an error); so does a symbolic link in place of the file,
+// which is left as it is and never followed. Rows with an unknown kind or a value that does
 // not fit its kind are logged once at Open and read as the default.
 //
 // Not thread-safe: use it from the game thread.
