@@ -49,12 +49,18 @@ HOSTILE = {
     ],
     "consent": ['{"canRequestAds":true}', '{"canRequestAds":1}', '{"canRequestAds":' + DEEP + "}", "{"],
     "animator": ['{"parameters":[{"name":"Speed","type":"Float","default":1e300}]}'],
+    "replay": [
+        '{"kelvora_input":1,"seed":3,"fixed_dt":1e400}\n',
+        '{"kelvora_input":1,"seed":-1}\n{"f":1,"pointer":"down","x":1e39,"y":0}\n',
+        '{"f":18446744073709551616,"key":"down","name":"Space"}\n' + '[' * 3000 + ']' * 3000 + "\n",
+    ],
     "language": ["Key;EN;EN\nhome.play;PLAY\n", "Key;ZH\n;;;\n\xe4\n", ";\n" * 100, "Key\nonly;\n"],
     "material": ['{"glossiness":1e300,"color":[1e400,0,0]}', '{"opacity":1e39}'],
 }
 
 
-# Crash inputs libFuzzer found, kept in fuzz/found/<target>-<what>; copied into the corpus.
+# Inputs kept in fuzz/found/<target>-<what>, copied into the corpus: crashes libFuzzer found, and
+# a recording the game wrote (replay-seed-recording.jsonl, from --record).
 FOUND = sorted(os.listdir(os.path.join(ROOT, "fuzz", "found")))
 
 
@@ -111,8 +117,8 @@ def main():
           store(game_rows, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value TEXT)"))
     write("settingsstore", "bad-rows.db", store([("Level", "int", "abc"), ("x", "bool", 1), ("big", "int", 1 << 40)]))
     write("settingsstore", "not-a-database.db", b"SQLite format 3\0" + bytes(range(256)) * 4)
-    # Found by fuzzing: integrity_check answers in one row that starts with the "***" heading,
-    # which the store once skipped as a heading, taking the file for intact.
+    # settingsstore-integrity-heading.db: integrity_check answers in one row that starts with the
+    # "***" heading, which the store once skipped as a heading, taking the file for intact.
     for name in FOUND:
         shutil.copyfile(os.path.join(ROOT, "fuzz", "found", name), os.path.join(CORPUS, name.split("-", 1)[0], name))
 
