@@ -24,6 +24,9 @@ struct AppOptions {
   std::string recordPath;  // --record: write the input events of this run
   std::string replayPath;  // --replay: feed a recording or script back
   std::string lang;  // device language code for this run; empty: the desktop's locale
+  std::string ads = "fill";     // --ads fill|fail
+  std::string remoteConfig;      // --remote-config URL|FILE; empty: remote_config.json in the data folder
+  std::string now;               // --now YYYY-MM-DDTHH:MM:SS; empty: the system clock
 };
 
 }  // namespace kelvora

@@ -7,7 +7,7 @@
 
 #include "app/QuitOnSignal.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceLanguage.h"
@@ -19,6 +19,7 @@
 #include "game/autoplay/AutoPilot.h"
 #include "game/autoplay/TraceSnapshot.h"
 #include "services/LocalServices.h"
+#include "services/clock/LocalDeviceClock.h"
 #include "services/ServiceHub.h"
 
 namespace kelvora {
@@ -93,8 +94,19 @@ int GameApp::Run() {
         return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
     }
     // The phone services of this run: the desktop ones, keeping their files in the data folder.
-    services::ServiceHub::Install(runtime, services::MakeLocalServices(runtime.mainThread(),
-                                                                       {.dataDir = data.root(), .offline = o.offline}));
+    // The device clock starts from --now, the recording's start, or the desktop's clock, and then
+    // runs on frame time; its start is kept in a recording so the replay sees the same times.
+    int64_t now = replay.header.clockStart;
+    if (!o.now.empty() && !services::ParseLocalTime(o.now, now))
+      return Fail("--now " + o.now + " is not a local time YYYY-MM-DDTHH:MM:SS");
+    if (now < 0) now = services::LocalDeviceClock::SystemLocalSeconds();
+    services::ServiceHub::Install(runtime, services::MakeLocalServices(
+                                               runtime.mainThread(),
+                                               {.dataDir = data.root(),
+                                                .offline = o.offline,
+                                                .remoteConfigSource = o.remoteConfig,
+                                                .ads = {.fill = o.ads != "fail", .loadDelay = 0.5},
+                                                .nowLocalSeconds = now}));
     if (o.traceEvery > 0) TraceSnapshot::Install(runtime, o.traceEvery);
     AutoPilot* pilot = nullptr;
     if (o.autoplay) {
@@ -115,7 +127,8 @@ int GameApp::Run() {
                                                  .height = engine::Input::screenHeight(),
                                                  .fixedDt = o.fixedDt,
                                                  .interactive = interactive,
-                                                 .language = o.lang},
+                                                 .language = o.lang,
+                                                 .clockStart = now},
                                                 error);
       if (!recorder) return Fail(error);
     }

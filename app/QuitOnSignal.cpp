@@ -3,7 +3,7 @@
 #include <csignal>
 #include <memory>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace kelvora {
 

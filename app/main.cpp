@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
                  "stops where the recording stopped")
       ->check(CLI::ExistingFile);
   cli.add_option("--lang", o.lang, "the device language for this run (ZH, EN, FR, DE, IT, JP, KR, PT, RU, ES, VI; counts while no language is stored yet); default from the desktop locale")->check(CLI::IsMember({"ZH", "EN", "FR", "DE", "IT", "JP", "KR", "PT", "RU", "ES", "VI"}, CLI::ignore_case));
+  cli.add_option("--ads", o.ads, "local ads: fill (default) loads every request, fail fails every load")
+      ->check(CLI::IsMember({"fill", "fail"}));
+  cli.add_option("--remote-config", o.remoteConfig, "remote configuration from an http:// URL or a FILE");
+  cli.add_option("--now", o.now, "the local wall clock at start, YYYY-MM-DDTHH:MM:SS; then it runs on");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
 

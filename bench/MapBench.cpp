@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "game/maps/MapManager.h"
 

@@ -1,22 +1,28 @@
 // Cost of a whole race, headless: the real game from the loading screen on, the autoplay pilot
 // steering the player against three bots on the hand-built map of level index 3 (stairs-free:
 // plain, ice, elevator, automatic ice and lava crossings), with a spill of 24 coins (or none) (rigid
-// bodies) lying on the first two islands. Each iteration is one frame of the race; allocations
-// are counted over the measured frames only, after the effect pools are warm.
+// bodies) lying on the first two islands, and the first island's elephant with the coins it
+// leaves when a ball or the end of its life kills it. Each iteration is one frame of the race;
+// allocations are counted over the measured frames only, after the effect and coin pools are warm.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench/AllocCounter.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/animals/Animal.h"
+#include "game/animals/AnimalController.h"
 #include "game/autoplay/AutoPilot.h"
+#include "game/emotes/Emoji.h"
 #include "game/foundation/SimplePool.h"
 #include "game/level/GameManager.h"
 #include "game/maps/MapManager.h"
+#include "game/racers/SnowHitManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+#include "game/profile/StoredKeys.h"
 
 namespace {
 using namespace kelvora;
@@ -25,35 +31,52 @@ void BM_Race(benchmark::State& state) {
   engine::Runtime rt({.headless = true, .seed = 5, .assetsDir = engine::DefaultAssetsDir()});
   auto fakes = services::MakeFakeServices(rt.mainThread());
   services::ServiceHub::Install(rt, std::move(fakes.set));
-  rt.settings().SetInt(GameManager::LEVEL_KEY, int(state.range(0)));
+  rt.settings().SetInt(StoredKeys::LEVEL.name, int(state.range(0)));
   bool decided = false;
   AutoPilot::Install(rt, {.levels = 0}, [&decided](const LevelResult&) { decided = true; });
   rt.world().LoadScene(0);
-  // Loading screen, home screen, start; then five seconds into the race.
+  // Loading screen, home screen, start.
   for (int i = 0; i < 60 * 40 && !(GameManager::ins && GameManager::ins->isGamePlaying); ++i) rt.Frame();
   if (!GameManager::ins || !GameManager::ins->isGamePlaying) {
     state.SkipWithError("the race did not start");
     return;
   }
-  if (const engine::Template* coin = rt.world().LoadTemplate("items/Coin"))
-    for (int i = 0; i < int(state.range(1)); ++i) {
-      const auto& island = MapManager::ins->listIsland[size_t(i % 2)];
-      const glm::vec3 at = island->transform()->position() + glm::vec3(-7 + (i % 12) * 1.3f, 0.3f, 2 + (i / 12) * 8);
-      rt.world().Instantiate(*coin, at, glm::quat(1, 0, 0, 0));
-    }
-  // A pool makes an effect instance the first time more are asked for than wait on its stack;
-  // that is warm-up, not racing, so one ready instance per racer is made here, out of sight,
-  // and put back before anything updates it.
+  // Spilled the way a dead animal spills them, one spot each, so they jump and settle first.
+  for (int i = 0; i < int(state.range(1)); ++i) {
+    const auto& island = MapManager::ins->listIsland[size_t(i % 2)];
+    const glm::vec3 at = island->transform()->position() + glm::vec3(-7 + (i % 12) * 1.3f, 0.1f, 2 + (i / 12) * 8);
+    GameManager::ins->SpawnCoin(1, at);
+  }
+  // A pool makes an instance the first time more are asked for than wait on its stack; that is
+  // warm-up, not racing, so ready instances are made here, out of sight, and put back before
+  // anything updates them: an effect per racer, the most coins an animal leaves, the elephant,
+  // the emote pictures and the snow chunks a second of spray from every racer keeps out.
   {
-    constexpr int kRacers = 4;
+    constexpr int kRacers = 4, kMostCoins = 9, kChunksPerRacer = 16;
     std::vector<engine::GameObject*> warm;
-    for (const engine::TemplateRef* fx : {&GameManager::ins->fx_SnowBreak, &GameManager::ins->fx_Smoke})
-      for (int i = 0; i < kRacers; ++i)
-        warm.push_back(SimplePool::Spawn(*fx, glm::vec3(0, -1000, 0), glm::quat(1, 0, 0, 0)));
+    auto make = [&warm](const engine::TemplateRef& source, int count) {
+      for (int i = 0; i < count; ++i) warm.push_back(SimplePool::Spawn(source, glm::vec3(0, -1000, 0), glm::quat(1, 0, 0, 0)));
+    };
+    make(GameManager::ins->fx_SnowBreak, kRacers);
+    make(GameManager::ins->fx_Smoke, kRacers);
+    make(GameManager::ins->objCoin, kMostCoins);
+    if (const AnimalInfo* elephant = GameManager::ins->GetAnimal(AnimalName::Elephant)) make(elephant->obj, 1);
+    // Every racer keeps its last emote's picture in its bubble until its next emote.
+    if (const Emoji* emoji = Emoji::ins.get())
+      for (const auto* list : {&emoji->emojiFun, &emoji->emojiSad})
+        for (const engine::TemplateRef& picture : *list) make(picture, kRacers);
+    std::vector<SnowHitManager*> sprays;
+    rt.world().FindObjectsOfType<SnowHitManager>(sprays);
+    if (!sprays.empty()) make(sprays.front()->objSnowHit, kRacers * kChunksPerRacer);
     for (engine::GameObject* go : warm)
       if (go) SimplePool::Despawn(go);
   }
-  rt.RunFrames(60 * 5);
+  // One second into the race: the elephant comes out about a second later (3 s after the level
+  // scene loaded) and the racers meet it on their way over the first island.
+  rt.RunFrames(60);
+  engine::Ref<Animal> animal;
+  bool looked = false;
+  int64_t animalFrames = 0;
 
   engine::bench::AllocCounter allocations;
   int64_t frames = 0, allocFrames = 0;
@@ -64,12 +87,18 @@ void BM_Race(benchmark::State& state) {
     const uint64_t now = allocations.count();
     if (now != last) ++allocFrames;
     last = now;
+    if (!looked && AnimalController::ins && AnimalController::ins->numBoss) {
+      animal = rt.world().FindObjectOfType<Animal>();
+      looked = true;
+    }
+    if (animal && animal->gameObject()->activeSelf()) ++animalFrames;
   }
   state.counters["allocs_per_frame"] = double(allocations.count()) / double(frames);
   state.counters["frames_with_allocs"] = double(allocFrames);
+  state.counters["animal_frames"] = double(animalFrames);
   state.counters["still_racing"] = decided ? 0 : 1;
 }
-// 25 s of racing at 60 frames a second; the race lasts about 50 s.
+// 25 s of racing at 60 frames a second, from 1 s after the start; the race lasts about 50 s.
 // Arguments: level index, coins spilled.
 BENCHMARK(BM_Race)->Args({3, 24})->Args({3, 0})->Iterations(1500)->Unit(benchmark::kMicrosecond);
 }  // namespace

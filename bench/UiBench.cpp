@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/AllocCounter.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/text/Font.h"

@@ -10,17 +10,36 @@ cd "$(dirname "$0")/.."
 
 # Race shots are replays of one recorded level: the pilot plays it headless once with seed 7
 # (through the input queue, as a person's hand), and each shot replays that recording in the
-# window, so every picture shows the same race. Times follow that recording: the race starts at
-# about 10 s, the player is on the first crossing from about 16 s, reaches the end island at
-# about 28 s and scores at about 35 s. "@race" in a shot's options stands for the replay.
+# window, so every picture shows the same race. "@race" in a shot's options stands for the
+# replay. Times follow that recording with the local house ads: the app-open ad covers the
+# loading screen from about 3.7 s to 6.7 s, the race starts at about 7.3 s and the racers cheer
+# in their bubbles, the first booster's rewarded ad holds the game from about 9 s to 14 s, the
+# elephant comes out of its smoke at 14.7 s, a ball kills it at 15.4 s and its coins fly at
+# 15.9 s, the player is on the first crossing at about 22.5 s and scores at about 34.7 s. The
+# banner opens on the home screen at about 7.7 s.
 SHOTS=(
-  "loading 4"
+  "loading 2"
+  "app_open 5"
   "home 12"
   "home_jp 12 --lang JP"
   "home_ru 12 --lang RU"
-  "race 14 @race"
-  "crossing 17.5 @race"
+  "banner 9"
+  "emotes 8.9 @race"
+  "rewarded 11 @race"
+  "animal 15.0 @race"
+  "race 15.5 @race"
+  "coins 16.05 @race"
+  "crossing 22.6 @race"
   "finish 34.6 @race"
+)
+# Pictures that need the game in a state no command line reaches (an interstitial on screen)
+# come from the picture tests, which keep them when KELVORA_RENDER_TEST_PNG names a folder.
+PICTURE_TESTS=(
+  "interstitial HouseAdPictureTest.*"
+  "shop ShopPictureTest.*"
+  "offer ShopPictureTest.*"
+  "settings ShopPictureTest.*"
+  "rate ShopPictureTest.*"
 )
 
 BUILD="${BUILD:-build}"
@@ -66,5 +85,19 @@ for shot in "${SHOTS[@]}"; do
     echo "take-screenshots: '$name' wrote no picture" >&2
     failed=1
   fi
+done
+for shot in "${PICTURE_TESTS[@]}"; do
+  read -r name filter <<<"$shot"
+  if ((${#wanted[@]})) && [[ ! " ${wanted[*]} " == *" $name "* ]]; then continue; fi
+  pictures="$(mktemp -d)"
+  echo "shot $name from $filter -> $OUT/$name.png"
+  if KELVORA_RENDER_TEST_PNG="$pictures" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+      "$BUILD/kelvora_tests" --gtest_filter="$filter" >/dev/null && [[ -s "$pictures/$name.png" ]]; then
+    cp "$pictures/$name.png" "$OUT/$name.png"
+  else
+    echo "take-screenshots: the picture test for '$name' failed" >&2
+    failed=1
+  fi
+  rm -rf "$pictures"
 done
 exit "$failed"

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "services/ServiceSet.h"
@@ -20,10 +21,13 @@ struct LocalServiceOptions {
   std::string remoteConfigSource;
   double remoteConfigTimeoutSeconds = 10;
   LocalAdMediation::Options ads;
+  // --now: the local wall clock at start, in local seconds (IDeviceClock); < 0: the system's.
+  int64_t nowLocalSeconds = -1;
 };
 
 // The desktop implementations, writing to the data folder:
-//   analytics.jsonl, attribution.jsonl, device_id, consent.json; read: remote_config.json.
+//   analytics.jsonl, attribution.jsonl, device_id, consent.json, notifications.json; read:
+//   remote_config.json.
 ServiceSet MakeLocalServices(engine::MainThreadQueue& queue, const LocalServiceOptions& options);
 
 }  // namespace services

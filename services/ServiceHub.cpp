@@ -1,9 +1,8 @@
 #include "services/ServiceHub.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "services/LocalServices.h"
 
 namespace services {
@@ -13,9 +12,10 @@ ServiceHub::~ServiceHub() = default;
 
 void ServiceHub::Replace(ServiceSet set) {
   // Fill the gaps from a local set made for the same runtime, so every member is usable.
-  if (!set.analytics || !set.attribution || !set.remoteConfig || !set.consent || !set.network || !set.ads) {
+  if (!set.analytics || !set.attribution || !set.remoteConfig || !set.consent || !set.network || !set.ads || !set.clock ||
+      !set.notifications) {
     engine::Runtime* rt = engine::Runtime::Current();
-    assert(rt && "services are installed into a running engine");
+    ENGINE_ASSERT(rt, "services are installed into a running engine");
     ServiceSet local = MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir});
     if (!set.analytics) set.analytics = std::move(local.analytics);
     if (!set.attribution) set.attribution = std::move(local.attribution);
@@ -23,6 +23,8 @@ void ServiceHub::Replace(ServiceSet set) {
     if (!set.consent) set.consent = std::move(local.consent);
     if (!set.network) set.network = std::move(local.network);
     if (!set.ads) set.ads = std::move(local.ads);
+    if (!set.clock) set.clock = std::move(local.clock);
+    if (!set.notifications) set.notifications = std::move(local.notifications);
   }
   _set = std::move(set);
 }
@@ -42,7 +44,7 @@ ServiceHub& ServiceHub::Install(engine::Runtime& runtime, ServiceSet set) {
 
 ServiceHub& ServiceHub::Current() {
   engine::Runtime* rt = engine::Runtime::Current();
-  assert(rt && "services are reached from a running engine");
+  ENGINE_ASSERT(rt, "services are reached from a running engine");
   if (ServiceHub* hub = Find(*rt)) return *hub;
   engine::Log::Info("services: none chosen for this run; using the local ones");
   return Install(*rt, MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir}));
@@ -57,6 +59,8 @@ void ServiceHub::OnPhase(engine::FramePhase phase, engine::Runtime& runtime) {
   _set.consent->Tick(dt);
   _set.network->Tick(dt);
   _set.ads->Tick(dt);
+  _set.clock->Tick(dt);
+  _set.notifications->Tick(dt);
 }
 
 }  // namespace services

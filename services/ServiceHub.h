@@ -33,6 +33,8 @@ class ServiceHub final : public engine::EngineModule {
   IConsentService& consent() const { return *_set.consent; }
   INetworkReachability& network() const { return *_set.network; }
   IAdMediation& ads() const { return *_set.ads; }
+  IDeviceClock& clock() const { return *_set.clock; }
+  INotificationService& notifications() const { return *_set.notifications; }
 
   void OnPhase(engine::FramePhase phase, engine::Runtime& runtime) override;
 

@@ -4,8 +4,10 @@
 #include "services/ads/IAdMediation.h"
 #include "services/analytics/IAnalyticsService.h"
 #include "services/attribution/IAttributionService.h"
+#include "services/clock/IDeviceClock.h"
 #include "services/consent/IConsentService.h"
 #include "services/network/INetworkReachability.h"
+#include "services/notifications/INotificationService.h"
 #include "services/remoteconfig/IRemoteConfig.h"
 
 namespace services {
@@ -18,6 +20,8 @@ struct ServiceSet {
   std::unique_ptr<IConsentService> consent;
   std::unique_ptr<INetworkReachability> network;
   std::unique_ptr<IAdMediation> ads;
+  std::unique_ptr<IDeviceClock> clock;
+  std::unique_ptr<INotificationService> notifications;
 };
 
 }  // namespace services

@@ -7,8 +7,8 @@ machine: python3 tools/make_emote_pictures.py
 """
 import math
 import os
-import struct
-import zlib
+
+from picture import Picture
 
 SIZE = 128
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures")
@@ -82,53 +82,18 @@ def tear(px, py, cx, cy, r):
     return min(circle(px, py, cx, cy, r), segment(px, py, cx, cy - r * 1.9, cx, cy, r * 0.35) + r * 0.15)
 
 
-def cover(d):
-    return max(0.0, min(1.0, 0.5 - d))
 
 
 def mix(a, b, t):
     return tuple(x + (y - x) * t for x, y in zip(a, b))
 
 
-class Picture:
-    def __init__(self):
-        self.px = [[(BUBBLE_EDGE, 0.0) for _ in range(SIZE)] for _ in range(SIZE)]
-
-    def paint(self, sdf, color):
-        """Paints colour (rgb or a function of x, y) wherever sdf(x, y) < 0, edges smoothed."""
-        for y in range(SIZE):
-            row = self.px[y]
-            for x in range(SIZE):
-                a = cover(sdf(x + 0.5, y + 0.5))
-                if a <= 0:
-                    continue
-                c = color(x + 0.5, y + 0.5) if callable(color) else color
-                base, ba = row[x]
-                out_a = a + ba * (1 - a)
-                rgb = tuple((ci * a + bi * ba * (1 - a)) / out_a for ci, bi in zip(c, base))
-                row[x] = (rgb, out_a)
-
-    def save(self, name):
-        raw = bytearray()
-        for row in self.px:
-            raw.append(0)
-            for (r, g, b), a in row:
-                raw += bytes(int(max(0, min(1, v)) * 255 + 0.5) for v in (r, g, b, a))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name + ".png"), "wb") as f:
-            f.write(png)
 
 
 CX, CY, FACE = 64.0, 58.0, 40.0
 
-
 def bubble(face_top, face_bottom, rim):
-    p = Picture()
+    p = Picture(SIZE, BUBBLE_EDGE)
     outline = lambda x, y: min(circle(x, y, CX, CY, 56), taper(x, y, 46, 98, 15, 26, 123, 3.5))
     p.paint(outline, BUBBLE_EDGE)
     p.paint(lambda x, y: min(circle(x, y, CX, CY, 52.5), taper(x, y, 46, 97, 12, 28.5, 119, 1.2)), (1, 1, 1))
@@ -253,5 +218,5 @@ PICTURES = {
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for name, draw in PICTURES.items():
-        draw().save(name)
+        draw().save(OUT, name)
         print("wrote", os.path.join("assets", "pictures", name + ".png"))

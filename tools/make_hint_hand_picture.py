@@ -9,8 +9,8 @@ python3 tools/make_hint_hand_picture.py
 """
 import math
 import os
-import struct
-import zlib
+
+from picture import Picture
 
 SIZE = 160
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures")
@@ -37,41 +37,7 @@ def rounded_box(px, py, cx, cy, hx, hy, r):
     return length(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
 
 
-def cover(d):
-    return max(0.0, min(1.0, 0.5 - d))
 
-
-class Picture:
-    def __init__(self):
-        self.px = [[(INK, 0.0) for _ in range(SIZE)] for _ in range(SIZE)]
-
-    def paint(self, sdf, color):
-        """Paints colour wherever sdf(x, y) < 0, edges smoothed."""
-        for y in range(SIZE):
-            row = self.px[y]
-            for x in range(SIZE):
-                a = cover(sdf(x + 0.5, y + 0.5))
-                if a <= 0:
-                    continue
-                base, ba = row[x]
-                out_a = a + ba * (1 - a)
-                rgb = tuple((ci * a + bi * ba * (1 - a)) / out_a for ci, bi in zip(color, base))
-                row[x] = (rgb, out_a)
-
-    def save(self, name):
-        raw = bytearray()
-        for row in self.px:
-            raw.append(0)
-            for (r, g, b), a in row:
-                raw += bytes(int(max(0, min(1, v)) * 255 + 0.5) for v in (r, g, b, a))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name + ".png"), "wb") as f:
-            f.write(png)
 
 
 def finger(x, y):
@@ -100,7 +66,7 @@ def cuff(x, y):
 
 
 def draw():
-    p = Picture()
+    p = Picture(SIZE, INK)
     # Outline first: every part grown by the outline width.
     p.paint(lambda x, y: min(hand(x, y), cuff(x, y)) - OUTLINE, INK)
     p.paint(cuff, CUFF)
@@ -120,5 +86,5 @@ def draw():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    draw().save("Hint_Hand")
+    draw().save(OUT, "Hint_Hand")
     print("wrote", os.path.join("assets", "pictures", "Hint_Hand.png"))

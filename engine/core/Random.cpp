@@ -3,7 +3,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -69,6 +68,15 @@ glm::vec3 Random::OnUnitSphere() {
   }
 }
 
-Random& Random::Global() { return Runtime::Current()->random(); }
+namespace {
+Random* g_global = nullptr;
+}  // namespace
+
+Random& Random::Global() {
+  static Random none(1);
+  return g_global ? *g_global : none;
+}
+void Random::BindGlobal(Random* random) { g_global = random; }
+Random* Random::boundGlobal() { return g_global; }
 
 }  // namespace engine

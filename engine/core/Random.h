@@ -21,6 +21,9 @@ class Random {
 
   // The running engine's generator.
   static Random& Global();
+  // The generator Global() answers: the running engine binds its own (null: none).
+  static void BindGlobal(Random* random);
+  static Random* boundGlobal();
 
  private:
   uint64_t _seed = 1;

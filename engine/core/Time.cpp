@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
-
 namespace engine {
 namespace {
-TimeState& State() { return Runtime::Current()->time(); }
+TimeState* g_bound = nullptr;
+TimeState& State() {
+  static TimeState none;
+  return g_bound ? *g_bound : none;
+}
 }  // namespace
+
+void Time::Bind(TimeState* state) { g_bound = state; }
+TimeState* Time::bound() { return g_bound; }
 
 float Time::deltaTime() {
   const TimeState& t = State();

@@ -33,6 +33,11 @@ class Time {
   static float timeScale();
   static void setTimeScale(float scale);
   static uint64_t frameCount();
+
+  // The clock these read: the running engine binds its own (null: none). Without one every
+  // value reads as at the start.
+  static void Bind(TimeState* state);
+  static TimeState* bound();
 };
 
 }  // namespace engine

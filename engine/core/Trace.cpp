@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -66,11 +66,11 @@ Trace::Record Trace::Begin(std::string_view ev) {
   b.clear();
   b += "{\"ev\":";
   AppendString(b, ev);
-  Runtime* rt = Runtime::Current();
+  const TimeState* t = Time::bound();
   b += ",\"f\":";
-  AppendNumber(b, rt ? double(rt->time().frameCount) : 0.0);
+  AppendNumber(b, t ? double(t->frameCount) : 0.0);
   b += ",\"gt\":";
-  AppendNumber(b, rt ? std::round(rt->time().time * 1e4) / 1e4 : 0.0);
+  AppendNumber(b, t ? std::round(t->time * 1e4) / 1e4 : 0.0);
   return Record(true);
 }
 

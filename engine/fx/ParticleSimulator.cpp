@@ -1,6 +1,6 @@
 #include "engine/fx/ParticleSimulator.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/fx/ParticleSystem.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <glm/common.hpp>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 namespace {

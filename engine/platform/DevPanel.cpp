@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/RenderStats.h"
 #include "engine/scene/GameObject.h"

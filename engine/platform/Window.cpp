@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DevPanel.h"
 #include "engine/platform/Screenshot.h"
@@ -299,6 +299,12 @@ void Window::HandleEvent(const SDL_Event& event) {
         _controller = nullptr;
         if (input) input->QueueStick({0, 0});
       }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      // The pad's A is the primary button, as Enter is on a keyboard.
+      if (input && _controller && event.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+        input->QueueKey(Key::Enter, event.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION: {
       if (!input || !_controller) return;

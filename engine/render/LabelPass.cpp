@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/render/Billboard.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

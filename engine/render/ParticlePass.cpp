@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/fx/ParticleSimulator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/MaterialLibrary.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LabelPass.h"

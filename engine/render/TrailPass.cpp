@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/fx/TrailRenderer.h"
 #include "engine/render/GroundDecalState.h"
 #include "engine/render/MaterialLibrary.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 
 namespace engine {

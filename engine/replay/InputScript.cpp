@@ -84,6 +84,10 @@ void ReadHeader(const json& o, RecordingHeader& h) {
   h.fixedDt = Number(Member(o, "fixed_dt"), "fixed_dt");
   if (h.fixedDt <= 0 || h.fixedDt > 1) throw LineError{"\"fixed_dt\" must be in (0, 1]"};
   if (auto it = o.find("interactive"); it != o.end()) h.interactive = Flag(*it, "interactive");
+  if (auto it = o.find("clock"); it != o.end()) {
+    if (!it->is_number_integer() || it->get<int64_t>() < 0) throw LineError{"\"clock\" must be whole seconds >= 0"};
+    h.clockStart = it->get<int64_t>();
+  }
   if (auto it = o.find("lang"); it != o.end()) {
     if (!it->is_string() || it->get<std::string>().size() > 64) throw LineError{"\"lang\" must be a short text"};
     h.language = it->get<std::string>();
@@ -245,6 +249,7 @@ std::string FormatRecordingHeader(const RecordingHeader& h) {
   o["fixed_dt"] = h.fixedDt;
   o["interactive"] = h.interactive;
   o["lang"] = h.language;
+  if (h.clockStart >= 0) o["clock"] = h.clockStart;
   return o.dump();
 }
 

@@ -18,6 +18,7 @@ struct RecordingHeader {
   double fixedDt = 1.0 / 60;  // frame length of frames the recording gives no length for
   bool interactive = true;    // a person was there to answer forms
   std::string language;       // the device's language or locale then ("de_DE.UTF-8"); may be empty
+  int64_t clockStart = -1;    // the device's local wall clock at start, in seconds; < 0: not kept
 };
 
 // One line of a recording or a script, run in order (docs/replay.md has the format).

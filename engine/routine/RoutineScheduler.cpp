@@ -1,6 +1,6 @@
 #include "engine/routine/RoutineScheduler.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 

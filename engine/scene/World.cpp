@@ -6,27 +6,16 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GuardedCall.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
 namespace {
 World* currentWorld = nullptr;
 uint64_t nextWorldSerial = 1;
-
-// A component that throws must not take the frame down: log it, as an engine would, and go on.
-template <class F>
-void SafeCall(Component* c, const char* moment, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(moment) + " of '" + c->name() + "' threw: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(moment) + " of '" + c->name() + "' threw an unknown exception");
-  }
-}
 
 void CollectPostOrder(GameObject* go, std::vector<GameObject*>& out) {
   for (Transform* child : go->transform()->children()) CollectPostOrder(child->gameObject(), out);
@@ -118,18 +107,18 @@ void World::ActivateComponent(Component* c) {
   if (c->_destroyed || !go->activeInHierarchy()) return;
   if (!c->_awoken) {
     c->_awoken = true;
-    SafeCall(c, "Awake", [c] { c->Awake(); });
+    GuardedCall(c, "Awake", [c] { c->Awake(); });
   }
   if (c->_enabled && !c->_enabledCalled && go->activeInHierarchy() && !c->_destroyed) {
     c->_enabledCalled = true;
-    SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+    GuardedCall(c, "OnEnable", [c] { c->OnEnable(); });
   }
 }
 
 void World::DeactivateComponent(Component* c) {
   if (!c->_enabledCalled) return;
   c->_enabledCalled = false;
-  SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+  GuardedCall(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void World::RunAwakeAndEnable(GameObject* root) {
@@ -294,7 +283,7 @@ void World::DestroyNow(GameObject* object) {
       DeactivateComponent(c);
       _runtime.routines().StopAllOf(c);
       c->_destroyed = true;
-      if (c->_awoken) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+      if (c->_awoken) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   }
   GameObject* root = Ref<GameObject>(object).get();
@@ -331,7 +320,7 @@ void World::DestroyComponentNow(Component* c) {
   DeactivateComponent(c);
   _runtime.routines().StopAllOf(c);
   c->_destroyed = true;
-  if (c->_awoken) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (c->_awoken) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
   auto it = std::find(_components.begin(), _components.end(), c);
   if (it != _components.end()) {
     *it = nullptr;
@@ -396,7 +385,7 @@ void World::RunFixedUpdate() {
   const size_t n = _components.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->isActiveAndEnabled()) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    if (c && c->_started && c->isActiveAndEnabled()) GuardedCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
   }
 }
 
@@ -406,12 +395,12 @@ void World::RunStartAndUpdate() {
     Component* c = _components[i];
     if (c && !c->_started && c->_awoken && c->isActiveAndEnabled()) {
       c->_started = true;
-      SafeCall(c, "Start", [c] { c->Start(); });
+      GuardedCall(c, "Start", [c] { c->Start(); });
     }
   }
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->isActiveAndEnabled()) SafeCall(c, "Update", [c] { c->Update(); });
+    if (c && c->_started && c->isActiveAndEnabled()) GuardedCall(c, "Update", [c] { c->Update(); });
   }
 }
 
@@ -419,7 +408,7 @@ void World::RunLateUpdate() {
   const size_t n = _components.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->isActiveAndEnabled()) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+    if (c && c->_started && c->isActiveAndEnabled()) GuardedCall(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
 }
 
@@ -443,7 +432,7 @@ void World::SendApplicationPause(bool paused) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
     if (c && c->_awoken && c->isActiveAndEnabled())
-      SafeCall(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+      GuardedCall(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
   }
 }
 
@@ -452,7 +441,7 @@ void World::SendApplicationQuit() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
     if (c && c->_awoken && c->isActiveAndEnabled())
-      SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+      GuardedCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   }
 }
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SafeJson.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

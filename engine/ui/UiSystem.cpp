@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -182,7 +182,10 @@ void UiSystem::ProcessInput() {
     _joystick.reset();
   }
 
-  if (InputField* f = _focused.get()) f->ProcessTyping();
+  if (InputField* f = _focused.get()) {
+    _typingFrame = frame;
+    f->ProcessTyping();
+  }
 }
 
 void UiSystem::Focus(InputField* field) {
@@ -234,6 +237,12 @@ bool TappableAt(const UiSystem& ui, const GameObject& go, glm::vec2& screen) {
   return ui.Raycast(screen).selectable == s;
 }
 }  // namespace
+
+bool UiSystem::IsTappable(const GameObject& object) {
+  UiSystem* ui = Current();
+  glm::vec2 at;
+  return ui && object.activeInHierarchy() && TappableAt(*ui, object, at);
+}
 
 bool UiSystem::TapPoint(std::string_view path, glm::vec2& screen) {
   UiSystem* ui = Current();

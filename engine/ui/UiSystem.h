@@ -72,6 +72,8 @@ class UiSystem final : public EngineModule, public UiDrawSource {
   // The same for the control of that object name anywhere in the shown interface (the top-most
   // one when several carry the name); null when none is shown and tappable.
   static GameObject* FindTappable(std::string_view name, glm::vec2& screen);
+  // Whether a finger could press the control on `object` now (shown, interactable, on top).
+  static bool IsTappable(const GameObject& object);
   // Taps the control at that path the way a finger does: a press and a release on its centre,
   // queued into Input, so the click happens at the next input moment like any other. False, and
   // nothing queued, when TapPoint is false.
@@ -79,6 +81,9 @@ class UiSystem final : public EngineModule, public UiDrawSource {
 
   Selectable* pressed() const;
   InputField* focused() const;
+  // An edit field had the keys this frame (they were typing, even if Enter just ended it), so
+  // key shortcuts leave them alone.
+  bool keysTyped() const { return _typingFrame == _processedFrame; }
   Joystick* draggingJoystick() const;
   // Moves the edit focus (null: none), ending the previous field's edit.
   void Focus(InputField* field);
@@ -101,6 +106,7 @@ class UiSystem final : public EngineModule, public UiDrawSource {
   UiDrawList _drawList;
   UiDrawBuilder _builder;
   uint64_t _processedFrame = ~uint64_t(0);
+  uint64_t _typingFrame = ~uint64_t(1);
   Ref<Selectable> _pressed;
   Ref<InputField> _focused;
   Ref<Joystick> _joystick;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdsManager.h"
@@ -143,8 +143,7 @@ void AOAManager::OnApplicationPause(bool paused) {
     isShowingAd = false;
     return;
   }
-  // What is left is asking the ad pacing for the resume interstitial (AdsManager's
-  // ShowInterstitial with resume set); it arrives with the pacing work.
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitial(nullptr, true, false);
 }
 
 }  // namespace kelvora

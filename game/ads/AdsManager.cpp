@@ -1,13 +1,14 @@
 #include "game/ads/AdsManager.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
 #include "game/ads/AdConfig.h"
 #include "game/ads/MediationManager.h"
 #include "game/profile/StoredKeys.h"
+#include "game/screens/CanvasManager.h"
 #include "services/ServiceHub.h"
 
 namespace kelvora {
@@ -36,7 +37,48 @@ void AdsManager::Update() {
 }
 
 void AdsManager::SetAdResume(bool isShowAdResume) {
-  if (engine::Runtime* rt = engine::Runtime::Current()) rt->settings().SetInt(ad_resume_config, isShowAdResume ? 1 : 0);
+  // The key is set on the object; it must be one of the stored keys the game knows.
+  const StoredKey* key = StoredKeys::Find(ad_resume_config);
+  if (!key) {
+    engine::Log::Error("AdsManager: ad_resume_config \"" + ad_resume_config + "\" is not a stored key; nothing stored");
+    return;
+  }
+  if (engine::Runtime::Current()) StoredKeys::SetFlag(*key, isShowAdResume);
+}
+
+void AdsManager::RequestInterstitial(std::function<void()> onFinish) {
+  if (MediationManager* m = MediationManager::ins.get()) m->ShowInterstitial("", std::move(onFinish));
+  else if (onFinish) onFinish();  // nothing to show: the ad counts as over at once
+}
+
+void AdsManager::ShowInterstitial(std::function<void()> callback, bool resume, bool isSpam) {
+  (void)callback;  // never run: no caller waits for the ad
+  CanvasManager* holder = CanvasManager::ins.get();
+  if (isSpam) {
+    // The warning, then perhaps the splash, then the ad; none of it restarts the interval.
+    const bool splash = splash_show_ads;
+    auto afterWarning = [splash] {
+      CanvasManager* h = CanvasManager::ins.get();
+      if (splash && h) h->ShowAdsSplash([] { RequestInterstitial(nullptr); }, kSplashSeconds);
+      else RequestInterstitial(nullptr);
+    };
+    if (holder) holder->ShowAdsWarning(afterWarning, kWarningSeconds);
+    else afterWarning();
+    return;
+  }
+  if (resume) {
+    if (_timeInter >= kResumeInterval) RequestInterstitial(nullptr);
+    return;
+  }
+  services::ServiceHub::Current().attribution().SendEvent("af_inters_ad_eligible", {});
+  if (_timeInter < float(StoredKeys::GetInt(StoredKeys::INTER_TIME))) return;
+  engine::Ref<AdsManager> self = this;
+  auto finished = [self] {
+    if (self) self->_timeInter = 0;
+    StoredKeys::SetFlag(StoredKeys::ADS_SHOW_RESUME, false);
+  };
+  if (splash_show_ads && holder) holder->ShowAdsSplash([finished] { RequestInterstitial(finished); }, kSplashSeconds);
+  else RequestInterstitial(finished);
 }
 
 bool AdsManager::IsRewardReady() const {

@@ -62,10 +62,29 @@ class AdsManager : public engine::Component {
   // application resumes. The level controller allows it whenever a level is prepared.
   void SetAdResume(bool isShowAdResume);
 
+  // Asks for an interstitial under the pacing rules. `callback` is never run (no caller waits
+  // for the ad). isSpam: the 5 s warning countdown first (and the splash when splash_show_ads),
+  // with no reset of the interval. resume (the return from the background): shown only when at
+  // least 3 s of game time have passed since the last reset, with no reset. Otherwise (the
+  // normal path): "af_inters_ad_eligible" is sent, and the ad (after the 1 s splash when
+  // splash_show_ads) is asked for once _timeInter has reached the stored "inter_time"; when it
+  // closes, fails or is not loaded, _timeInter and "ads_show_resume" return to 0.
+  void ShowInterstitial(std::function<void()> callback, bool resume, bool isSpam);
+
   // A rewarded ad is loaded. Callers also check the network before offering one.
   bool IsRewardReady() const;
   // Shows a rewarded ad; `callback` runs once, after the ad closed, only if it granted its reward.
   void ShowReward(std::function<void()> callback);
+
+  // Seconds of the warning countdown and of the splash before an interstitial, and the least
+  // interval before a resume interstitial.
+  static constexpr float kWarningSeconds = 5;
+  static constexpr float kSplashSeconds = 1;
+  static constexpr float kResumeInterval = 3;
+
+ private:
+  // Asks the mediation wrapper for the interstitial (no placement); onFinish may be empty.
+  static void RequestInterstitial(std::function<void()> onFinish);
 };
 
 }  // namespace kelvora

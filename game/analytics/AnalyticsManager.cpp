@@ -1,7 +1,7 @@
 #include "game/analytics/AnalyticsManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
@@ -10,11 +10,15 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/ImpressionData.h"
 #include "game/analytics/RemoteKeys.h"
+#include "game/emotes/Emoji.h"
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/Timer.h"
 #include "game/profile/StoredKeys.h"
 #include "services/ServiceHub.h"
 #include "services/analytics/AnalyticsLine.h"
+
+// The emote switch lives on the emote singleton; until that class is part of the build the
+// remote-configuration steps that reach it are left out.
 
 namespace kelvora {
 
@@ -26,6 +30,12 @@ services::ServiceHub& Hub() { return services::ServiceHub::Current(); }
 constexpr double kSessionTimeoutSeconds = 30 * 60;
 // A failed fetch is tried again after this many seconds of game time, without limit.
 constexpr float kRetrySeconds = 1;
+
+// The trace's `config` record: a configuration value applied, and where it came from.
+void TraceConfig(std::string_view key, std::string_view value, std::string_view source) {
+  if (auto r = engine::Trace::Begin("config")) r.Str("key", key).Str("value", value).Str("source", source);
+}
+const char* BoolText(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 void AnalyticsManager::Awake() {
@@ -51,7 +61,11 @@ void AnalyticsManager::Start() {
     show->CASE_ABTEST = 0;
     show->TIME_OVERLOAD_CASE_1 = 25;
   }
-  // The emote switch (isUseEmoji) joins these defaults once the emote singleton exists.
+  if (Emoji* emoji = Emoji::ins.get()) emoji->isUseEmoji = true;
+  TraceConfig(RemoteKeys::INTER_TIME, std::to_string(StoredKeys::GetInt(StoredKeys::INTER_TIME)), "default");
+  TraceConfig(RemoteKeys::IS_SPAM, "true", "default");
+  TraceConfig(RemoteKeys::TIME_CONFIG_ADS, "25", "default");
+  TraceConfig(RemoteKeys::LEVEL_SHOW_RATE, "10000", "default");
   engine::Ref<AnalyticsManager> self = this;
   Hub().analytics().CheckDependencies([self](services::AnalyticsStatus status) {
     if (!self) return;
@@ -114,10 +128,12 @@ void AnalyticsManager::ReadRemoteValues() {
   int32_t interTime = 0;
   if (!remote.GetValue(RemoteKeys::INTER_TIME).AsInt(interTime, error)) return fail();
   StoredKeys::SetInt(StoredKeys::INTER_TIME, interTime);
+  TraceConfig(RemoteKeys::INTER_TIME, std::to_string(interTime), remote.sourceKind());
   bool interResume = false;
   if (!remote.GetValue(RemoteKeys::INTER_RESUME).AsBool(interResume, error)) return fail();
   _isResumeAds = interResume;
   StoredKeys::SetFlag(StoredKeys::INTER_RESUME, interResume);
+  TraceConfig(RemoteKeys::INTER_RESUME, BoolText(interResume), remote.sourceKind());
 
   bool isSpam = false, splash = false, popup = false, showOpenAds = false;
   int64_t timeConfigAds = 0;
@@ -142,13 +158,23 @@ engine::Routine AnalyticsManager::ie_ApplyRemote(bool isSpam, int64_t timeConfig
   ads->AOA_IsShow = showOpenAds;
   ads->popup_show_ads = popup;
   ADSShowManager::ins->TIME_CONFIG_ADS = float(timeConfigAds);
+  const char* source = Hub().remoteConfig().sourceKind();
+  TraceConfig(RemoteKeys::IS_SPAM, BoolText(isSpam), source);
+  TraceConfig(RemoteKeys::TIME_CONFIG_ADS, std::to_string(timeConfigAds), source);
+  TraceConfig(RemoteKeys::SPLASH_SHOW_ADS, BoolText(splash), source);
+  TraceConfig(RemoteKeys::POPUP_SHOW_ADS, BoolText(popup), source);
+  TraceConfig(RemoteKeys::SHOW_OPEN_ADS, BoolText(showOpenAds), source);
+  TraceConfig(RemoteKeys::LEVEL_SHOW_RATE, std::to_string(int32_t(levelShowRate)), source);
   std::string error;
   bool showCollapAd = false;
-  if (Hub().remoteConfig().GetValue(RemoteKeys::SHOW_COLLAP_AD).AsBool(showCollapAd, error))
+  if (Hub().remoteConfig().GetValue(RemoteKeys::SHOW_COLLAP_AD).AsBool(showCollapAd, error)) {
     ads->show_collap_ad = showCollapAd;
-  else
+    TraceConfig(RemoteKeys::SHOW_COLLAP_AD, BoolText(showCollapAd), source);
+  } else {
     engine::Log::Warning("AnalyticsManager: " + error + "; show_collap_ad keeps its value");
-  // On the phone this waits for the emote singleton to switch emotes on first.
+  }
+  co_await engine::WaitUntil([] { return bool(Emoji::ins); });
+  Emoji::ins->isUseEmoji = true;
   engine::Log::Warning(std::string("Remote done: ") + (isSpam ? "True" : "False"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/animals/Animal.h"
 #include "game/crossings/Bridge.h"
 #include "game/crossings/Bridge_Normal.h"
 #include "game/level/GameManager.h"
@@ -23,6 +24,7 @@ constexpr float kLineUpDistance = 3;      // lined up with the lane from this fa
 constexpr float kBoardReach = 9;          // a ride of the lane this far ahead is walked into
 constexpr float kDangerRadius = 3.2f;     // bots closer than this with a bigger ball are dodged
 constexpr float kPickupRadius = 1.8f;     // pickups are passed at least this far away
+constexpr float kAnimalRadius = 4.0f;     // animals that would knock the racer down are given this berth
 constexpr float kStuckSeconds = 0.8f;
 constexpr float kStuckDistance = 0.5f;
 constexpr float kDeckDone = 0.01f;        // snow still owed below this: the deck is complete
@@ -39,6 +41,8 @@ void RaceSteering::Reset() {
   _rides.clear();
   _rivals.clear();
   _pickups.clear();
+  _animals.clear();
+  _animalLookAgain = 0;
   _plan = Plan::Idle;
   _loopStage = -1;
   _hasLoopTarget = false;
@@ -129,7 +133,7 @@ glm::vec2 RaceSteering::Loop(const CharacterBase& player, IsLandManager& island,
   return Toward(pos, _loopTarget);
 }
 
-glm::vec2 RaceSteering::Avoid(const CharacterBase& player, glm::vec2 dir) const {
+glm::vec2 RaceSteering::Avoid(const CharacterBase& player, glm::vec2 dir, float dt) {
   const glm::vec2 pos = Flat(player.transform()->position());
   const float mine = player.BallSize();
   glm::vec2 push(0);
@@ -144,6 +148,24 @@ glm::vec2 RaceSteering::Avoid(const CharacterBase& player, glm::vec2 dir) const 
     const glm::vec2 away = pos - Flat(pickup);
     const float d = glm::length(away);
     if (d < kPickupRadius && d > 1e-4f) push += away / d * (kPickupRadius - d) / kPickupRadius * 1.5f;
+  }
+  // An animal knocks a racer down; only a ball into a killable one that is not a boss wins.
+  _animalLookAgain -= dt;
+  if (_animalLookAgain <= 0) {
+    _animalLookAgain = 0.5f;
+    _animalScratch.clear();
+    _animals.clear();
+    if (engine::World* world = engine::World::Current()) world->FindObjectsOfType<Animal>(_animalScratch);
+    for (Animal* a : _animalScratch) _animals.emplace_back(a);
+  }
+  for (const engine::Ref<Animal>& ref : _animals) {
+    const Animal* animal = ref.get();
+    if (!animal || !animal->gameObject()->activeInHierarchy() || animal->ani_stage == AnimStage::Die) continue;
+    const bool takeable = mine > 0 && animal->_isTrigger && animal->type != AnimalType::Boss;
+    if (takeable) continue;
+    const glm::vec2 away = pos - Flat(animal->transform()->position());
+    const float d = glm::length(away);
+    if (d < kAnimalRadius && d > 1e-4f) push += away / d * (kAnimalRadius - d) / kAnimalRadius * 2.5f;
   }
   return Normalized(dir + push);
 }
@@ -215,7 +237,7 @@ bool RaceSteering::Decide(float dt, glm::vec2& stick) {
   if (!_committed) {
     _plan = Plan::Loop;
     IsLandManager* island = player->_mainIsland.get();
-    stick = island ? Avoid(*player, Loop(*player, *island, dt)) : glm::vec2(0, 1);
+    stick = island ? Avoid(*player, Loop(*player, *island, dt), dt) : glm::vec2(0, 1);
     return true;
   }
 
@@ -225,7 +247,7 @@ bool RaceSteering::Decide(float dt, glm::vec2& stick) {
     // Too close to the edge to turn in: line up sideways (backing off a little if needed).
     stick = Normalized({entrance.x - pos.x, pos.z > entrance.z - 1.5f ? -0.5f : 0.0f});
   } else if (!linedUp) {
-    stick = Avoid(*player, Toward(pos, entrance - glm::vec3(0, 0, kLineUpDistance)));
+    stick = Avoid(*player, Toward(pos, entrance - glm::vec3(0, 0, kLineUpDistance)), dt);
   } else {
     stick = Normalized({std::clamp((entrance.x - pos.x) * 2.0f, -0.3f, 0.3f), 1});
   }

@@ -7,6 +7,7 @@
 
 namespace kelvora {
 
+class Animal;
 class Bridge;
 class CharacterBase;
 class IsLandManager;
@@ -52,8 +53,9 @@ class RaceSteering {
   glm::vec2 Toward(const glm::vec3& from, const glm::vec3& to) const;
   // Loops the island: the next waypoint when the last one is reached or the racer is stuck.
   glm::vec2 Loop(const CharacterBase& player, IsLandManager& island, float dt);
-  // Pushes away from bots that would win a contact, and from pickups.
-  glm::vec2 Avoid(const CharacterBase& player, glm::vec2 dir) const;
+  // Pushes away from bots that would win a contact, from pickups, and from animals the ball
+  // cannot take (a boss, one no longer killable, or any without a ball to roll into it).
+  glm::vec2 Avoid(const CharacterBase& player, glm::vec2 dir, float dt);
   bool Stuck(const glm::vec3& pos, float dt);
 
   engine::Random _random;
@@ -61,6 +63,11 @@ class RaceSteering {
   std::vector<Ride> _rides;
   std::vector<engine::Ref<CharacterBase>> _rivals;
   std::vector<glm::vec3> _pickups;
+  // The animals on screen, looked for again every half second (a walk over every component
+  // each frame would cost more than the rest of the pilot).
+  std::vector<engine::Ref<Animal>> _animals;
+  std::vector<Animal*> _animalScratch;
+  float _animalLookAgain = 0;
   Plan _plan = Plan::Idle;
   int _loopStage = -1;
   glm::vec3 _loopTarget{0};

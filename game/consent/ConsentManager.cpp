@@ -1,7 +1,7 @@
 #include "game/consent/ConsentManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "services/ServiceHub.h"
 

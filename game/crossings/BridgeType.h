@@ -37,6 +37,9 @@ ENGINE_ENUM_NAMES(kelvora::BridgeType, "Normal", "Ice", "Normal_Stair", "Ice_Bri
                   "Elevator", "Ray", "Ice_Auto", "Normal_x2", "Ice_x2", "Ice_Auto_x2");
 
 namespace kelvora {
+static_assert(engine::EnumNames<BridgeType>::names.size() == size_t(kBridgeTypeCount),
+              "every crossing kind has its name, and kBridgeTypeCount counts them");
+
 // The name as maps and the trace spell it ("Normal_Stair"), or "?" for a value outside the kinds.
 inline const char* BridgeTypeName(BridgeType type) {
   const int v = int(type);

@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "game/crossings/RideSupport.h"
 #include "game/racers/CharacterBase.h"
+#include "game/racers/RacerAnimStage.h"
 
 namespace kelvora {
 
@@ -48,7 +49,7 @@ void Bridge_Elevator::OnStart(CharacterBase* character) {
   ride::SetKinematic(racer, true);
 
   racer._stage = racer._oldstage;
-  ride::SetAnimStage(racer, 0);
+  ride::SetAnimStage(racer, RacerAnimStage::Idle);
 
   const glm::vec3 at = transform()->position();
   racer.transform()->setPosition(at);
@@ -90,7 +91,7 @@ void Bridge_Elevator::WalkOut(CharacterBase* character, engine::Transform* home)
   racer.transform()->SetParent(home, true);
   OpenDoor_2();
   racer._stage = racer._oldstage;
-  ride::SetAnimStage(racer, 3);
+  ride::SetAnimStage(racer, RacerAnimStage::RunFastest);
   engine::Ref<CharacterBase> rider = character;
   engine::Ref<Bridge_Elevator> self = this;
   const glm::vec3 to = racer.transform()->position() + glm::vec3(0, 0, kWalkOutDistance);

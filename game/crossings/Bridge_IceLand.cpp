@@ -5,6 +5,7 @@
 #include "game/crossings/RideSupport.h"
 #include "game/foundation/Timer.h"
 #include "game/racers/CharacterBase.h"
+#include "game/racers/RacerAnimStage.h"
 
 namespace kelvora {
 
@@ -13,7 +14,6 @@ ENGINE_COMPONENT(Bridge_IceLand);
 namespace {
 constexpr int kPathResolution = 10;
 constexpr size_t kClimbPoints = 4;     // listPosRay[0..3]
-constexpr size_t kFewestPoints = 5;    // the climb and at least one slide point
 }  // namespace
 
 void Bridge_IceLand::reflect(engine::Reflector& r) {
@@ -47,16 +47,8 @@ std::vector<glm::vec3> Bridge_IceLand::GetPath_2(const CharacterBase* character)
 
 void Bridge_IceLand::OnTriggerCharacter(CharacterBase* character) {
   if (!character) return;
-  if (listPosRay.size() < kFewestPoints) {
-    engine::Log::Error("ice slide '" + gameObject()->name() + "': listPosRay holds " +
-                       std::to_string(listPosRay.size()) + " points, at least 5 are needed; no ride");
-    return;
-  }
+  if (!ride::Board(*character, stepNext, listPosRay.size(), "ice slide '" + gameObject()->name() + "'")) return;
   CharacterBase& racer = *character;
-  racer.isBlockControl = true;
-  racer.SetStage(stepNext);
-  ride::StopRacer(racer);
-  racer.SnowballPause();
   racer.isCanHit = false;
 
   const std::vector<glm::vec3> climb = GetPath_1(character);
@@ -78,10 +70,10 @@ void Bridge_IceLand::OnTriggerCharacter(CharacterBase* character) {
 void Bridge_IceLand::Slide(CharacterBase* character) {
   CharacterBase& racer = *character;
   racer._stage = CharacterStage::Ice_Move;
-  ride::SetAnimStage(racer, 7);
+  ride::SetAnimStage(racer, RacerAnimStage::IceMove);
   engine::Ref<CharacterBase> rider = character;
   Timer::Schedule(this, kSlidePoseDelay, [rider] {
-    if (rider) ride::SetAnimStage(*rider, 8);
+    if (rider) ride::SetAnimStage(*rider, RacerAnimStage::Slide);
   });
   const std::vector<glm::vec3> slide = GetPath_2(character);
   engine::Tween::Path(racer.transform(), slide, kSlideSpeed, engine::PathType::CatmullRom, kPathResolution)
@@ -97,7 +89,7 @@ void Bridge_IceLand::EndMove(CharacterBase* character) {
   CharacterBase& racer = *character;
   ride::SetKinematic(racer, false);
   racer.isBlockControl = false;
-  ride::SetAnimStage(racer, 0);
+  ride::SetAnimStage(racer, RacerAnimStage::Idle);
   racer.ResetMove();
   racer.isCanHit = true;
   // _stage stays Ice_Move until the racer's own logic moves on.

@@ -8,6 +8,7 @@
 #include "game/crossings/RideSupport.h"
 #include "game/foundation/Timer.h"
 #include "game/racers/CharacterBase.h"
+#include "game/racers/RacerAnimStage.h"
 
 namespace kelvora {
 
@@ -15,7 +16,6 @@ ENGINE_COMPONENT(Bridge_Ray);
 
 namespace {
 constexpr int kPathResolution = 10;
-constexpr size_t kFewestPoints = 5;
 constexpr size_t kFirstLegEnd = 4;   // the first leg is listPosRay[1..3]
 constexpr float kJumpHeight = 2;     // the jump's midpoint is raised this much
 constexpr float kBigBallLift = 0.25f;
@@ -59,21 +59,13 @@ std::vector<glm::vec3> Bridge_Ray::GetPath_2() const {
 void Bridge_Ray::OnTriggerCharacter(CharacterBase* character) {
   if (!character) return;
   if (!transCar || !transPlayer) return;  // this lane's carriage has made its one ride
-  if (listPosRay.size() < kFewestPoints) {
-    engine::Log::Error("rail carriage '" + gameObject()->name() + "': listPosRay holds " +
-                       std::to_string(listPosRay.size()) + " points, at least 5 are needed; no ride");
-    return;
-  }
+  if (!ride::Board(*character, stepNext, listPosRay.size(), "rail carriage '" + gameObject()->name() + "'")) return;
   CharacterBase& racer = *character;
-  racer.isBlockControl = true;
-  racer.SetStage(stepNext);
-  ride::StopRacer(racer);
-  racer.SnowballPause();
   engine::Ref<engine::Transform> parent = racer.transform()->parent();
 
   // The jump into the seat.
   racer._stage = racer._oldstage;
-  ride::SetAnimStage(racer, 9);
+  ride::SetAnimStage(racer, RacerAnimStage::Jump);
   ride::SetKinematic(racer, true);
   racer.isCanHit = false;
   if (racer.emojiControl) racer.emojiControl->ShowEmoji(true, false);
@@ -133,7 +125,7 @@ void Bridge_Ray::SecondLeg(CharacterBase* character, engine::Transform* parent) 
     if (!self) return;
     if (rider) {
       if (rider->snowModel) rider->snowModel->setLocalPosition(glm::vec3(0));
-      ride::SetAnimStage(*rider, 8);
+      ride::SetAnimStage(*rider, RacerAnimStage::Slide);
     }
     self->CloneDropCar();
   });

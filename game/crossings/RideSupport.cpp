@@ -1,5 +1,6 @@
 #include "game/crossings/RideSupport.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -26,6 +27,19 @@ void SetKinematic(const CharacterBase& racer, bool kinematic) {
 void StopRacer(CharacterBase& racer) {
   racer.StopAllRoutines();
   engine::Tween::KillAll(racer.transform());
+}
+
+bool Board(CharacterBase& racer, int stepNext, size_t pathPoints, const std::string& ride) {
+  if (pathPoints < kFewestRidePoints) {
+    engine::Log::Error(ride + ": listPosRay holds " + std::to_string(pathPoints) + " points, at least " +
+                       std::to_string(kFewestRidePoints) + " are needed; no ride");
+    return false;
+  }
+  racer.isBlockControl = true;
+  racer.SetStage(stepNext);
+  StopRacer(racer);
+  racer.SnowballPause();
+  return true;
 }
 
 CharacterBase* BoardingPlayer(engine::Collider* other) {

@@ -24,6 +24,13 @@ void SetKinematic(const CharacterBase& racer, bool kinematic);
 // Stops every routine the racer runs (its delayed tasks too) and every tween on its root,
 // without completing them.
 void StopRacer(CharacterBase& racer);
+// A slide or carriage needs its climb and at least one point to ride along.
+inline constexpr size_t kFewestRidePoints = 5;
+// Takes the racer on board a slide or carriage leading to island `stepNext`: steering off, the
+// racer on the next stage, its routines and tweens stopped and its ball held still. False, with
+// the reason logged, when the ride's path (`pathPoints` long) is too short to ride; then nothing
+// changes.
+bool Board(CharacterBase& racer, int stepNext, size_t pathPoints, const std::string& ride);
 // The player's body behind a trigger contact, or null. The player's own trigger handler leaves
 // ridden crossings to the crossings; bots start their rides from their own handler.
 CharacterBase* BoardingPlayer(engine::Collider* other);

@@ -1,5 +1,9 @@
 #include "game/foundation/GameHelper.h"
 
+#include "engine/runtime/Runtime.h"
+#include "services/ServiceHub.h"
+#include "services/clock/LocalDeviceClock.h"
+
 #include <ctime>
 #include <vector>
 
@@ -117,20 +121,12 @@ std::string GameHelper::UTF8TOUnicode(std::string_view text) {
 }
 
 int32_t GameHelper::CurrentTimeInSecond() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  // Days from 1970-01-01 to the local civil date (proleptic Gregorian), then the local time of
-  // day: this is the local clock's reading minus the local clock's 1970-01-01 00:00.
-  const int64_t y = int64_t(local.tm_year) + 1900 - (local.tm_mon < 2 ? 1 : 0);
-  const int64_t m = local.tm_mon + 1;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const int64_t days = era * 146097 + doe - 719468;
-  const int64_t seconds = days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return static_cast<int32_t>(seconds);
+  // The running game's device clock (set by --now and by tests); the system's local clock when
+  // no engine runs.
+  if (engine::Runtime* rt = engine::Runtime::Current())
+    if (services::ServiceHub* hub = services::ServiceHub::Find(*rt))
+      return static_cast<int32_t>(hub->clock().LocalSeconds());
+  return static_cast<int32_t>(services::LocalDeviceClock::SystemLocalSeconds());
 }
 
 }  // namespace kelvora

@@ -38,7 +38,8 @@ class GameHelper {
   static std::string UTF8TOUnicode(std::string_view text);
 
   // Whole seconds from 1970-01-01 00:00 to now, both read on the device's local clock (local
-  // wall-clock seconds, not UTC), truncated to 32 bits.
+  // wall-clock seconds, not UTC), truncated to 32 bits. The device clock of the running game's
+  // services (IDeviceClock), else the system's.
   static int32_t CurrentTimeInSecond();
 
  private:

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/store/SettingsStore.h"
+#include "engine/runtime/Runtime.h"
+#include "game/profile/StoredKeys.h"
 
 namespace kelvora {
 
@@ -21,7 +21,7 @@ void GlobalSetting::Awake() {
   // The phone keeps its screen on during play. Desktop displays do not sleep under a running
   // game and the engine has no screen time-out to set, so there is nothing to do here.
 
-  canShowAds = world.runtime().settings().GetInt(SHOW_ADS_KEY, 1) == 1;
+  canShowAds = StoredKeys::GetInt(StoredKeys::SHOW_ADS) == 1;
   world.DontDestroyOnLoad(gameObject());
   // Set here rather than by the base step, so the touch framework finds it from the first frame.
   ins = this;

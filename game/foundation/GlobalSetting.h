@@ -9,7 +9,6 @@ namespace kelvora {
 class GlobalSetting : public SceneSingleton<GlobalSetting> {
  public:
   // Stored integer that decides canShowAds; 1 (the default) allows ads.
-  static constexpr const char* SHOW_ADS_KEY = "show_ads";
 
   // Read from the settings store at creation; true when "show_ads" is 1.
   bool canShowAds = true;

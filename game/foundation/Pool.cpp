@@ -37,7 +37,9 @@ engine::GameObject* Pool::CreateInstance(const glm::vec3& position, const glm::q
   std::string baseName;
   if (_template) {
     instance = world->Instantiate(*_template, position, rotation);
-    baseName = _template->name();
+    // The template's own object name ("Smoke"), not its asset path ("fx/Smoke"): a '/' in an
+    // object's name would break path look-ups.
+    baseName = _template->prototype() ? _template->prototype()->name() : _template->name();
   } else if (engine::GameObject* original = _original.get()) {
     instance = world->Instantiate(*original, position, rotation);
     baseName = original->name();

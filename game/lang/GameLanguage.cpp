@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/scene/GameObject.h"

@@ -1,16 +1,18 @@
 #include "game/level/GameManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
+#include "game/profile/StoredKeys.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/animals/AnimalScripable.h"
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Timer.h"
+#include "game/level/ItemGold.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/screens/CanvasManager.h"
 
@@ -19,13 +21,21 @@ namespace kelvora {
 ENGINE_COMPONENT(GameManager);
 
 int GameManager::ReadStoredLevel() {
-  engine::Runtime* rt = engine::Runtime::Current();
-  if (!rt) return 0;
-  const int stored = rt->settings().GetInt(LEVEL_KEY, 0);
-  if (stored < 0) {
-    engine::Log::Error(std::string("stored \"") + LEVEL_KEY + "\" is " + std::to_string(stored) +
-                       ", not a level index; playing level index 0");
+  if (!engine::Runtime::Current()) return 0;
+  const std::string key(StoredKeys::LEVEL.name);
+  if (const std::string other = StoredKeys::OtherKindValue(StoredKeys::LEVEL); !other.empty()) {
+    engine::Log::Error("stored \"" + key + "\" is " + other + ", not a whole number; playing level index 0");
     return 0;
+  }
+  const int stored = StoredKeys::GetInt(StoredKeys::LEVEL);
+  if (stored < 0) {
+    engine::Log::Error("stored \"" + key + "\" is " + std::to_string(stored) + ", not a level index; playing level index 0");
+    return 0;
+  }
+  if (stored > kMaxLevel) {
+    engine::Log::Error("stored \"" + key + "\" is " + std::to_string(stored) + ", past the last level; playing level index " +
+                       std::to_string(kMaxLevel));
+    return kMaxLevel;
   }
   return stored;
 }
@@ -143,6 +153,22 @@ void GameManager::SpawnSmoke(const glm::vec3& pos, const glm::vec3& scale, float
   Timer::Schedule(this, timeAlice, [puff] {
     if (puff) engine::Destroy(puff.get());
   });
+}
+
+void GameManager::SpawnCoin(int numCoin, const glm::vec3& pos) {
+  engine::Random& random = engine::Random::Global();
+  for (int i = 0; i < numCoin; ++i) {
+    const glm::vec3 at = pos + random.InsideUnitSphere() + glm::vec3(0, 0.2f, 0);
+    engine::GameObject* coin = SimplePool::Spawn(objCoin, at, glm::quat(1, 0, 0, 0));
+    ItemGold* gold = coin ? coin->GetComponent<ItemGold>() : nullptr;
+    if (!gold) {
+      engine::Log::Error("GameManager: objCoin ('" + objCoin.name() + "') gives no ItemGold; no coins spilled");
+      if (coin) SimplePool::Despawn(coin);
+      return;
+    }
+    const int n = random.Range(kCoinStepsMin, kCoinStepsMax);
+    gold->Setup(n * kCoinStep);
+  }
 }
 
 }  // namespace kelvora

@@ -23,10 +23,13 @@ namespace kelvora {
 // holds the effect templates and registries that other parts spawn from.
 class GameManager : public engine::Component {
  public:
-  // Stored key of the zero-based level index (not Const::LEVEL, which is another key).
-  static constexpr const char* LEVEL_KEY = "Level";
+  // Levels above this are not a player's: a stored index past it is clamped (level + 1 must
+  // never overflow, for the level names and the bots' speed).
+  static constexpr int kMaxLevel = 999999;
   // Level indices below this use the hand-built maps of listMap.
   static constexpr int kHandBuiltLevels = 5;
+  // A spilled coin is worth kCoinStep x n, n drawn from kCoinStepsMin to kCoinStepsMax.
+  static constexpr int kCoinStep = 20, kCoinStepsMin = 75, kCoinStepsMax = 99;
 
   // The live instance; set at creation.
   static inline engine::Ref<GameManager> ins;
@@ -92,6 +95,8 @@ class GameManager : public engine::Component {
   const AnimalInfo* GetAnimal(AnimalName name) const;
   // A pooled smoke puff at pos, scaled, destroyed after timeAlice seconds.
   void SpawnSmoke(const glm::vec3& pos, const glm::vec3& scale, float timeAlice);
+  // Spills numCoin coins (objCoin from the pool) within a metre of pos, each worth 20 x (75 to 99).
+  void SpawnCoin(int numCoin, const glm::vec3& pos);
 
   // "start_level_" and the player-facing number in three digits: level 0 gives start_level_001.
   static std::string StartLevelEventName(int level);

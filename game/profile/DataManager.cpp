@@ -6,8 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
-#include "engine/core/Runtime.h"
-#include "engine/store/SettingsStore.h"
+#include "engine/runtime/Runtime.h"
 #include "game/profile/StoredKeys.h"
 
 namespace kelvora {
@@ -24,16 +23,6 @@ std::string FreeBackupPath(const std::string& dir) {
   return path;
 }
 
-// The stored value under "PlayerData" when it was written as another kind than text (the store's
-// kinds are strict, so GetString answers the default for it); empty if it is text or absent.
-std::string NonTextValue(engine::SettingsStore& store, std::string_view key) {
-  if (!store.HasKey(key)) return {};
-  constexpr std::string_view kSentinel = "\x01not-a-text";
-  if (store.GetString(key, kSentinel) != kSentinel) return {};
-  // An int key answers its own value whatever the default; any other kind answers the default.
-  const bool isInt = store.GetInt(key, 0) != 0 || store.GetInt(key, 1) != 1;
-  return isInt ? std::to_string(store.GetInt(key, 0)) : std::to_string(store.GetFloat(key, 0.0f));
-}
 }  // namespace
 
 void DataManager::Awake() {
@@ -43,12 +32,11 @@ void DataManager::Awake() {
 }
 
 void DataManager::LoadData() {
-  engine::SettingsStore& store = gameObject()->world().runtime().settings();
   const std::string key(StoredKeys::PLAYER_DATA.name);
   const std::string text = StoredKeys::GetText(StoredKeys::PLAYER_DATA);
 
   if (text.empty()) {
-    if (std::string other = NonTextValue(store, key); !other.empty())
+    if (std::string other = StoredKeys::OtherKindValue(StoredKeys::PLAYER_DATA); !other.empty())
       KeepUnreadable(other, "it is stored as a number, not as text", false);
   } else {
     PlayerData::ReadResult r = PlayerData::FromJson(text, playerData);

@@ -1,9 +1,8 @@
 #include "game/profile/StoredKeys.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/store/SettingsStore.h"
 
 namespace kelvora {
@@ -15,7 +14,7 @@ bool Expect(const StoredKey& key, bool isText, const char* accessor) {
   if (!ok) {
     engine::Log::Error(std::string("StoredKeys::") + accessor + " used on \"" + std::string(key.name) + "\", which is " +
                        (key.type == StoredType::Text ? "a text" : "an integer") + " key");
-    assert(ok && "stored key used with the accessor of another type");
+    ENGINE_ASSERT(ok, "stored key used with the accessor of another type");
   }
   return ok;
 }
@@ -50,6 +49,23 @@ void StoredKeys::SetText(const StoredKey& key, std::string_view value) {
 
 bool StoredKeys::Has(const StoredKey& key) { return Store().HasKey(key.name); }
 
+std::string StoredKeys::OtherKindValue(const StoredKey& key) {
+  engine::SettingsStore& store = Store();
+  if (!store.HasKey(key.name)) return {};
+  // The store's kinds are strict: a getter of another kind answers its default. Two defaults
+  // that differ tell whether the value answered or the default did.
+  constexpr std::string_view kSentinel = "\x01not-a-text";
+  const bool isText = store.GetString(key.name, kSentinel) != kSentinel;
+  const bool isInt = store.GetInt(key.name, 0) != 0 || store.GetInt(key.name, 1) != 1;
+  const bool isFloat = !isText && !isInt;
+  if (key.type == StoredType::Text) {
+    if (isText) return {};
+    return isInt ? std::to_string(store.GetInt(key.name, 0)) : std::to_string(store.GetFloat(key.name, 0.0f));
+  }
+  if (isInt) return {};
+  return isFloat ? std::to_string(store.GetFloat(key.name, 0.0f)) : "\"" + store.GetString(key.name) + "\"";
+}
+
 void StoredKeys::SeedIfAbsent(const StoredKey& key) {
   if (!key.seededAtStart || Has(key)) return;
   if (key.type == StoredType::Text)
@@ -57,5 +73,7 @@ void StoredKeys::SeedIfAbsent(const StoredKey& key) {
   else
     SetInt(key, key.seedValue);
 }
+
+bool StoredKeys::CannotSave() { return Store().readOnly(); }
 
 }  // namespace kelvora

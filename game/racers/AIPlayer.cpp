@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "game/animals/AnimalEvent.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/crossings/Bridge.h"
@@ -238,8 +239,9 @@ void AIPlayer::OnTriggerEnter(engine::Collider* other) {
     if (auto* elevator = go->GetComponent<Bridge_Elevator>()) elevator->OnStart(this);
   } else if (go->CompareTag("Ray")) {
     if (auto* carriage = go->GetComponent<Bridge_Ray>()) carriage->OnTriggerCharacter(this);
+  } else if (go->CompareTag("Animal")) {
+    if (go->GetComponent<AnimalEvent>()) GetHit(go->transform(), true);
   }
-  // Animals knock bots down from their own volume's rule once they exist.
 }
 
 bool AIPlayer::DegSizeSnowBall(float size) {

@@ -14,14 +14,15 @@
 #include "game/level/GameManager.h"
 #include "game/racers/CharacterEvent.h"
 // Finish and score kick
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
 #include "game/maps/MapManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
 #include "services/ServiceHub.h"
 #include "services/attribution/IAttributionService.h"
+#include "game/profile/StoredKeys.h"
+#include "game/racers/RacerAnimStage.h"
 
 namespace kelvora {
 
@@ -211,28 +212,28 @@ void CharacterBase::PushAnim() {
   _oldstage = _stage;
   engine::Animator* a = anim.get();
   if (!a) return;
-  auto run = [&](int plain) { a->SetInteger("stage", isBooster ? 12 : plain); };
+  auto run = [&](int plain) { a->SetInteger("stage", isBooster ? RacerAnimStage::BoosterSlide : plain); };
   switch (_stage) {
     case CharacterStage::None:
     case CharacterStage::Lava_Move:
       break;
     case CharacterStage::Idle:
       a->Play("Idle");
-      a->SetInteger("stage", 0);
+      a->SetInteger("stage", RacerAnimStage::Idle);
       break;
-    case CharacterStage::Run0: run(1); break;
-    case CharacterStage::Run1: run(2); break;
-    case CharacterStage::Run2: run(3); break;
-    case CharacterStage::Die: a->SetInteger("stage", 5); break;
-    case CharacterStage::Kick: a->SetInteger("stage", 6); break;
-    case CharacterStage::Ice_Move: a->SetInteger("stage", 7); break;
-    case CharacterStage::Jump: a->SetInteger("stage", 8); break;
+    case CharacterStage::Run0: run(RacerAnimStage::Run); break;
+    case CharacterStage::Run1: run(RacerAnimStage::RunFast); break;
+    case CharacterStage::Run2: run(RacerAnimStage::RunFastest); break;
+    case CharacterStage::Die: a->SetInteger("stage", RacerAnimStage::Die); break;
+    case CharacterStage::Kick: a->SetInteger("stage", RacerAnimStage::Kick); break;
+    case CharacterStage::Ice_Move: a->SetInteger("stage", RacerAnimStage::IceMove); break;
+    case CharacterStage::Jump: a->SetInteger("stage", RacerAnimStage::Slide); break;
     case CharacterStage::Ice_Move_Auto: a->SetInteger("stage", IceMoveAutoAnimValue()); break;
-    case CharacterStage::Slide: a->SetInteger("stage", 12); break;
+    case CharacterStage::Slide: a->SetInteger("stage", RacerAnimStage::BoosterSlide); break;
   }
 }
 
-// ---- Finish and score kick ------------------------------------------------------------------
+// ---- The finish: walk to the kick point, kick the ball down the score lane, count the score --
 
 namespace {
 // Turning to face the kick point, and the ball's push ahead before the kick.
@@ -300,16 +301,19 @@ engine::Routine CharacterBase::ie_EndGame(bool isLogEvent) {
   _stage = CharacterStage::Idle;
   if (transRotate) transRotate->setLocalRotation(glm::quat(1, 0, 0, 0));
   if (objSnow) {
+    // The ball's tween can outlive the racer (the kick hands the ball to a carrier): hold the
+    // racer by reference, not by pointer.
+    engine::Ref<CharacterBase> self(this);
     engine::Tween::LocalMoveZ(objSnow.get(), objSnow->localPosition().z + kBallPush, kBallPushSeconds)
         .SetEase(engine::Ease::Linear)
-        .OnComplete([this] {
-          _isBounce = false;
-          if (objSnowRotate) engine::Tween::KillAll(objSnowRotate.get());
+        .OnComplete([self] {
+          if (!self) return;
+          self->_isBounce = false;
+          if (self->objSnowRotate) engine::Tween::KillAll(self->objSnowRotate.get());
         });
   }
   // The stored level still holds the level being played: the end screen moves it on later.
-  engine::Runtime* rt = engine::Runtime::Current();
-  const int stored = rt ? rt->settings().GetInt(GameManager::LEVEL_KEY, 0) : 0;
+  const int stored = engine::Runtime::Current() ? GameManager::ReadStoredLevel() : 0;
   if (isLogEvent) {
     const std::string event = CompletedLevelEvent(stored);
     if (!event.empty()) services::ServiceHub::Current().attribution().SendEvent(event, {});
@@ -343,24 +347,29 @@ void CharacterBase::OnKick() {
   _kickCarrier = carrier->transform();
 
   SnowBallBonce();
+  // The carrier's tweens belong to the carrier, not to the racer: they hold the racer by
+  // reference and do nothing once it is gone.
+  engine::Ref<CharacterBase> self(this);
   engine::Tween::Path(carrier->transform(), firstLeg, kKickSpeed, engine::PathType::Linear, kKickPathResolution)
       .SetSpeedBased()
       .SetEase(engine::Ease::Linear)
-      .OnComplete([this] {
-        IsLandManager* lane = _mainIsland.get();
-        if (!lane || !_kickCarrier) return;
+      .OnComplete([self] {
+        CharacterBase* racer = self.get();
+        IsLandManager* lane = racer ? racer->_mainIsland.get() : nullptr;
+        if (!lane || !racer->_kickCarrier) return;
         std::vector<glm::vec3> secondLeg;
         for (size_t i = 2; i < lane->listPathEndgame.size(); ++i)
           if (lane->listPathEndgame[i]) secondLeg.push_back(lane->listPathEndgame[i]->transform()->position());
-        engine::Tween::Path(_kickCarrier.get(), secondLeg, kKickSpeed, engine::PathType::Linear, kKickPathResolution)
+        engine::Tween::Path(racer->_kickCarrier.get(), secondLeg, kKickSpeed, engine::PathType::Linear, kKickPathResolution)
             .SetSpeedBased()
             .SetEase(engine::Ease::Linear)
-            .OnComplete([this] {
+            .OnComplete([self] {
+              if (!self) return;
               // The ball reached the end of the lane.
-              SnowballPause();
-              SnowBallBreak();
+              self->SnowballPause();
+              self->SnowBallBreak();
             });
-        StartRoutine(ie_GetScoreSnow());
+        racer->StartRoutine(racer->ie_GetScoreSnow());
       });
 }
 
@@ -397,6 +406,6 @@ engine::Routine CharacterBase::ie_GetScoreSnow() {
   if ((gm = GameManager::ins.get())) gm->SetEndGame(idCharacter, this);
 }
 
-// ---- end of finish and score kick -----------------------------------------------------------
+// ---- end of the finish ---------------------------------------------------------------------
 
 }  // namespace kelvora

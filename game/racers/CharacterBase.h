@@ -130,7 +130,7 @@ class CharacterBase : public engine::Component {
   // Writes the "hit" trace record: this racer was knocked down.
   void RecordHit() const;
 
-  // ---- Finish and score kick ----------------------------------------------------------------
+  // ---- The finish: walk to the kick point, kick the ball down the score lane, count the score
   // EndGame(isLogEvent) moves the racer onto the end island and starts ie_EndGame_0: once no
   // crossing carries it, the race is decided (isGamePlaying off), and the racer walks to the kick
   // point (listPos[0]) in 3 s with its ball still growing. ie_EndGame sets up the kick (ball
@@ -153,7 +153,7 @@ class CharacterBase : public engine::Component {
   static constexpr float kScoreStopSize = 1.5f;
   // The node that carries the kicked ball down the lane (and the camera with it).
   engine::Ref<engine::Transform> _kickCarrier;
-  // ---- end of finish and score kick ----------------------------------------------------------
+  // ---- end of the finish -------------------------------------------------------------------
 
   void Awake() override;
   // Pushes _stage to the animator when it changed, after every Update of the frame.

@@ -4,14 +4,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/tween/Tween.h"
+#include "game/profile/StoredKeys.h"
+#include "game/ads/AdsManager.h"
+#include "game/animals/AnimalEvent.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/crossings/Bridge.h"
@@ -21,6 +23,7 @@
 #include "game/level/GameManager.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/maps/MapManager.h"
+#include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterEvent.h"
 
@@ -99,8 +102,7 @@ engine::Routine PlayerController::ie_Start() {
   RecordStage();
   if (txtName) {
     std::string name = DEFAULT_PLAYER_NAME;
-    if (engine::Runtime* rt = engine::Runtime::Current())
-      name = rt->settings().GetString(PLAYER_NAME_KEY, DEFAULT_PLAYER_NAME);
+    if (engine::Runtime::Current()) name = StoredKeys::GetText(StoredKeys::PLAYER_NAME);
     txtName->setText(GameHelper::UTF8TOUnicode(name));
   }
   co_await engine::WaitForSeconds{engine::Random::Global().Range(1.0f, 2.0f)};
@@ -150,8 +152,9 @@ void PlayerController::PlaceSkin() {
 
 bool PlayerController::StickHeld() const {
   // The primary touch drives the stick on a phone; on a desktop the joystick also reads the
-  // arrow keys and WASD, which count as holding it. No advertisement ever blocks the stick
-  // yet: the ad layer has no "showing" state so far.
+  // arrow keys and WASD, which count as holding it. While an ad is showing the stick counts as
+  // released.
+  if (AdsManager* ads = AdsManager::Instance.get(); ads && ads->isShowingAds) return false;
   if (engine::Input::pointerHeld()) return true;
   return joystick && joystick->isHeld();
 }
@@ -327,8 +330,15 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   } else if (tag == "ADS") {
     go->world().Destroy(go);
   } else if (tag == "Booster") {
-    // The pickup is paid with a rewarded advertisement; none can be shown yet, so the pickup
-    // stays, as it does whenever no reward is ready.
+    // The pickup is paid with a rewarded advertisement; without one it stays to be tried again.
+    AdsManager* ads = AdsManager::Instance.get();
+    if (ads && NetworkState::IsReachable() && ads->IsRewardReady()) {
+      engine::Transform* parent = go->transform()->parent();
+      go->world().Destroy(parent ? parent->gameObject() : go);
+      ads->ShowReward([self = engine::Ref<PlayerController>(this)] {
+        if (self) self->Buff();
+      });
+    }
   } else if (tag == "WU") {
     _onU = true;
   } else if (tag == "WD") {
@@ -337,6 +347,13 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     _onL = true;
   } else if (tag == "WR") {
     _onR = true;
+  } else if (tag == "Animal") {
+    if (go->GetComponent<AnimalEvent>()) {
+      // The player's knock-down does not trace itself: the one an animal caused is traced here.
+      const bool wasDown = _stage == CharacterStage::Die;
+      GetHit(go->transform(), true);
+      if (!wasDown && _stage == CharacterStage::Die) RecordHit();
+    }
   }
 }
 
@@ -371,9 +388,8 @@ void PlayerController::GetHit(engine::Transform* trans, bool isSound) {
   if (transRotate) transRotate->setLocalPosition({0, kHitLift, 0});
   _stage = CharacterStage::Die;
   SnowBallBreak();
-  // The ad layer does not hold its spam and in-play-hit switches yet; their defaults (spam on,
-  // in-play hit on) are what it starts with.
-  const bool isSpamAds = true, showInPlayHit = true;
+  AdsManager* ads = AdsManager::Instance.get();
+  const bool isSpamAds = ads ? ads->isSpamAds : true, showInPlayHit = ads ? ads->IS_SHOW_IN_PLAY_HIT : true;
   engine::Log::Warning(std::string("Get Hit: ") + BoolText(!isSpamAds) + " " + BoolText(showInPlayHit));
   if (emojiControl) emojiControl->ShowEmoji(false, false);
   Timer::Schedule(this, kHitSeconds, [self = engine::Ref<PlayerController>(this)] {

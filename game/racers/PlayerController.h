@@ -24,7 +24,6 @@ namespace kelvora {
 class PlayerController : public CharacterBase {
  public:
   // Stored key of the player's display name, and the name shown without one.
-  static constexpr const char* PLAYER_NAME_KEY = "player_name";
   static constexpr const char* DEFAULT_PLAYER_NAME = "Player";
   // Seconds a knock-down lasts.
   static constexpr float kHitSeconds = 2;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "game/animals/AnimalEvent.h"
 #include "game/racers/CharacterBase.h"
 
 namespace kelvora {
@@ -38,8 +39,19 @@ void SnowBall::OnTriggerEnter(engine::Collider* other) {
     // knock-down breaks a ball, after which the other volume would see it gone (or not be told
     // at all): run the other side here too, from the sizes of the moment they touched.
     if (mine == theirs) MeetRacer(*racer, theirs, *owner, mine, transform());
+  } else if (go->CompareTag("Animal")) {
+    AnimalEvent* event = go->GetComponent<AnimalEvent>();
+    Animal* animal = event ? event->mng.get() : nullptr;
+    if (!animal) return;
+    if (animal->type != AnimalType::Boss) {
+      // Knocked away, it dies; a second touch finds it no longer killable and does nothing.
+      if (owner->emojiControl) owner->emojiControl->ShowEmoji(true, false);
+      animal->GetHit(transform());
+    } else {
+      KnockDown(*owner, go->transform(), true);
+    }
   }
-  // Animals meet balls through their own volume's rule once they exist; nothing else reacts.
+  // Any other volume: nothing.
 }
 
 void SnowBall::MeetRacer(CharacterBase& owner, float ownerBall, CharacterBase& other, float otherBall,

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationManager.h"
@@ -21,6 +22,38 @@ ENGINE_COMPONENT(CanvasManager);
 void CanvasManager::Awake() { ins = this; }
 
 void CanvasManager::Start() { StartRoutine(ConnectivityWatch::Run(this)); }
+
+template <class Visit>
+void CanvasManager::TracePanels(Visit&& visit) {
+  auto object = [](const auto& ref) -> engine::GameObject* {
+    if constexpr (std::is_same_v<std::decay_t<decltype(ref)>, engine::Ref<engine::GameObject>>) return ref.get();
+    else return ref ? ref->gameObject() : nullptr;
+  };
+  visit("panelLoading", object(panelLoading));
+  visit("panelHome", object(panelHome));
+  visit("panelSetting", object(panelSetting));
+  visit("panelEndGame", object(panelEndGame));
+  visit("panelIngame", object(panelIngame));
+  visit("panelNetwork", object(panelNetwork));
+  visit("panelUnlockSkin", object(panelUnlockSkin));
+  visit("panelShop", object(panelShop));
+  visit("objAdsSplash", object(objAdsSplash));
+  visit("objAdsWarning", object(objAdsWarning));
+  visit("panelRate", object(panelRate));
+  visit("panelAdsPopup", object(panelAdsPopup));
+  visit("panelAdsPopup_2", object(panelAdsPopup_2));
+}
+
+void CanvasManager::LateUpdate() {
+  // Followed with or without a trace, so a trace opened later records changes, not the state.
+  size_t i = 0;
+  TracePanels([this, &i](const char* field, engine::GameObject* panel) {
+    const bool shown = panel && panel->activeInHierarchy();
+    if (shown != _panelShown[i])
+      if (auto r = engine::Trace::Begin("panel")) r.Str("name", field).Bool("shown", shown);
+    _panelShown[i++] = shown;
+  });
+}
 
 void CanvasManager::ShowAdsSplash(Action c, float waitTime) {
   if (objAdsSplash) objAdsSplash->gameObject()->SetActive(true);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 
 #include "engine/core/Ref.h"
@@ -71,6 +72,8 @@ class CanvasManager : public engine::Component {
   void Awake() override;
   // Starts the connectivity watch.
   void Start() override;
+  // Writes the trace's `panel` record for every panel shown or hidden since the last frame.
+  void LateUpdate() override;
 
   // Shows the splash; waitTime seconds of game time later (a task of this holder) hides it and
   // runs c.
@@ -91,6 +94,13 @@ class CanvasManager : public engine::Component {
   // What the scene switch does after a level or on leaving a race: loads "Main" anew (at the end
   // of the frame), opens the home screen and hides the end-of-level controller's object.
   static void OpenHomeOverNewLevel();
+
+ private:
+  // Whether each panel was shown at the last look, in the order of TracePanels.
+  static constexpr size_t kTracedPanels = 13;
+  std::array<bool, kTracedPanels> _panelShown{};
+  template <class Visit>
+  void TracePanels(Visit&& visit);
 };
 
 }  // namespace kelvora

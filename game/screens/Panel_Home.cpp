@@ -1,9 +1,9 @@
 #include "game/screens/Panel_Home.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/scene/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
 #include "game/audio/SoundController.h"
@@ -41,7 +41,7 @@ void Panel_Home::OnEnable() {
   CanvasManager* holder = CanvasManager::ins.get();
   if (holder && holder->panelIngame) holder->panelIngame->gameObject()->SetActive(false);
   RefreshCounters();
-  if (objNotSaved) objNotSaved->SetActive(gameObject()->world().runtime().settings().readOnly());
+  if (objNotSaved) objNotSaved->SetActive(StoredKeys::CannotSave());
   if (txtPlayerName) txtPlayerName->SetText(StoredKeys::GetText(StoredKeys::PLAYER_NAME), false);
   if (BannerAdManager* banner = BannerAdManager::ins.get()) banner->LoadBannerAd();
 }
@@ -61,6 +61,13 @@ void Panel_Home::OnChangeText(const std::string& text) {
   StoredKeys::SetText(StoredKeys::PLAYER_NAME, text);
   if (GameManager* game = GameManager::ins.get(); game && game->player && game->player->txtName)
     game->player->txtName->text = text;
+}
+
+void Panel_Home::Update() {
+  if (!engine::Input::GetKeyDown(engine::Key::Enter) || !btnStart) return;
+  engine::UiSystem* ui = engine::UiSystem::Current();
+  if (!ui || ui->keysTyped() || !engine::UiSystem::IsTappable(*btnStart->gameObject())) return;
+  BtnStart();
 }
 
 void Panel_Home::BtnStart() {

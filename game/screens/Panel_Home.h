@@ -51,6 +51,10 @@ class Panel_Home : public engine::Component {
   // Shown: hides the in-race overlay, fills the counters and the name, asks for the banner.
   void OnEnable() override;
 
+  // Enter (or a game controller's A) starts the race as the start button does, while the button
+  // could be pressed and no text is being typed.
+  void Update() override;
+
   void BtnStart();
   void BtnSetting();
   void BtnShop();

@@ -4,8 +4,13 @@
 
 namespace services {
 namespace {
+// The trace names four formats (interstitial, rewarded, banner, app_open): both banners are
+// "banner", the collapsible one marked as such.
 void TraceAd(AdFormat format, const char* action) {
-  if (auto r = engine::Trace::Begin("ad")) r.Str("format", AdFormatName(format)).Str("action", action);
+  auto r = engine::Trace::Begin("ad");
+  if (!r) return;
+  r.Str("format", IsBanner(format) ? "banner" : AdFormatName(format)).Str("action", action);
+  if (format == AdFormat::CollapsibleBanner) r.Bool("collapsible", true);
 }
 // Callbacks may load, destroy or re-register the very format they report on, so they are
 // called on copies of the function and of its arguments.
@@ -148,8 +153,8 @@ void AdMediationBase::DeliverReward(AdFormat format, double delay) {
 void AdMediationBase::DeliverHidden(AdFormat format, double delay) {
   PostFor(format, delay, [format](Slot& s) {
     if (s.state != State::Showing) return;
-    // A closed full-screen ad is used up; a closed (collapsed) banner stays.
-    s.state = IsBanner(format) ? State::Ready : State::Empty;
+    // A closed full-screen ad is used up; a collapsed banner stays on screen.
+    if (!IsBanner(format)) s.state = State::Empty;
     TraceAd(format, "closed");
     Call(s.callbacks.hidden, s.info);
   });

@@ -11,7 +11,8 @@ namespace services {
 // and the second service's app-open ad and collapsible banner.
 enum class AdFormat { Interstitial, Rewarded, Banner, AppOpen, CollapsibleBanner };
 constexpr int kAdFormatCount = 5;
-// Names used by the trace's `ad` records: interstitial, rewarded, banner, app_open, collapsible_banner.
+// interstitial, rewarded, banner, app_open, collapsible_banner. (The trace's `ad` records call
+// both banners "banner".)
 const char* AdFormatName(AdFormat format);
 bool IsBanner(AdFormat format);
 
@@ -25,6 +26,14 @@ struct AdInfo {
   std::string currencyCode = "USD";
   std::string responseInfo;  // the service's description of the response
   std::string sourceId;      // the filling adapter's id
+};
+
+// A full-screen ad that the game draws itself (the desktop's house ads): which, how long it has
+// run and how long it runs, in real seconds.
+struct HouseAd {
+  AdFormat format = AdFormat::Interstitial;
+  double watched = 0;
+  double length = 0;
 };
 
 struct AdError {

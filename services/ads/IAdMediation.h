@@ -26,6 +26,18 @@ class IAdMediation : public Service {
   virtual void Hide(AdFormat format) = 0;
   // Drops what is loaded or shown, without callbacks.
   virtual void Destroy(AdFormat format) = 0;
+
+  // Ads the game draws itself rather than the service (the desktop's house ads). A service that
+  // draws its own keeps these defaults, and the game draws nothing.
+  // The full-screen ad on screen, if the game is to draw it.
+  virtual bool ShowingHouseAd(HouseAd& out) const { return false; }
+  // Its close button: a rewarded ad closed before the end grants nothing.
+  virtual void CloseHouseAd(AdFormat format) {}
+  // A banner on screen that the game is to draw, and whether it is expanded (a collapsible
+  // banner opens expanded and collapses to a strip).
+  virtual bool ShowingHouseBanner(AdFormat& format, bool& expanded) const { return false; }
+  // The expanded banner's collapse button.
+  virtual void CollapseHouseBanner() {}
 };
 
 }  // namespace services

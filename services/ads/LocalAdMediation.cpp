@@ -20,16 +20,21 @@ double LocalAdMediation::watchSeconds(AdFormat format) const {
 }
 
 void LocalAdMediation::OnLoad(AdFormat format) {
+  if (!_options.fill) {
+    DeliverLoadFailed(format, _options.loadDelay, {204, "no fill (the local ads are set to fail)"});
+    return;
+  }
   AdInfo info;
   info.networkName = "Local";
   info.sourceId = "local";
-  info.responseInfo = "local ad, filled at once";
-  DeliverLoaded(format, 0, info);
+  info.responseInfo = "local house ad";
+  DeliverLoaded(format, _options.loadDelay, info);
 }
 
 void LocalAdMediation::OnShow(AdFormat format) {
   _watched[size_t(format)] = 0;
   _closing[size_t(format)] = false;
+  if (format == AdFormat::CollapsibleBanner) _bannerExpanded = true;
   DeliverDisplayed(format, 0);
   DeliverImpression(format, 0);
   DeliverRevenue(format, 0, _options.revenuePerImpression);
@@ -63,6 +68,33 @@ void LocalAdMediation::Tick(double realSeconds) {
     _closing[i] = true;
     DeliverHidden(f, 0);
   }
+}
+
+}  // namespace services
+
+namespace services {
+
+bool LocalAdMediation::ShowingHouseAd(HouseAd& out) const {
+  AdFormat format;
+  if (!showingFullScreen(format)) return false;
+  out = {format, _watched[size_t(format)], watchSeconds(format)};
+  return true;
+}
+
+bool LocalAdMediation::ShowingHouseBanner(AdFormat& format, bool& expanded) const {
+  for (AdFormat f : {AdFormat::CollapsibleBanner, AdFormat::Banner}) {
+    if (!IsShowing(f)) continue;
+    format = f;
+    expanded = f == AdFormat::CollapsibleBanner && _bannerExpanded;
+    return true;
+  }
+  return false;
+}
+
+void LocalAdMediation::CollapseHouseBanner() {
+  if (!_bannerExpanded || !IsShowing(AdFormat::CollapsibleBanner)) return;
+  _bannerExpanded = false;
+  DeliverHidden(AdFormat::CollapsibleBanner, 0);
 }
 
 }  // namespace services

@@ -6,11 +6,13 @@
 
 namespace services {
 
-// The desktop ad services: every load fills at once (answered on the next frame); a shown
-// full-screen ad runs for its watch time of real seconds, then a rewarded ad grants its reward,
-// and the ad closes. The screens draw the showing ad as an overlay and may close it earlier
-// with CloseShowing (a rewarded ad closed before its watch time grants nothing). Each impression
-// reports `revenuePerImpression` from the network "Local".
+// The desktop ad services, house ads that the game draws: every load fills after `loadDelay`
+// real seconds (or, with `fill` off, fails, as `--ads fail` asks); a shown full-screen ad runs for
+// its watch time of real seconds, then a rewarded ad grants its reward, and the ad closes. The
+// game's overlay shows the countdown and may close it earlier with CloseShowing (a rewarded ad
+// closed before its watch time grants nothing). The collapsible banner opens expanded and
+// collapses to a strip by its button. Each impression reports `revenuePerImpression` from the
+// network "Local".
 class LocalAdMediation final : public AdMediationBase {
  public:
   struct Options {
@@ -18,6 +20,8 @@ class LocalAdMediation final : public AdMediationBase {
     double rewardedSeconds = 5;
     double appOpenSeconds = 3;
     double revenuePerImpression = 0;
+    bool fill = true;        // false: every load fails ("no fill")
+    double loadDelay = 0;    // real seconds from a load to its answer
   };
   LocalAdMediation(engine::MainThreadQueue& queue, Options options);
   explicit LocalAdMediation(engine::MainThreadQueue& queue) : LocalAdMediation(queue, Options{}) {}
@@ -34,6 +38,11 @@ class LocalAdMediation final : public AdMediationBase {
 
   const AdInitOptions& initOptions() const { return _initOptions; }
 
+  bool ShowingHouseAd(HouseAd& out) const override;
+  void CloseHouseAd(AdFormat format) override { CloseShowing(format); }
+  bool ShowingHouseBanner(AdFormat& format, bool& expanded) const override;
+  void CollapseHouseBanner() override;
+
  protected:
   void OnLoad(AdFormat format) override;
   void OnShow(AdFormat format) override;
@@ -43,6 +52,7 @@ class LocalAdMediation final : public AdMediationBase {
   AdInitOptions _initOptions;
   std::array<double, kAdFormatCount> _watched{};
   std::array<bool, kAdFormatCount> _closing{};  // its close is posted; stop counting
+  bool _bannerExpanded = false;
 };
 
 }  // namespace services

@@ -14,14 +14,6 @@ void FakeRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
   });
 }
 
-RemoteValue FakeRemoteConfig::GetValue(const std::string& key) const {
-  RemoteValue v;
-  v.key = key;
-  if (const std::string* text = _values.Find(key)) {
-    v.text = *text;
-    v.present = true;
-  }
-  return v;
-}
+RemoteValue FakeRemoteConfig::GetValue(const std::string& key) const { return _values.Get(key); }
 
 }  // namespace services

@@ -26,6 +26,8 @@ class FakeRemoteConfig final : public IRemoteConfig {
   void Fetch(std::function<void(const FetchResult&)> done) override;
   bool Activate() override { return _values.Activate(); }
   RemoteValue GetValue(const std::string& key) const override;
+  const char* sourceKind() const override { return kind; }
+  const char* kind = "http";  // as if served
   void Tick(double realSeconds) override { _poster.Tick(realSeconds); }
 
   int fetches = 0;      // Fetch calls

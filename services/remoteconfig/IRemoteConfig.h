@@ -24,6 +24,8 @@ class IRemoteConfig : public Service {
   // Makes the last fetched values the active ones; false when nothing new was fetched.
   virtual bool Activate() = 0;
   virtual RemoteValue GetValue(const std::string& key) const = 0;
+  // Where the values come from, as the trace's `config` records name it: "file" or "http".
+  virtual const char* sourceKind() const = 0;
 };
 
 }  // namespace services

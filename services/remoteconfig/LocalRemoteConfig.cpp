@@ -29,15 +29,7 @@ bool LocalRemoteConfig::isHttp() const {
   return _source.rfind("http://", 0) == 0 || _source.rfind("https://", 0) == 0;
 }
 
-RemoteValue LocalRemoteConfig::GetValue(const std::string& key) const {
-  RemoteValue v;
-  v.key = key;
-  if (const std::string* text = _values.Find(key)) {
-    v.text = *text;
-    v.present = true;
-  }
-  return v;
-}
+RemoteValue LocalRemoteConfig::GetValue(const std::string& key) const { return _values.Get(key); }
 
 bool LocalRemoteConfig::ParseConfig(const std::string& text, const std::string& source,
                                     std::map<std::string, std::string>& out, std::string& error) {

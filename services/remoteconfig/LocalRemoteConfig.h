@@ -33,6 +33,7 @@ class LocalRemoteConfig final : public IRemoteConfig {
   void Fetch(std::function<void(const FetchResult&)> done) override;
   bool Activate() override { return _values.Activate(); }
   RemoteValue GetValue(const std::string& key) const override;
+  const char* sourceKind() const override { return isHttp() ? "http" : "file"; }
 
   const std::string& source() const { return _source; }
   bool isHttp() const;

@@ -2,6 +2,8 @@
 #include <map>
 #include <string>
 
+#include "services/remoteconfig/RemoteValue.h"
+
 namespace services {
 
 // The active and fetched values plus the in-app defaults, shared by the local and fake remote
@@ -24,6 +26,17 @@ class RemoteConfigValues {
     if (auto it = _active.find(key); it != _active.end()) return &it->second;
     if (auto it = _defaults.find(key); it != _defaults.end()) return &it->second;
     return nullptr;
+  }
+  // The value under `key` as the remote configuration hands it out: absent when neither the
+  // active values nor the defaults hold it.
+  RemoteValue Get(const std::string& key) const {
+    RemoteValue v;
+    v.key = key;
+    if (const std::string* text = Find(key)) {
+      v.text = *text;
+      v.present = true;
+    }
+    return v;
   }
 
  private:

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/engine/store/TempFolder.h"
 
 namespace kelvora {

@@ -13,12 +13,15 @@ namespace {
 TEST(Determinism, SameSeedSameTraceAndAReplayIsTheRecordedRun) {
   if (KelvoraBinary().empty()) GTEST_SKIP() << "the game executable is not built";
   engine::test::TempFolder dir;
-  const std::string run = "--headless --autoplay --levels 2 --seed 12 --trace-every 20 ";
+  // The wall clock is an input too (the notifications' times are in the trace): every run sets it.
+  const std::string clock = "--now 2026-12-24T13:00:00 ";
+  const std::string run = "--headless --autoplay --levels 2 --seed 12 --trace-every 20 " + clock;
   ASSERT_EQ(RunKelvora(run + "--data-dir " + dir.path("a") + " --trace " + dir.path("a.jsonl") + " --record " +
                        dir.path("rec.jsonl")),
             0);
   ASSERT_EQ(RunKelvora(run + "--data-dir " + dir.path("b") + " --trace " + dir.path("b.jsonl")), 0);
-  ASSERT_EQ(RunKelvora("--headless --trace-every 20 --replay " + dir.path("rec.jsonl") + " --data-dir " + dir.path("c") +
+  ASSERT_EQ(RunKelvora("--headless --trace-every 20 " + clock + "--replay " + dir.path("rec.jsonl") + " --data-dir " +
+                       dir.path("c") +
                        " --trace " + dir.path("c.jsonl")),
             0);
   const std::string a = ReadFile(dir.path("a.jsonl"));

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/KelvoraBinary.h"
 

@@ -49,8 +49,11 @@ TEST(WindowPlay, XEventsFromOutsideAnswerTheFormStartTheRaceAndMoveTheRacer) {
   const TapPoints taps = FindTapPoints();
   engine::test::TempFolder dir;
   const std::string trace = dir.path("trace.jsonl");
+  // No ads: the booster ahead of the start would otherwise hold the game under its rewarded ad
+  // while the keys are down.
   Sh("SDL_AUDIODRIVER=dummy " + KelvoraBinary() + " --assets " + engine::DefaultAssetsDir() + " --data-dir " +
-     dir.path("data") + " --seed 3 --trace " + trace + " --trace-every 15 >/dev/null 2>&1 & echo $! >" + dir.path("pid"));
+     dir.path("data") + " --seed 3 --ads fail --trace " + trace + " --trace-every 15 >/dev/null 2>&1 & echo $! >" +
+     dir.path("pid"));
   const int pid = std::atoi(ReadFile(dir.path("pid")).c_str());
   ASSERT_GT(pid, 0);
   const std::string window = "$(xdotool search --sync --onlyvisible --name '^Kelvora$' | head -1)";

@@ -1,7 +1,7 @@
 // The hub: one place that owns the run's services; the local set when nothing was chosen.
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "services/LocalServices.h"
 #include "services/ServiceHub.h"
 #include "services/analytics/LocalAnalyticsService.h"

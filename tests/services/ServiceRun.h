@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace kelvora::test {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -14,6 +14,7 @@
 #include "game/screens/Panel_Loading.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+#include "game/profile/StoredKeys.h"
 
 namespace kelvora::test {
 
@@ -49,7 +50,7 @@ class RealGame {
   // Installs the services, stores the level index and loads the Loading scene; nothing has run.
   void Boot(int level = 0) {
     services::ServiceHub::Install(rt, std::move(fakes.set));
-    rt.settings().SetInt(GameManager::LEVEL_KEY, level);
+    rt.settings().SetInt(StoredKeys::LEVEL.name, level);
     rt.world().LoadScene(0);
   }
 

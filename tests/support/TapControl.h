@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 // Taps the control at `path` the way a finger does, through the input queue, and runs the frame

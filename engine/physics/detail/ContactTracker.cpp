@@ -10,6 +10,7 @@
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsScene.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/GuardedCall.h"
 
 namespace engine::detail {
 namespace {
@@ -23,18 +24,6 @@ struct TouchCounter final : btCollisionWorld::ContactResultCallback {
     return 0;
   }
 };
-
-// A handler that throws must not take the step's other events down: log it and go on.
-template <class F>
-void Guarded(Component* c, const char* moment, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(moment) + " of '" + c->name() + "' threw: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(moment) + " of '" + c->name() + "' threw an unknown exception");
-  }
-}
 
 template <class Pair>
 bool ByKey(const Pair& x, const Pair& y) {
@@ -259,8 +248,8 @@ void ContactTracker::SendTrigger(ColliderHandle self, ColliderHandle other, bool
       Component* c = ref.get();
       if (!c || !c->gameObject()->activeInHierarchy()) continue;
       Collider* oc = o->collider;
-      if (enter) Guarded(c, "OnTriggerEnter", [c, oc] { c->OnTriggerEnter(oc); });
-      else Guarded(c, "OnTriggerExit", [c, oc] { c->OnTriggerExit(oc); });
+      if (enter) GuardedCall(c, "OnTriggerEnter", [c, oc] { c->OnTriggerEnter(oc); });
+      else GuardedCall(c, "OnTriggerExit", [c, oc] { c->OnTriggerExit(oc); });
     }
   }
 }
@@ -291,8 +280,8 @@ void ContactTracker::SendCollision(ColliderHandle self, ColliderHandle other, co
       collision.collider = o->collider;
       collision.rigidbody = o->owner ? o->owner->body : nullptr;
       collision.thisCollider = s->collider;
-      if (enter) Guarded(c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
-      else Guarded(c, "OnCollisionExit", [c, &collision] { c->OnCollisionExit(collision); });
+      if (enter) GuardedCall(c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
+      else GuardedCall(c, "OnCollisionExit", [c, &collision] { c->OnCollisionExit(collision); });
     }
   }
 }

@@ -10,7 +10,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine {

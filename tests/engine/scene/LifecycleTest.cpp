@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -142,14 +140,12 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {
   EXPECT_EQ(rt.world().activeSceneName(), "Main");
 }
 
-TEST_F(LifecycleTest, BackgroundLoadReportsDone) {
+TEST_F(LifecycleTest, BackgroundLoadFinishesAtTheEndOfTheFrameThatAsked) {
   auto op = rt.world().LoadSceneAsync(1);
   ASSERT_TRUE(op);
-  // The file is read on a worker; give it real time between frames.
-  for (int i = 0; i < 2000 && !op->isDone; ++i) {
-    rt.Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  EXPECT_FALSE(op->isDone) << "the file is read on a worker";
+  // Whatever the worker's speed, the frame waits for it: the same run every time.
+  rt.Frame();
   EXPECT_TRUE(op->isDone);
   EXPECT_EQ(rt.world().activeSceneName(), "Main");
   EXPECT_EQ(rt.world().activeSceneBuildIndex(), 1);

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "tests/support/TapControl.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/autoplay/AutoPilot.h"
@@ -18,7 +18,7 @@ namespace {
 // The whole game headless from the shipped Loading scene, the pilot playing level 0 as a person
 // would; `sound` is the stored "SOUND" the player left. Returns the clips that started.
 std::multiset<std::string> PlayALevel(int sound, engine::test::TraceFile& trace) {
-  engine::Runtime rt({.headless = true, .seed = 3});
+  engine::Runtime rt({.headless = true, .seed = 2});
   services::ServiceHub::Install(rt, std::move(services::MakeFakeServices(rt.mainThread()).set));
   rt.settings().SetInt("SOUND", sound);
   bool ended = false;

@@ -45,7 +45,8 @@ const std::set<std::string> kOptionalReferences = {
     "PlayerController.mesh",       // only bots are painted in their lane's colour
     "CharacterEvent.main",         // a bot's model relays no kick or booster events
     "EmojiControl.transFollower",  // a bot's bubbles stay where they were placed
-    "CanvasManager.panelAdsPopup", "CanvasManager.panelAdsPopup_2", "CanvasManager.panelRate",  // not built yet
+    "CanvasManager.panelAdsPopup_2",  // a second ad-notice slot no code uses
+    "CanvasManager.panelRate",        // the rating popup, only while one is open
 };
 
 // Every reference of every live component that points at nothing and is not known optional.
@@ -70,12 +71,13 @@ TEST(SceneAudit, TheShippedScenesHoldWhatTheGameNeeds) {
     const char* type;
     int count;  // -1: at least one
   };
+  // Two cameras: the level's and the skin preview stage's (shown only behind the shop and offer).
   const Need needs[] = {
       {"GlobalSetting", 1},  {"GlobalEventManager", 1}, {"DataManager", 1},      {"CanvasManager", 1},
       {"Panel_Loading", 1},  {"SwitchScene", 1},        {"ConsentManager", 1},   {"AdsManager", 1},
       {"AnalyticsManager", 1}, {"Panel_Home", 1},       {"panelInGame", 1},      {"PanelEndGame", 1},
       {"GameManager", 1},    {"ConnectorManager", 1},   {"MapManager", -1},      {"PlayerController", 1},
-      {"AIPlayer", 3},       {"Joystick", 1},           {"Camera", 1},           {"Light", -1},
+      {"AIPlayer", 3},       {"Joystick", 1},           {"Camera", 2},           {"Light", -1},
       {"SoundController", 1}, {"VibrationsManager", 1}, {"GameLanguage", 1},     {"InputManager", 1},
       {"HandleInput", 1},
   };

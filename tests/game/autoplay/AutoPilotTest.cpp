@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <fstream>
 #include <regex>
 
 #include "game/autoplay/TraceSnapshot.h"
 #include "game/racers/ScoreWin.h"
+#include "tests/engine/store/TempFolder.h"
 #include "tests/game/autoplay/AutoplayFixture.h"
 #include "tests/game/racers/RaceFixture.h"
 
@@ -27,11 +29,24 @@ TEST(LevelResult, IsTheAutoplayResultLine) {
 // give: the pilot presses start, races, and every race is decided well within 3 minutes.
 class AutoplayLevel : public ::testing::TestWithParam<int> {};
 
+// The coins the player picked up during the run, by the trace's counted pickups.
+int PickedUpCoins(const std::string& trace) {
+  std::ifstream in(trace);
+  int sum = 0;
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json r = nlohmann::json::parse(line);
+    if (r["ev"] == "coin" && r["event"] == "collect" && r.value("counted", false)) sum += r["value"].get<int>();
+  }
+  return sum;
+}
+
 TEST_P(AutoplayLevel, PlaysFromStartToTheDecision) {
   ScoreWin::score = 0;
   AutoplayRun run;
-  ASSERT_TRUE(run.Play(GetParam(), 5)) << "undecided";
+  engine::test::TempFolder folder;
+  ASSERT_TRUE(run.Play(GetParam(), 5, 400, 1, folder.path("trace.jsonl"))) << "undecided";
   const LevelResult& r = *run.result;
+  const int picked = PickedUpCoins(folder.path("trace.jsonl"));
   EXPECT_EQ(r.level, GetParam());
   EXPECT_LT(r.game_seconds, 180);
   EXPECT_GT(r.frames, 0u);
@@ -40,12 +55,12 @@ TEST_P(AutoplayLevel, PlaysFromStartToTheDecision) {
     EXPECT_EQ(r.winner, 0);
     EXPECT_GE(r.score, 1);
     EXPECT_LE(r.score, 10);
-    EXPECT_EQ(r.coins, 100 * r.score) << "a fresh profile earns the kick's coins";
+    EXPECT_EQ(r.coins, 100 * r.score + picked) << "a fresh profile earns the kick's coins and the ones picked up";
   } else {
     EXPECT_GE(r.winner, 1);
     EXPECT_LE(r.winner, 3);
     EXPECT_EQ(r.score, 0);
-    EXPECT_EQ(r.coins, 0);
+    EXPECT_EQ(r.coins, picked) << "a loss keeps only the coins picked up";
   }
   EXPECT_EQ(run.pilot->levelsEnded(), 1);
   EXPECT_TRUE(run.rt->quitRequested());

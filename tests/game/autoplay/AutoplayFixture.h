@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/core/Trace.h"
@@ -16,6 +16,7 @@
 #include "game/level/GameManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+#include "game/profile/StoredKeys.h"
 
 namespace kelvora::test {
 
@@ -30,24 +31,27 @@ struct AutoplayRun {
 
   // Plays one level at stored level index `level` with engine seed `seed`; false when the pilot
   // gave up or `maxSeconds` of game time passed without a result.
-  bool Play(int level, uint64_t seed, double maxSeconds = 400, int levels = 1) {
+  // With `tracePath`, the run's trace is written there (KELVORA_TRACE names one for a look by hand).
+  bool Play(int level, uint64_t seed, double maxSeconds = 400, int levels = 1, const std::string& tracePath = "") {
     rt = std::make_unique<engine::Runtime>(
         engine::RuntimeConfig{.headless = true, .seed = seed, .assetsDir = engine::DefaultAssetsDir()});
     auto fakes = services::MakeFakeServices(rt->mainThread());
     services::ServiceHub::Install(*rt, std::move(fakes.set));
-    rt->settings().SetInt(GameManager::LEVEL_KEY, level);
+    rt->settings().SetInt(StoredKeys::LEVEL.name, level);
     pilot = &AutoPilot::Install(*rt, {.levels = levels, .maxRaceSeconds = maxSeconds}, [this](const LevelResult& r) {
       result = r;
       results.push_back(r);
     });
-    if (const char* trace = std::getenv("KELVORA_TRACE")) {
+    const char* env = std::getenv("KELVORA_TRACE");
+    const std::string trace = !tracePath.empty() ? tracePath : env ? env : "";
+    if (!trace.empty()) {
       engine::Trace::Open(trace);
       TraceSnapshot::Install(*rt, 30);
     }
     rt->world().LoadScene(0);
     // Loading takes about 10 s; a race at most a few minutes.
     for (int frame = 0; frame < int((maxSeconds + 60) * 60) * levels && !rt->quitRequested(); ++frame) rt->Frame();
-    if (std::getenv("KELVORA_TRACE")) engine::Trace::Close();
+    if (!trace.empty()) engine::Trace::Close();
     return result.has_value() && !pilot->failed();
   }
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Trace.h"
+#include "tests/engine/store/TempFolder.h"
 #include "tests/game/racers/RacerFixture.h"
 
 namespace kelvora::test {
@@ -111,6 +112,8 @@ TEST_F(NormalCrossing, ARunStraightAtItRunsOutOfSnowAndTheRacerCanComeBack) {
 }
 
 TEST_F(NormalCrossing, AnotherLanesCrossingIgnoresThePlayer) {
+  // Up the island, clear of the animal that comes out at the origin 3 s into the level.
+  player->transform()->setPosition(Pos() + glm::vec3(0, 0, 5));
   GrowBallTo(5);
   // The lane next to ours, and up to the island's edge inside its volume.
   Bridge_Normal* other = nullptr;
@@ -152,7 +155,8 @@ std::vector<std::string> PlayerTraceLines(const std::string& path, const std::st
 }
 
 TEST_F(NormalCrossing, WritesStageAndBallBreakTraceRecords) {
-  const std::string path = (std::filesystem::temp_directory_path() / "kelvora_racer_trace.jsonl").string();
+  engine::test::TempFolder folder;  // tests run in parallel processes
+  const std::string path = folder.path("racer_trace.jsonl");
   ASSERT_TRUE(engine::Trace::Open(path));
   EnterCrossing();
   ASSERT_TRUE(RunUntil([&] { return !player->objSnow->gameObject()->activeSelf(); }));

@@ -7,6 +7,7 @@
 #include "game/crossings/Bridge_Ray.h"
 #include "game/maps/IsLandManager.h"
 #include "tests/game/racers/RaceFixture.h"
+#include "game/profile/StoredKeys.h"
 
 namespace kelvora::test {
 namespace {
@@ -311,7 +312,7 @@ TEST_F(LastElevator, PutsBotsDownShortOfTheFinishAndTheyWalkOnToWin) {
   // Walking on at its level's pace it crosses the line in well under two seconds.
   ASSERT_TRUE(RunUntil([&] { return first->_isEndGame; }, Frames(2))) << "the bot stands short of the finish";
   EXPECT_FALSE(GameManager::ins->isGamePlaying) << "the race is decided";
-  EXPECT_EQ(rt.settings().GetInt(GameManager::LEVEL_KEY, -1), 0) << "a loss: the level is played again";
+  EXPECT_EQ(rt.settings().GetInt(StoredKeys::LEVEL.name, -1), 0) << "a loss: the level is played again";
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ class KindFixture : public RacerFixture {
   float LaneX() { return MyCrossing()->transform()->position().x; }
   // A big ball, centred on the lane, walked up until the deck has started.
   void EnterWithBigBall() {
+    // Up the island, clear of the animal that comes out at the origin 3 s into the level.
+    player->transform()->setPosition(Pos() + glm::vec3(0, 0, 5));
     GrowBallTo(8);
     GoToX(LaneX());
     Steer(0, 1);
@@ -87,6 +89,8 @@ TEST_F(StairCrossing, StepsAppearBehindTheTipAndStay) {
   ASSERT_TRUE(stair && stair->trigger);
   ASSERT_EQ(stair->listCube.size(), 10u);
   for (auto& cube : stair->listCube) ASSERT_FALSE(cube->activeSelf());
+  // Up the island, clear of the animal that comes out at the origin 3 s into the level.
+  player->transform()->setPosition(Pos() + glm::vec3(0, 0, 5));
   GrowBallTo(8);
   GoToX(LaneX());
   Steer(0, 1);

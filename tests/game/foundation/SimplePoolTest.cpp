@@ -32,6 +32,17 @@ glm::quat Yaw(float degrees) { return engine::EulerToQuat({0, degrees, 0}); }
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
 
+// Instances of a template kept in a folder are named after the object, not its path: a '/' in
+// the name would make the instance unreachable by object path.
+TEST_F(FoundationSimplePool, InstancesOfAFolderedTemplateAreFoundByPath) {
+  const engine::Template* smoke = world().AddTemplate("fx/Smoke", R"({"name": "Smoke"})", "test fx/Smoke");
+  ASSERT_NE(smoke, nullptr);
+  engine::GameObject* puff = SimplePool::Spawn(smoke, {}, Yaw(0));
+  ASSERT_NE(puff, nullptr);
+  EXPECT_EQ(puff->name(), "Smoke (1)");
+  EXPECT_EQ(world().Find("Smoke (1)"), puff);
+}
+
 TEST_F(FoundationSimplePool, DespawnThenSpawnReturnsTheSameObjectActiveAtTheNewPose) {
   engine::GameObject* first = SimplePool::Spawn(coin, {1, 2, 3}, Yaw(30));
   ASSERT_NE(first, nullptr);

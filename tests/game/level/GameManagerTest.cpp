@@ -1,12 +1,14 @@
 #include "game/level/GameManager.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -153,12 +155,33 @@ TEST_F(Level, LevelStartEventNamesUseThreeDigits) {
   for (const auto& [level, name] : table) EXPECT_EQ(GameManager::StartLevelEventName(level), name);
 }
 
-TEST_F(Level, ANegativeStoredLevelIsReportedAndPlaysTheFirstMap) {
+// A stored level that is not a level index is reported and played as a sound one: negative or
+// of another kind as the first level, past the last level as the last, so `level + 1` never
+// overflows into the level names or the bots' speed.
+TEST_F(Level, AStoredLevelThatIsNoLevelIndexIsReportedAndPlaysASoundOne) {
+  struct Case {
+    std::function<void(engine::SettingsStore&)> store;
+    int level;
+    const char* says;
+  };
+  const Case cases[] = {
+      {[](engine::SettingsStore& s) { s.SetInt("Level", -3); }, 0, "stored \"Level\" is -3"},
+      {[](engine::SettingsStore& s) { s.SetString("Level", "seven"); }, 0, "stored \"Level\" is \"seven\", not a whole number"},
+      {[](engine::SettingsStore& s) { s.SetFloat("Level", 2.5f); }, 0, "stored \"Level\" is 2.5"},
+      {[](engine::SettingsStore& s) { s.SetInt("Level", 2147483647); }, GameManager::kMaxLevel, "past the last level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    rt.settings().DeleteKey("Level");
+    c.store(rt.settings());
+    engine::Log::Capture log;
+    EXPECT_EQ(GameManager::ReadStoredLevel(), c.level);
+    EXPECT_TRUE(log.contains(c.says)) << log.text();
+    EXPECT_EQ(GameManager::StartLevelEventName(GameManager::ReadStoredLevel()).find('-'), std::string::npos);
+  }
   rt.settings().SetInt("Level", -3);
-  engine::Log::Capture log;
   GameManager* game = Boot();
   ASSERT_TRUE(game && game->isSetupDone);
-  EXPECT_TRUE(log.contains("stored \"Level\" is -3")) << log.text();
   EXPECT_EQ(game->level, 0);
   EXPECT_EQ(MapManager::ins->gameObject()->name(), "Map_0");
 }

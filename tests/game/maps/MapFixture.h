@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "game/crossings/Bridge.h"
 #include "game/maps/ConnectorManager.h"

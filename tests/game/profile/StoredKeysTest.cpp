@@ -94,5 +94,23 @@ TEST_F(StoredKeysTest, TheGameUsesNoKeyOutsideTheTable) {
   EXPECT_TRUE(strays.empty()) << ::testing::PrintToString(strays);
 }
 
+// And the table is the only way in: no file of the game but the table's own reaches the
+// settings store, so a key cannot be read with another type or default than the table's.
+TEST_F(StoredKeysTest, NothingInTheGameReachesTheStoreButTheTable) {
+  const std::regex bypass(R"re(settings\(\)\s*(\.|->)|engine/store/SettingsStore\.h|SettingsStore\s*&)re");
+  std::vector<std::string> bypasses;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(KELVORA_SOURCE_DIR) + "/game")) {
+    const auto ext = entry.path().extension();
+    if ((ext != ".cpp" && ext != ".h") || entry.path().stem() == "StoredKeys") continue;
+    std::ifstream in(entry.path());
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++lineNo;
+      if (std::regex_search(line, bypass)) bypasses.push_back(entry.path().string() + ":" + std::to_string(lineNo));
+    }
+  }
+  EXPECT_TRUE(bypasses.empty()) << ::testing::PrintToString(bypasses);
+}
+
 }  // namespace
 }  // namespace kelvora

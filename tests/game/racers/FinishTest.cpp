@@ -5,6 +5,7 @@
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
 #include "tests/game/racers/RaceFixture.h"
+#include "game/profile/StoredKeys.h"
 
 namespace kelvora::test {
 namespace {
@@ -178,7 +179,7 @@ class FinishEvent : public Finish, public ::testing::WithParamInterface<std::pai
 
 TEST_P(FinishEvent, GoesToAttributionForStoredLevelsTwoToNineOnly) {
   const auto [stored, byButton] = GetParam();
-  rt.settings().SetInt(GameManager::LEVEL_KEY, stored);
+  rt.settings().SetInt(StoredKeys::LEVEL.name, stored);
   if (byButton) {
     StartRace();
     player->EngameButtonClick();
@@ -186,7 +187,10 @@ TEST_P(FinishEvent, GoesToAttributionForStoredLevelsTwoToNineOnly) {
     RunIn(4);
   }
   rt.RunFrames(Frames(3.3f));
-  const std::vector<std::string> sent = fakes.attribution->eventNames();
+  // Only the level events: the ad layer of the shipped Loading scene sends its own.
+  std::vector<std::string> sent;
+  for (const std::string& name : fakes.attribution->eventNames())
+    if (name.rfind("completed_level_", 0) == 0) sent.push_back(name);
   const std::string expected = byButton ? "" : CharacterBase::CompletedLevelEvent(stored);
   if (expected.empty()) EXPECT_TRUE(sent.empty());
   else EXPECT_EQ(sent, std::vector<std::string>{expected});

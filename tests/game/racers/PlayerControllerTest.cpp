@@ -26,6 +26,8 @@ void LiftStick(engine::Runtime& rt) {
 
 TEST_F(RacerFixture, BallGrowsWithRunningTimeAndStopsAtMaxScale) {
   player->speedSnow = 2;  // 0.5 s of running makes a ball of 2, 4.5 s one of 10
+  // Up the island, clear of the animal that comes out at the origin 3 s into the level.
+  player->transform()->setPosition(Pos() + glm::vec3(0, 0, 5));
   Steer(1, 0);
   ASSERT_TRUE(RunUntil([&] { return player->_timeRun > 0.4f; }));
   EXPECT_FALSE(player->objSnow->gameObject()->activeSelf());  // not before timeCreateSnow
@@ -147,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(RacerFixture, AKnockDownLastsTwoSeconds) {
+  // Up the island, clear of the animal that comes out at the origin 3 s into the level.
+  player->transform()->setPosition(Pos() + glm::vec3(0, 0, 5));
   GrowBallTo(3);
   engine::Log::Capture log;
   player->GetHit(nullptr, true);

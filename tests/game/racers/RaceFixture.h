@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
@@ -32,7 +32,9 @@ namespace kelvora::test {
 // through the input queue. Frames are 1/60 s.
 class RaceFixture : public ::testing::Test {
  protected:
-  RealGame game{11};
+  explicit RaceFixture(uint64_t seed = 11) : game(seed) {}
+
+  RealGame game;
   engine::Runtime& rt = game.rt;
   services::FakeServices& fakes = game.fakes;
   PlayerController* player = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 namespace kelvora {

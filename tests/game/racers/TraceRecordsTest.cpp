@@ -7,6 +7,7 @@
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
 #include "game/racers/SnowBall.h"
+#include "tests/engine/store/TempFolder.h"
 #include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {
@@ -15,7 +16,9 @@ namespace {
 // The trace's records of knock-downs and of the kick's score, as tools outside read them.
 class TraceRecords : public RaceFixture {
  protected:
-  std::string path = (std::filesystem::temp_directory_path() / "kelvora_race_records.jsonl").string();
+  // Tests run in parallel processes: each keeps its trace in a folder of its own.
+  engine::test::TempFolder folder;
+  std::string path = folder.path("race_records.jsonl");
   void SetUp() override {
     RaceFixture::SetUp();
     ASSERT_TRUE(engine::Trace::Open(path));

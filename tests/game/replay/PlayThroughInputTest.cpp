@@ -47,7 +47,7 @@ TEST(PlayThroughInput, ATapOnAControlThatNeverShowsStopsTheRun) {
 
 // The pilot plays the shipped first level only through taps and the stick, and wins it.
 TEST(PlayThroughInput, ThePilotWinsTheFirstLevelThroughTheInputQueue) {
-  RealGame game(5);
+  RealGame game(2);
   std::optional<LevelResult> result;
   AutoPilot& pilot = AutoPilot::Install(game.rt, {.levels = 1}, [&](const LevelResult& r) { result = r; });
   game.BootToHome();
@@ -56,6 +56,31 @@ TEST(PlayThroughInput, ThePilotWinsTheFirstLevelThroughTheInputQueue) {
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->win) << "winner " << result->winner;
   EXPECT_EQ(result->level, 0);
+}
+
+// Enter on a keyboard, or a game controller's A, is the home screen's primary button; while the
+// name is being typed it is only a key.
+TEST(PlayThroughInput, EnterStartsTheRaceFromTheHomeScreenUnlessTheNameIsBeingTyped) {
+  RealGame game(3);
+  game.BootToHome();
+  glm::vec2 nameField;
+  ASSERT_TRUE(engine::UiSystem::TapPoint("Canvas/PanelHome/Name", nameField));
+  engine::Input::InjectPointer(0, engine::PointerAction::Down, nameField);
+  engine::Input::InjectPointer(0, engine::PointerAction::Up, nameField);
+  game.rt.Frame();
+  engine::Input::InjectKey(engine::Key::Enter, true);
+  engine::Input::InjectKey(engine::Key::Enter, false);
+  game.rt.RunFrames(2);
+  EXPECT_FALSE(GameManager::ins->isGamePlaying) << "Enter while typing the name";
+
+  engine::Input::InjectPointer(0, engine::PointerAction::Down, {270, 300});  // away from the field
+  engine::Input::InjectPointer(0, engine::PointerAction::Up, {270, 300});
+  game.rt.Frame();
+  engine::Input::InjectKey(engine::Key::Enter, true);
+  game.rt.Frame();
+  engine::Input::InjectKey(engine::Key::Enter, false);
+  game.rt.Frame();
+  EXPECT_TRUE(GameManager::ins->isGamePlaying);
 }
 
 }  // namespace

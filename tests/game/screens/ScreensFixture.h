@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/engine/store/TempFolder.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/CanvasManager.h"
@@ -55,9 +56,10 @@ class ScreenTestAssets {
   engine::test::TempFolder _folder;
 };
 
-// A headless engine on the test assets with fake services and the game's Loading objects: the
-// language table, the sound switchboard, the ad and analytics fronts, the profile owner, and the
-// real screen holder template with every panel (ui/CanvasManager). The device speaks English. Frames are 1/60 s; the screen is the 1080 x 1920 reference.
+// A headless engine on the test assets with fake services and the game's own Loading scene: the
+// language table, the sound switchboard, the ad, analytics and notification managers, the profile
+// owner, and the real screen holder with every panel (ui/CanvasManager). The device speaks
+// English. Frames are 1/60 s; the screen is the 1080 x 1920 reference.
 class ScreensFixture : public ::testing::Test {
  protected:
   explicit ScreensFixture(double frameSeconds = 1.0 / 60.0)
@@ -79,23 +81,26 @@ class ScreensFixture : public ::testing::Test {
     fakes.consent = nullptr;
   }
 
-  // Installs the services and builds the Loading scene as the game has it, with `extra` objects
-  // (a JSON list body) added. Nothing has run yet: the first frame starts the loading routine.
+  // Installs the services and builds the shipped Loading scene (assets/scenes/Loading.json), with
+  // `extra` objects (a JSON list body) added and the ad front's test-map switch on, since the
+  // small "Main" has no map to build. Nothing has run yet: the first frame starts the loading
+  // routine.
   void Boot(const std::string& extra = "") {
     services::ServiceHub::Install(rt, std::move(fakes.set));
-    const std::string scene = R"({"name": "Loading", "objects": [
-      {"template": "GameLanguage", "name": "GameLanguage"},
-      {"template": "SoundController", "name": "SoundController"},
-      {"name": "AdsManager", "components": [{"type": "DontDestroy"}, {"type": "AdsManager", "IS_TEST_MAP": true}]},
-      {"name": "AnalyticsManager", "components": [{"type": "DontDestroy"}, {"type": "AnalyticsManager"}]},
-      {"name": "ADSShowManager", "components": [{"type": "ADSShowManager", "isDontDestroy": true}]},
-      {"name": "MediationManager", "components": [{"type": "MediationManager", "isDontDestroy": true}]},
-      {"name": "AOAManager", "components": [{"type": "AOAManager", "isDontDestroy": true}]},
-      {"name": "BannerAdManager", "components": [{"type": "BannerAdManager", "isDontDestroy": true}]},
-      {"template": "DataManager", "name": "DataManager"},
-      {"template": "ui/CanvasManager", "name": "Canvas"})" +
-                              (extra.empty() ? "" : "," + extra) + "]}";
-    ASSERT_TRUE(rt.world().LoadSceneFromJson("Loading", scene));
+    std::ifstream in(std::string(engine::DefaultAssetsDir()) + "/scenes/Loading.json");
+    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_object()) << "the shipped Loading scene does not read";
+    for (auto& object : scene["objects"]) {
+      if (!object.contains("components")) continue;
+      for (auto& component : object["components"])
+        if (component.value("type", "") == "AdsManager") component["IS_TEST_MAP"] = true;
+    }
+    if (!extra.empty()) {
+      nlohmann::json more = nlohmann::json::parse("[" + extra + "]", nullptr, false);
+      ASSERT_TRUE(more.is_array()) << extra;
+      for (auto& object : more) scene["objects"].push_back(object);
+    }
+    ASSERT_TRUE(rt.world().LoadSceneFromJson("Loading", scene.dump()));
   }
 
   // Runs frames until `done` holds (checked after each frame); false after maxFrames.

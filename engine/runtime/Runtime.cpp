@@ -1,4 +1,4 @@
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +27,10 @@ constexpr double kStepSlack = 1e-9;
 Runtime::Runtime(RuntimeConfig config) : _config(std::move(config)), _random(_config.seed) {
   _previous = currentRuntime;
   currentRuntime = this;
+  _previousTime = Time::bound();
+  _previousRandom = Random::boundGlobal();
+  Time::Bind(&_time);
+  Random::BindGlobal(&_random);
   if (_config.assetsDir.empty()) _config.assetsDir = DefaultAssetsDir();
   _settings = std::make_unique<SettingsStore>();
   _settings->Open(_config.dataDir.empty() ? std::string(":memory:") : _config.dataDir + "/settings.db");
@@ -44,6 +48,8 @@ Runtime::~Runtime() {
   _routines.reset();
   _settings.reset();
   currentRuntime = _previous;
+  Time::Bind(_previousTime);
+  Random::BindGlobal(_previousRandom);
 }
 
 Runtime* Runtime::Current() { return currentRuntime; }

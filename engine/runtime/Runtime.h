@@ -94,6 +94,8 @@ class Runtime {
   bool _quitRequested = false;
   bool _quitSent = false;
   Runtime* _previous = nullptr;
+  TimeState* _previousTime = nullptr;
+  Random* _previousRandom = nullptr;
 };
 
 // The assets folder of the source tree, for tests and tools run from the build folder.

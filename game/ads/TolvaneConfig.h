@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace kelvora {
+
+// The maker's advertising and attribution identifiers, with the two addresses the install-data
+// check needs. Read from tolvane.json in the data folder when there is one (so the developer key,
+// a secret, stays out of the shipped assets), else from assets/config/tolvane.json; a missing
+// member stays empty, a malformed file is named in the log.
+struct TolvaneConfig {
+  std::string bannerID_Mediation;
+  std::string interID_Mediation;
+  std::string rewardID_Mediation;
+  std::string attribution_dev_keyID;  // secret: never logged, traced or written
+  std::string attribution_IOS_APPID;
+  std::string installDataEndpoint;    // scheme and host of the attribution install-data service
+  std::string packageIdentifier;      // the application's package identifier
+
+  static TolvaneConfig Load(const std::string& assetsDir, const std::string& dataDir);
+};
+
+}  // namespace kelvora

@@ -1,0 +1,7 @@
+#include "game/animals/AnimalBoss.h"
+
+namespace kelvora {
+
+ENGINE_COMPONENT(AnimalBoss);
+
+}  // namespace kelvora
