@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench bench-compare clean screenshots balance
+.PHONY: deps configure build run test bench bench-compare clean screenshots balance fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,17 @@ run: build
 test: build
 	SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# libFuzzer over every parser of outside data (fuzz/targets), FUZZ_SECONDS each, with clang's
+# ASan and UBSan; findings go to $(FUZZ_BUILD)/crashes. FUZZ_TARGETS picks some (default: all).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DKELVORA_FUZZ=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 bench: build
 	SDL_AUDIODRIVER=dummy ./$(BUILD)/kelvora_bench $(ARGS)

@@ -38,6 +38,10 @@ int GameApp::Run() {
   const std::string assets = o.assetsDir.empty() ? engine::DefaultAssetsDir() : o.assetsDir;
   if (!std::filesystem::exists(assets + "/scenes/Loading.json"))
     return Fail("cannot read the first scene " + assets + "/scenes/Loading.json");
+  // The trace is written with plain file calls: aimed into the data folder it could replace the
+  // store or the log.
+  if (!o.tracePath.empty() && data.Contains(o.tracePath))
+    return Fail("the trace file " + o.tracePath + " is inside the data folder " + data.root() + "; choose another");
   if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath))
     return Fail("cannot write the trace file " + o.tracePath);
 
@@ -139,7 +143,8 @@ int GameApp::Run() {
     runtime.SendApplicationQuit();
     if (recorder) recorder->Finish(runtime.time().frameCount);
     if (replayer && replayer->failed()) status = Fail("replay: " + replayer->error());
-    if (pilot && pilot->failed()) status = Fail("autoplay gave up: " + pilot->failure());
+    if (const std::string& failure = runtime.world().sceneLoadFailure(); !failure.empty()) status = Fail(failure);
+    else if (pilot && pilot->failed()) status = Fail("autoplay gave up: " + pilot->failure());
     if (const int signal = QuitOnSignal::received()) {
       // Stopped from outside: the usual status of a signalled process, after a clean exit.
       Fail(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));

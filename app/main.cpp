@@ -2,12 +2,25 @@
 // benchmarks and tools. Options are a contract with tools outside the code.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+
+namespace {
+// CLI11's range checks let NaN through (every comparison with it is false), and a NaN or an
+// infinite frame length or run time never ends the run.
+const CLI::Validator kFinite(
+    [](std::string& text) {
+      double value = 0;
+      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value)) return "must be a finite number, not " + text;
+      return std::string();
+    },
+    "FINITE");
+}  // namespace
 
 int main(int argc, char** argv) {
   kelvora::AppOptions o;
@@ -16,9 +29,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--autoplay", o.autoplay, "a built-in pilot plays as a person would");
   cli.add_option("--levels", o.levels, "with --autoplay: stop after N levels have ended")->check(CLI::PositiveNumber);
   cli.add_option("--seconds", o.seconds, "stop after S seconds of real (headless: simulated) time")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kFinite & CLI::NonNegativeNumber);
   auto* seedOption = cli.add_option("--seed", o.seed, "seed of the random generator (default: from the clock)");
-  cli.add_option("--fixed-dt", o.fixedDt, "headless frame length in seconds")->check(CLI::Range(1e-4, 1.0));
+  cli.add_option("--fixed-dt", o.fixedDt, "headless frame length in seconds")->check(kFinite & CLI::Range(1e-4, 1.0));
   cli.add_option("--data-dir", o.dataDir, "the data folder (settings.db, logs, analytics)");
   cli.add_option("--trace", o.tracePath, "write the trace as JSON lines to FILE");
   cli.add_option("--trace-every", o.traceEvery, "also write a snapshot record every N frames")
@@ -26,7 +39,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--offline", o.offline, "the device reports no network reachability");
   cli.add_option("--screenshot", o.screenshotPath, "window mode: save the frame shown at --screenshot-at as PNG");
   cli.add_option("--screenshot-at", o.screenshotAt, "seconds after start for --screenshot")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kFinite & CLI::NonNegativeNumber);
   cli.add_option("--width", o.width, "window width")->check(CLI::Range(120, 8192));
   cli.add_option("--height", o.height, "window height")->check(CLI::Range(120, 8192));
   cli.add_option("--assets", o.assetsDir, "the assets folder (default: the source tree's)");

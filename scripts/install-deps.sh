@@ -11,6 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   xvfb xauth xdotool
 )
+# `make fuzz` only: libFuzzer, ASan and UBSan come with Debian's clang.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

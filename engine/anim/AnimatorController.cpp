@@ -1,7 +1,12 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 
 namespace engine {
 namespace {
@@ -40,7 +45,10 @@ float ReadNumber(const json& object, const char* key, const std::string& path, f
   if (it == object.end()) return fallback;
   if (it->is_boolean()) return it->get<bool>() ? 1.0f : 0.0f;
   if (!it->is_number()) throw FieldError{At(path, key), "expected a number"};
-  return it->get<float>();
+  const double value = it->get<double>();
+  if (!(std::fabs(value) <= double(std::numeric_limits<float>::max())))
+    throw FieldError{At(path, key), "the number " + SafeJson::Describe(*it) + " is beyond float range"};
+  return float(value);
 }
 
 bool ReadBool(const json& object, const char* key, const std::string& path, bool fallback) {
@@ -124,11 +132,13 @@ int AnimatorController::FindClip(std::string_view name) const {
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text,
                                                                     const std::string& source,
                                                                     std::string& error) {
-  json root = json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded()) {
-    error = source + ": not valid JSON";
+  json root;
+  const SafeJson::Result parsed = SafeJson::Parse(text, root);
+  if (!parsed.ok) {
+    error = source + ": " + parsed.error;
     return nullptr;
   }
+  for (const std::string& w : parsed.warnings) Log::Error(source + ": " + w);
   auto c = std::make_shared<AnimatorController>();
   c->_source = source;
   try {

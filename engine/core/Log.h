@@ -6,16 +6,23 @@ namespace engine {
 
 // The developer log: plain lines, warnings and errors. Every line goes to standard error and,
 // once a data folder is known, to kelvora.log in it. Nothing in the game decides on these lines.
+// The file is bounded: past kMaxFileBytes it is renamed to "<file>.1" (replacing the older one)
+// and a new file starts. A warning or error line written kMaxRepeats times is not written again
+// (to the file or standard error) until the file is closed, where a count of what was held back
+// closes the log. Captures in tests see every line.
 class Log {
  public:
   enum class Level { Info, Warning, Error };
+  static constexpr long kMaxFileBytes = 8L << 20;
+  static constexpr int kMaxRepeats = 20;
 
   static void Info(std::string_view line);
   static void Warning(std::string_view line);
   static void Error(std::string_view line);
 
-  // Opens (appending) the log file; lines written before keep going to standard error only.
-  static bool OpenFile(const std::string& path);
+  // Opens (appending) the log file, refusing a symbolic link; lines written before keep going to
+  // standard error only. maxBytes is the rotation size (tests make it small).
+  static bool OpenFile(const std::string& path, long maxBytes = kMaxFileBytes);
   static void CloseFile();
   // Headless runs and tests may silence standard error; the file and the capture still get lines.
   static void SetEcho(bool echo);

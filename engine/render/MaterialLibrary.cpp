@@ -1,12 +1,15 @@
 #include "engine/render/MaterialLibrary.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 
 namespace engine {
 namespace {
@@ -30,8 +33,8 @@ bool ParseColor(const json& j, Color& out) {
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    c[i] = j[i].get<float>();
+    if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= double(std::numeric_limits<float>::max()))) return false;
+    c[i] = float(j[i].get<double>());
   }
   out = {c[0], c[1], c[2], c[3]};
   return true;
@@ -39,16 +42,16 @@ bool ParseColor(const json& j, Color& out) {
 
 bool ReadColor(const json& j, std::string_view source, std::string_view field, Color& out) {
   if (ParseColor(j, out)) return true;
-  Log::Error(Where(source, field) + " must be [r, g, b], [r, g, b, a] or \"#rrggbb\"; got " + j.dump());
+  Log::Error(Where(source, field) + " must be [r, g, b], [r, g, b, a] or \"#rrggbb\"; got " + SafeJson::Describe(j));
   return false;
 }
 
 bool ReadFloat(const json& j, std::string_view source, std::string_view field, float& out) {
-  if (j.is_number()) {
-    out = j.get<float>();
+  if (j.is_number() && std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max())) {
+    out = float(j.get<double>());
     return true;
   }
-  Log::Error(Where(source, field) + " must be a number; got " + j.dump());
+  Log::Error(Where(source, field) + " must be a number within float range; got " + SafeJson::Describe(j));
   return false;
 }
 
@@ -57,7 +60,7 @@ bool ReadBool(const json& j, std::string_view source, std::string_view field, bo
     out = j.get<bool>();
     return true;
   }
-  Log::Error(Where(source, field) + " must be true or false; got " + j.dump());
+  Log::Error(Where(source, field) + " must be true or false; got " + SafeJson::Describe(j));
   return false;
 }
 }  // namespace
@@ -68,9 +71,12 @@ MaterialLibrary::MaterialLibrary(std::string assetsDir) : _assetsDir(std::move(a
 }
 
 bool MaterialLibrary::Parse(std::string_view text, std::string_view source, Material& out) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Error(std::string(source) + ": not a JSON object; the material keeps its defaults");
+  json j;
+  const SafeJson::Result parsed = SafeJson::Parse(text, j);
+  for (const std::string& w : parsed.warnings) Log::Error(std::string(source) + ": " + w);
+  if (!parsed.ok || !j.is_object()) {
+    Log::Error(std::string(source) + ": not a JSON object" + (parsed.ok ? "" : " (" + parsed.error + ")") +
+               "; the material keeps its defaults");
     return false;
   }
   bool ok = true;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
@@ -31,14 +35,36 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 std::shared_ptr<SceneLoader::Document> Parse(const std::string& text, const std::string& source) {
-  try {
-    auto doc = std::make_shared<SceneLoader::Document>();
-    doc->root = json::parse(text);
-    return doc;
-  } catch (const json::parse_error& e) {
-    Log::Error(source + ": not valid JSON: " + e.what());
+  auto doc = std::make_shared<SceneLoader::Document>();
+  SafeJson::Result r = SafeJson::Parse(text, doc->root);
+  for (const std::string& w : r.warnings) Log::Error(source + ": " + w);
+  if (!r.ok) {
+    Log::Error(source + ": " + r.error);
     return nullptr;
   }
+  return doc;
+}
+
+// Numbers of a file go into int and float fields; one beyond them is an error, not a wrap.
+bool ToInt(const json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) return false;
+  } else if (v.is_number_integer()) {
+    const int64_t value = v.get<int64_t>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+  } else {
+    return false;
+  }
+  out = int(v.get<int64_t>());
+  return true;
+}
+
+bool ToFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double value = v.get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max())) return false;
+  out = float(value);
+  return true;
 }
 
 // Names of templates and scenes become file paths: keep them inside the assets folder.
@@ -74,20 +100,16 @@ std::vector<std::string>& LoadingTemplates() {
 
 bool ReadFloats(const json& v, float* out, size_t n) {
   if (!v.is_array() || v.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (!ToFloat(v[i], out[i])) return false;
   return true;
 }
 
 bool ReadColor(const json& v, Color& c) {
   if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
     float f[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) return false;
-      f[i] = v[i].get<float>();
-    }
+    for (size_t i = 0; i < v.size(); ++i)
+      if (!ToFloat(v[i], f[i])) return false;
     c = {f[0], f[1], f[2], f[3]};
     return true;
   }
@@ -103,10 +125,7 @@ bool ReadColor(const json& v, Color& c) {
   return false;
 }
 
-std::string Describe(const json& v) {
-  std::string s = v.dump();
-  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
+std::string Describe(const json& v) { return SafeJson::Describe(v); }
 
 void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v, GameObject* go,
               const std::string& where) {
@@ -119,16 +138,15 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
       else bad("true or false");
       return;
     case FieldKind::Int:
-      if (v.is_number_integer()) *static_cast<int*>(ptr) = v.get<int>();
-      else bad("an integer");
+      if (!ToInt(v, *static_cast<int*>(ptr))) bad("an integer that fits 32 bits");
       return;
     case FieldKind::Int64:
-      if (v.is_number_integer()) *static_cast<int64_t*>(ptr) = v.get<int64_t>();
-      else bad("an integer");
+      if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX)))
+        *static_cast<int64_t*>(ptr) = v.get<int64_t>();
+      else bad("an integer that fits 64 bits");
       return;
     case FieldKind::Float:
-      if (v.is_number()) *static_cast<float*>(ptr) = v.get<float>();
-      else bad("a number");
+      if (!ToFloat(v, *static_cast<float*>(ptr))) bad("a number within float range");
       return;
     case FieldKind::String:
       if (v.is_string()) *static_cast<std::string*>(ptr) = v.get<std::string>();
@@ -154,9 +172,9 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
     }
     case FieldKind::Enum: {
       if (v.is_number_integer()) {
-        const int value = v.get<int>();
-        if (!type.enumNames.empty() && (value < 0 || value >= int(type.enumNames.size())))
-          ctx.Error(where, "no member with value " + std::to_string(value));
+        int value = -1;
+        if (!ToInt(v, value) || (!type.enumNames.empty() && (value < 0 || value >= int(type.enumNames.size()))))
+          ctx.Error(where, "no member with value " + Describe(v));
         else type.enumSet(ptr, value);
         return;
       }
@@ -245,7 +263,9 @@ void ApplyComponents(BuildContext& ctx, const json& list, GameObject* go, const 
     // On a template instance, a listed component that the template already has is tuned in
     // place rather than added twice.
     Component* c = nullptr;
-    if (go->sourceTemplate() || cj.value("override", false))
+    if (cj.contains("override") && !cj["override"].is_boolean()) ctx.Error(at + ".override", "expected true or false");
+    const bool override = cj.contains("override") && cj["override"].is_boolean() && cj["override"].get<bool>();
+    if (go->sourceTemplate() || override)
       for (auto& existing : go->components())
         if (existing->typeInfo() == info) {
           c = existing.get();
@@ -301,7 +321,7 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, Transform* parent, con
     const json& l = j["layer"];
     int layer = -1;
     if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-    else if (l.is_number_integer()) layer = l.get<int>();
+    else if (!ToInt(l, layer)) layer = -1;
     if (layer < 0 || layer > 31) ctx.Error(here + ".layer", "unknown layer " + Describe(l));
     else go->setLayer(layer);
   }
@@ -316,7 +336,8 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, Transform* parent, con
     else ctx.Error(here + ".rotation", "expected Euler degrees [x, y, z]");
   }
   if (j.contains("scale")) {
-    if (j["scale"].is_number()) t->setLocalScale(glm::vec3(j["scale"].get<float>()));
+    float uniform = 0;
+    if (ToFloat(j["scale"], uniform)) t->setLocalScale(glm::vec3(uniform));
     else if (ReadFloats(j["scale"], &v[0], 3)) t->setLocalScale(v);
     else ctx.Error(here + ".scale", "expected [x, y, z] or a number");
   }
@@ -386,8 +407,11 @@ std::vector<std::string> SceneLoader::ReadBuildScenes(const std::string& assetsD
     return fallback;
   }
   std::vector<std::string> names;
-  for (const json& n : doc->root["build"])
-    if (n.is_string()) names.push_back(n.get<std::string>());
+  for (const json& n : doc->root["build"]) {
+    if (n.is_string() && SafeAssetName(n.get<std::string>())) names.push_back(n.get<std::string>());
+    else Log::Error(path + ": build: " + Describe(n) + " is not a scene name; skipped");
+  }
+  if (names.empty()) Log::Error(path + ": build: the list holds no scene");
   return names;
 }
 

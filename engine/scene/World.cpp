@@ -525,9 +525,21 @@ void World::LoadScene(std::string_view name) {
   _pendingLoad->operation->sceneName = _pendingLoad->name;
 }
 
+void World::FailSceneLoad(const std::string& why) {
+  // Without its scene the game has nothing to show: end the run rather than wait for ever.
+  Log::Error(why + "; the run ends");
+  if (_sceneLoadFailure.empty()) _sceneLoadFailure = why;
+  _runtime.Quit();
+}
+
+std::string World::NoBuildScene(int buildIndex) const {
+  return "no scene at build position " + std::to_string(buildIndex) + " (" + _runtime.assetsDir() +
+         "/scenes/scenes.json lists " + std::to_string(_buildScenes.size()) + ")";
+}
+
 void World::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= int(_buildScenes.size())) {
-    Log::Error("no scene at build position " + std::to_string(buildIndex));
+    FailSceneLoad(NoBuildScene(buildIndex));
     return;
   }
   LoadScene(_buildScenes[size_t(buildIndex)]);
@@ -549,7 +561,7 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name)
 
 std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= int(_buildScenes.size())) {
-    Log::Error("no scene at build position " + std::to_string(buildIndex));
+    FailSceneLoad(NoBuildScene(buildIndex));
     auto op = std::make_shared<SceneLoadOperation>();
     op->isDone = true;
     return op;
@@ -577,7 +589,7 @@ void World::ApplyPendingSceneLoad() {
   for (auto& module : _runtime.modules()) module->OnSceneUnloading(_runtime);
   while (!_roots[1].empty()) DestroyNow(_roots[1].back());
   _activeScene = load->name;
-  SceneLoader::BuildScene(*this, parsed);
+  if (!SceneLoader::BuildScene(*this, parsed)) FailSceneLoad("scene '" + load->name + "' cannot be loaded from " + parsed.source);
   Trace::Begin("scene").Str("name", _activeScene);
   load->operation->progress = 1;
   load->operation->isDone = true;

@@ -87,6 +87,9 @@ class World {
   const std::string& activeSceneName() const { return _activeScene; }
   int activeSceneBuildIndex() const;
   const std::vector<std::string>& buildScenes() const { return _buildScenes; }
+  // Why a scene load failed (a scene file missing or unreadable, no scene at a build position);
+  // empty while none has. A failure also asks the runtime to quit.
+  const std::string& sceneLoadFailure() const { return _sceneLoadFailure; }
   // Builds a scene from JSON text at once (tests); replaces the loaded scene.
   bool LoadSceneFromJson(std::string_view name, std::string_view json);
 
@@ -136,6 +139,8 @@ class World {
   bool BuildScene(const std::string& name, const std::string& json, const std::string& source);
   std::string ScenePath(const std::string& name) const;
   void ReadBuildScenes();
+  void FailSceneLoad(const std::string& why);
+  std::string NoBuildScene(int buildIndex) const;
 
   Runtime& _runtime;
   uint64_t _serial;
@@ -158,6 +163,7 @@ class World {
   int _suspendLifecycle = 0;
   std::string _activeScene;
   std::vector<std::string> _buildScenes;
+  std::string _sceneLoadFailure;
   struct PendingLoad;
   std::unique_ptr<PendingLoad> _pendingLoad;
 };

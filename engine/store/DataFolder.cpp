@@ -79,6 +79,19 @@ std::string DataFolder::Prepare() {
   return {};
 }
 
+bool DataFolder::Contains(const std::string& path) const {
+  if (_root.empty() || path.empty()) return false;
+  std::error_code error;
+  const std::filesystem::path root = std::filesystem::weakly_canonical(_root, error);
+  if (error) return false;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  if (error) return false;
+  auto r = root.begin(), t = target.begin();
+  for (; r != root.end(); ++r, ++t)
+    if (t == target.end() || *r != *t) return false;
+  return true;
+}
+
 std::string DataFolder::path(std::string_view fileName) const {
   std::string joined = _root;
   if (joined.empty() || joined.back() != '/') joined += '/';

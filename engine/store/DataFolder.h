@@ -25,6 +25,9 @@ class DataFolder {
 
   // The folder, without a trailing slash.
   const std::string& root() const { return _root; }
+  // Whether `path` names the folder or something inside it, links and ".." resolved (as far as
+  // they exist).
+  bool Contains(const std::string& path) const;
   // A file in the folder; fileName is a plain name such as "settings.db".
   std::string path(std::string_view fileName) const;
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -132,8 +133,13 @@ std::string CheckIntegrity(sqlite3* db, int& code) {
   while ((code = sqlite3_step(check)) == SQLITE_ROW) {
     std::string row = Text(check, 0);
     if (row == "ok") break;
-    if (row.rfind("***", 0) == 0) continue;  // a "*** in database main ***" heading
-    complaint = "fails the integrity check: " + row;
+    // A "*** in database main ***" heading may come alone or as the first line of the complaint.
+    if (row.rfind("***", 0) == 0) {
+      const size_t newline = row.find('\n');
+      if (newline == std::string::npos) continue;
+      row.erase(0, newline + 1);
+    }
+    complaint = "fails the integrity check: " + row.substr(0, row.find('\n'));
     code = SQLITE_CORRUPT;
     break;
   }
@@ -228,15 +234,24 @@ bool SettingsStore::Open(const std::string& filePath) {
 
 bool SettingsStore::OpenFile(const std::string& filePath, std::string& problem, bool& fileAtFault) {
   fileAtFault = false;
-  int code = sqlite3_open_v2(filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  bool readOnly = false;
+  _path = filePath;  // for messages while opening
+  // A link planted in the data folder must not make the store write elsewhere; it is left as it
+  // is (not moved aside) and this run keeps its settings in memory.
+  if (struct stat info; lstat(filePath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    problem = "is a symbolic link; the game does not follow links in its data folder";
+    return false;
+  }
+  int code = sqlite3_open_v2(filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
   if (code == SQLITE_OK) {
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
-    // SQLite quietly opens a write-protected file read-only; every Set would then fail.
-    if (sqlite3_db_readonly(_db, "main") == 1) {
-      problem = "the file is read-only";
-      code = SQLITE_READONLY;
-    } else {
-      problem = CheckIntegrity(_db, code);
+    problem = CheckIntegrity(_db, code);
+    // SQLite quietly opens a write-protected file read-only; every Set would then fail. Its rows
+    // are the player's all the same: read them into memory and play on.
+    if (code == SQLITE_OK && sqlite3_db_readonly(_db, "main") == 1) {
+      readOnly = true;
+      if (!ReadIntoMemory(problem)) code = SQLITE_CANTOPEN;
     }
   } else {
     problem = std::string("cannot be opened (") + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(code)) + ")";
@@ -247,20 +262,163 @@ bool SettingsStore::OpenFile(const std::string& filePath, std::string& problem, 
     if (code == SQLITE_OK) code = sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) problem = std::string("cannot create table prefs (") + sqlite3_errmsg(_db) + ")";
   }
+  bool migrationFailed = false;
   if (code == SQLITE_OK) {
-    problem = CheckShape(_db);
-    if (!problem.empty()) code = SQLITE_CORRUPT;
+    if (std::string shape = CheckShape(_db); !shape.empty() && !MigrateShape(shape, problem)) {
+      code = SQLITE_ERROR;
+      migrationFailed = true;
+    }
   }
   if (code == SQLITE_OK && !PrepareStatements(problem)) code = sqlite3_errcode(_db);
 
   if (code != SQLITE_OK) {
-    fileAtFault = Exists(filePath) && BlamesFile(code);
+    // A file SQLite read but could not migrate is the player's still: keep it as it is.
+    fileAtFault = !readOnly && !migrationFailed && Exists(filePath) && BlamesFile(code);
     Close();
     return false;
   }
   _path = filePath;
-  _inMemory = false;
+  _inMemory = readOnly;
+  _readOnly = readOnly;
+  if (readOnly)
+    Log::Error("settings store " + filePath +
+               ": the file is read-only; progress is read from it, but nothing this run changes can be saved");
   ReportBadRows();
+  return true;
+}
+
+bool SettingsStore::ReadIntoMemory(std::string& problem) {
+  sqlite3* memory = nullptr;
+  if (sqlite3_open(kMemoryPath, &memory) != SQLITE_OK) {
+    problem = "is read-only, and no copy of it can be made in memory";
+    sqlite3_close(memory);
+    return false;
+  }
+  sqlite3_backup* copy = sqlite3_backup_init(memory, "main", _db, "main");
+  int code = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(memory);
+  if (copy) sqlite3_backup_finish(copy);
+  if (code != SQLITE_DONE) {
+    problem = std::string("is read-only and cannot be copied (") + sqlite3_errstr(code) + ")";
+    sqlite3_close(memory);
+    return false;
+  }
+  sqlite3_close(_db);
+  _db = memory;
+  return true;
+}
+
+namespace {
+
+// A value of a migrated row, made to fit its kind where the old column's type changed it (a
+// TEXT column keeps 5 as '5', a REAL one 5 as 5.0). Anything that does not convert whole is
+// kept as it was, for ReportBadRows to name.
+void BindMigrated(sqlite3_stmt* insert, sqlite3_stmt* row, std::optional<Kind> kind) {
+  sqlite3_value* value = sqlite3_column_value(row, 2);
+  const int type = sqlite3_column_type(row, 2);
+  if (kind == Kind::Int) {
+    if (type == SQLITE_FLOAT) {
+      const double d = sqlite3_column_double(row, 2);
+      if (d == std::floor(d) && std::fabs(d) < 9.2e18) return void(sqlite3_bind_int64(insert, 3, sqlite3_int64(d)));
+    } else if (type == SQLITE_TEXT) {
+      const std::string t = Text(row, 2);
+      char* end = nullptr;
+      errno = 0;
+      const long long n = std::strtoll(t.c_str(), &end, 10);
+      if (!t.empty() && errno == 0 && end == t.c_str() + t.size()) return void(sqlite3_bind_int64(insert, 3, n));
+    }
+  } else if (kind == Kind::Float) {
+    if (type == SQLITE_INTEGER) return void(sqlite3_bind_double(insert, 3, sqlite3_column_double(row, 2)));
+    if (type == SQLITE_TEXT) {
+      const std::string t = Text(row, 2);
+      char* end = nullptr;
+      const double d = std::strtod(t.c_str(), &end);
+      if (!t.empty() && end == t.c_str() + t.size() && !std::isnan(d)) return void(sqlite3_bind_double(insert, 3, d));
+    }
+  } else if (kind == Kind::String) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+      const std::string t = Text(row, 2);
+      return void(sqlite3_bind_text64(insert, 3, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    }
+  }
+  sqlite3_bind_value(insert, 3, value);
+}
+
+bool TableExists(sqlite3* db, const std::string& name) {
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = ?1", -1, &q, nullptr) != SQLITE_OK) return false;
+  BindText(q, 1, name);
+  const bool found = sqlite3_step(q) == SQLITE_ROW;
+  sqlite3_finalize(q);
+  return found;
+}
+
+}  // namespace
+
+bool SettingsStore::MigrateShape(const std::string& shapeProblem, std::string& problem) {
+  bool hasKey = false, hasKind = false, hasValue = false;
+  sqlite3_stmt* info = nullptr;
+  if (sqlite3_prepare_v2(_db, "PRAGMA table_info(prefs)", -1, &info, nullptr) == SQLITE_OK)
+    while (sqlite3_step(info) == SQLITE_ROW) {
+      const std::string name = Text(info, 1);
+      hasKey |= sqlite3_stricmp(name.c_str(), "key") == 0;
+      hasKind |= sqlite3_stricmp(name.c_str(), "kind") == 0;
+      hasValue |= sqlite3_stricmp(name.c_str(), "value") == 0;
+    }
+  sqlite3_finalize(info);
+  const bool readable = hasKey && hasKind && hasValue;
+
+  const std::string stem = "prefs_before_" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string old = stem;
+  for (int n = 2; TableExists(_db, old); ++n) old = stem + "_" + std::to_string(n);
+
+  auto exec = [&](const std::string& sql) {
+    if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    problem = shapeProblem + "; migrating it failed (" + sqlite3_errmsg(_db) + ")";
+    return false;
+  };
+  if (!exec("BEGIN IMMEDIATE")) return false;
+  int copied = 0, skipped = 0;
+  bool ok = exec("DROP TABLE IF EXISTS prefs_migrating");
+  if (ok && readable) {
+    ok = exec("CREATE TABLE prefs_migrating(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs_migrating(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                            &insert, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(rows) == SQLITE_ROW) {
+      if (sqlite3_column_type(rows, 0) == SQLITE_NULL || sqlite3_column_type(rows, 1) == SQLITE_NULL) {
+        ++skipped;  // no key or no kind: nothing can read it; it stays in the old table
+        continue;
+      }
+      const std::string key = Text(rows, 0), kind = Text(rows, 1);
+      BindText(insert, 1, key);
+      BindText(insert, 2, kind);
+      BindMigrated(insert, rows, ParseKind(rows, 1));
+      ok = sqlite3_step(insert) == SQLITE_DONE;
+      sqlite3_reset(insert);
+      sqlite3_clear_bindings(insert);
+      ++copied;
+    }
+    if (!ok && problem.empty()) problem = shapeProblem + "; migrating it failed (" + sqlite3_errmsg(_db) + ")";
+    sqlite3_finalize(rows);
+    sqlite3_finalize(insert);
+    ok = ok && exec("ALTER TABLE prefs RENAME TO " + old) && exec("ALTER TABLE prefs_migrating RENAME TO prefs");
+  } else if (ok) {
+    ok = exec("ALTER TABLE prefs RENAME TO " + old) && exec(kCreateTable);
+  }
+  if (!ok || !exec("COMMIT")) {
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  if (readable)
+    Log::Warning("settings store " + _path + ": " + shapeProblem + "; migrated " +
+                 std::to_string(copied) + " rows to the expected shape" +
+                 (skipped ? " (" + std::to_string(skipped) + " rows without key or kind left behind)" : "") +
+                 "; the old table is kept as " + old);
+  else
+    Log::Error("settings store " + _path + ": " + shapeProblem +
+               "; it has no key, kind and value to read, so it is kept as " + old + " and a new prefs table is used");
   return true;
 }
 
@@ -308,6 +466,7 @@ void SettingsStore::Close() {
   _db = nullptr;
   _path.clear();
   _inMemory = false;
+  _readOnly = false;
 }
 
 void SettingsStore::ReportBadRows() {

@@ -19,12 +19,18 @@ namespace engine {
 // returns the default (GetInt of a float key, GetString of an int key, ...). Writing a key with
 // another kind replaces both its value and its kind.
 //
-// The store never takes the game down. A file that is not a database, fails the integrity check,
-// is write-protected or holds a prefs table of another shape is moved aside to
-// "<file>.corrupt-<unix time>" (never over an earlier copy), logged as an error, and a fresh file
-// takes its place. If no file can be created at all, or another process keeps the file locked,
-// the store keeps its values in memory for this run (logged as an error). Rows with an unknown kind or a value that
-// does not fit its kind are logged once at Open and read as the default.
+// The store never takes the game down, and it never sets aside a file it can read. A file that
+// is not a database or fails the integrity check is moved aside to "<file>.corrupt-<unix time>"
+// (never over an earlier copy), logged as an error, and a fresh file takes its place. A readable
+// file whose prefs table has another shape (an extra column, a typed value column) is migrated
+// in place at Open, in one transaction, keeping the old table as "prefs_before_<unix time>"; a
+// prefs table without key, kind and value columns is renamed the same way and a new one is
+// made. A write-protected file is read into memory: the game plays on with what was stored,
+// writes last for this run only, and readOnly() says so (the home screen shows it). If no file
+// can be created at all, or another process keeps the file locked, the store keeps its values
+// in memory for this run (logged as an error); so does a symbolic link in place of the file,
+// which is left as it is and never followed. Rows with an unknown kind or a value that does
+// not fit its kind are logged once at Open and read as the default.
 //
 // Not thread-safe: use it from the game thread.
 class SettingsStore {
@@ -58,6 +64,8 @@ class SettingsStore {
   // The file in use, or ":memory:" after falling back; empty before Open.
   const std::string& path() const { return _path; }
   bool inMemory() const { return _inMemory; }
+  // The file was read but cannot be written: values set in this run are not saved.
+  bool readOnly() const { return _readOnly; }
 
   // The kinds a value is stored as, written to the kind column as "int", "float" and "string".
   enum class Kind { Int, Float, String };
@@ -67,6 +75,11 @@ class SettingsStore {
   bool OpenFile(const std::string& filePath, std::string& problem, bool& fileAtFault);
   void OpenMemory();
   bool PrepareStatements(std::string& problem);
+  // Copies a write-protected file into an in-memory database; false if it cannot be read.
+  bool ReadIntoMemory(std::string& problem);
+  // Brings a prefs table of another shape to the expected one; false with a problem if SQLite
+  // refuses (the file is then left as it was).
+  bool MigrateShape(const std::string& shapeProblem, std::string& problem);
   void ReportBadRows();
   // Leaves _select on the key's row and returns true when the key holds a value of that kind.
   bool Lookup(std::string_view key, Kind kind);
@@ -84,6 +97,7 @@ class SettingsStore {
   sqlite3_stmt* _deleteAll = nullptr;
   std::string _path;
   bool _inMemory = false;
+  bool _readOnly = false;
 };
 
 }  // namespace engine

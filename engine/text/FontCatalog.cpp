@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -26,10 +27,12 @@ FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
   FontCatalog c = BuiltIn();
   c._source = source;
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    Log::Error(source + ": not valid JSON (" + e.what() + "); using the built-in fonts");
+  SafeJson::Limits limits;
+  limits.maxBytes = size_t(1) << 20;
+  const SafeJson::Result parsed = SafeJson::Parse(text, root, limits);
+  for (const std::string& w : parsed.warnings) Log::Error(source + ": " + w);
+  if (!parsed.ok) {
+    Log::Error(source + ": " + parsed.error + "; using the built-in fonts");
     return c;
   }
   if (!root.is_object()) {
@@ -55,14 +58,15 @@ FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
     s.path = entry["path"].get<std::string>();
     if (!s.path.empty() && s.path.front() != '/') s.path = assetsDir + "/" + s.path;
     if (auto f = entry.find("face"); f != entry.end()) {
-      if (f->is_number_integer() && f->get<int>() >= 0) s.face = f->get<int>();
-      else Log::Error(where + ".face: expected a face index (0 or more); using 0");
+      // A collection holds a handful of faces; anything beyond is a typing slip, not a face.
+      if (f->is_number_integer() && f->get<int64_t>() >= 0 && f->get<int64_t>() < 1024) s.face = int(f->get<int64_t>());
+      else Log::Error(where + ".face: expected a face index 0..1023; using 0");
     }
     if (auto f = entry.find("fallbacks"); f != entry.end()) {
       if (f->is_array()) {
         for (auto& n : *f) {
           if (n.is_string()) s.fallbacks.push_back(n.get<std::string>());
-          else Log::Error(where + ".fallbacks: expected font names, got " + n.dump());
+          else Log::Error(where + ".fallbacks: expected font names, got " + SafeJson::Describe(n));
         }
       } else {
         Log::Error(where + ".fallbacks: expected a list of font names");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 
 namespace kelvora {
 
@@ -18,9 +19,11 @@ AdConfig AdConfig::Load(const std::string& assetsDir) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    engine::Log::Error("AdConfig: " + path + " is not a JSON object; using the local identifiers");
+  nlohmann::json doc;
+  const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text.str(), doc);
+  if (!parsed.ok || !doc.is_object()) {
+    engine::Log::Error("AdConfig: " + path + " is not a JSON object" + (parsed.ok ? "" : " (" + parsed.error + ")") +
+                       "; using the local identifiers");
     return c;
   }
   auto read = [&](const char* member, std::string& field) {

@@ -126,10 +126,10 @@ void AnalyticsManager::ReadRemoteValues() {
     engine::Log::Warning(_logLine);
   };
 
-  int64_t interTime = 0;
-  if (!remote.GetValue(RemoteKeys::INTER_TIME).AsLong(interTime, error)) return fail();
-  StoredKeys::SetInt(StoredKeys::INTER_TIME, int32_t(interTime));
-  TraceConfig(RemoteKeys::INTER_TIME, std::to_string(int32_t(interTime)), remote.sourceKind());
+  int32_t interTime = 0;
+  if (!remote.GetValue(RemoteKeys::INTER_TIME).AsInt(interTime, error)) return fail();
+  StoredKeys::SetInt(StoredKeys::INTER_TIME, interTime);
+  TraceConfig(RemoteKeys::INTER_TIME, std::to_string(interTime), remote.sourceKind());
   bool interResume = false;
   if (!remote.GetValue(RemoteKeys::INTER_RESUME).AsBool(interResume, error)) return fail();
   _isResumeAds = interResume;
@@ -137,13 +137,14 @@ void AnalyticsManager::ReadRemoteValues() {
   TraceConfig(RemoteKeys::INTER_RESUME, BoolText(interResume), remote.sourceKind());
 
   bool isSpam = false, splash = false, popup = false, showOpenAds = false;
-  int64_t timeConfigAds = 0, levelShowRate = 0;
+  int64_t timeConfigAds = 0;
+  int32_t levelShowRate = 0;
   if (!remote.GetValue(RemoteKeys::IS_SPAM).AsBool(isSpam, error)) return fail();
   if (!remote.GetValue(RemoteKeys::TIME_CONFIG_ADS).AsLong(timeConfigAds, error)) return fail();
   if (!remote.GetValue(RemoteKeys::SPLASH_SHOW_ADS).AsBool(splash, error)) return fail();
   if (!remote.GetValue(RemoteKeys::POPUP_SHOW_ADS).AsBool(popup, error)) return fail();
   if (!remote.GetValue(RemoteKeys::SHOW_OPEN_ADS).AsBool(showOpenAds, error)) return fail();
-  if (!remote.GetValue(RemoteKeys::LEVEL_SHOW_RATE).AsLong(levelShowRate, error)) return fail();
+  if (!remote.GetValue(RemoteKeys::LEVEL_SHOW_RATE).AsInt(levelShowRate, error)) return fail();
   StartRoutine(ie_ApplyRemote(isSpam, timeConfigAds, splash, popup, showOpenAds, levelShowRate));
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NoFollowFile.h"
 #include "engine/runtime/Runtime.h"
 #include "game/profile/StoredKeys.h"
 
@@ -18,7 +19,7 @@ std::string FreeBackupPath(const std::string& dir) {
   const std::string stem = dir + "/PlayerData.unreadable-" + std::to_string(std::time(nullptr));
   std::string path = stem + ".json";
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(path, ec); ++n) path = stem + "-" + std::to_string(n) + ".json";
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ec)); ++n) path = stem + "-" + std::to_string(n) + ".json";
   return path;
 }
 
@@ -56,14 +57,12 @@ void DataManager::KeepUnreadable(const std::string& text, const std::string& rea
   std::string where;
   if (!dir.empty()) {
     const std::string path = FreeBackupPath(dir);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    if (out) {
+    std::string error;
+    if (engine::NoFollowFile::Write(path, text, error)) {
       _lastBackupPath = path;
       where = "the stored text is kept in " + path;
     } else {
-      where = "it could not be kept in " + path + "; the stored text was: " + text;
+      where = "it could not be kept (" + error + "); the stored text was: " + text.substr(0, 200);
     }
   } else {
     where = "there is no data folder to keep it in; the stored text was: " + text;

@@ -27,12 +27,13 @@ class DataManager : public SceneSingleton<DataManager> {
   void Awake() override;
 
   // Reads the profile stored under "PlayerData". An absent or empty text keeps the profile the
-  // object was created with. A text that cannot be used (not JSON, or members of the wrong type
-  // or out of range) also keeps it, logs an error naming what was wrong, and keeps the text
-  // itself in the data folder as PlayerData.unreadable-<unix time>.json, so the next save does
-  // not destroy what the player had; a text that was read but not fully (missing, repeated or
-  // unknown members) is kept the same way, with warnings. Afterwards Skin_0 is owned if nothing
-  // is. Nothing is saved here.
+  // object was created with. A text that cannot be used at all (not JSON, not an object, too
+  // large) also keeps it, logs an error naming what was wrong, and keeps the text itself in the
+  // data folder as PlayerData.unreadable-<unix time>.json, so the next save does not destroy
+  // what the player had. A text that was read but not fully (a member missing, repeated,
+  // unknown, of the wrong type, out of range or nested too deep) keeps every member it could
+  // read, gives the others their new-profile values with a warning naming each, and is kept
+  // the same way. Afterwards Skin_0 is owned if nothing is. Nothing is saved here.
   void LoadData();
   // Writes the profile's JSON form under "PlayerData".
   void SaveData();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SafeJson.h"
 #include "engine/core/Trace.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/SkinRegister.h"
@@ -17,10 +18,7 @@ const SkinRegister* Registry() {
   return dm ? dm->skinRegister.get() : nullptr;
 }
 
-std::string Describe(const nlohmann::json& v) {
-  std::string s = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Describe(const nlohmann::json& v) { return engine::SafeJson::Describe(v, 40); }
 
 bool ReadInt32(const nlohmann::json& v, int32_t& out) {
   if (v.is_number_unsigned()) {
@@ -95,52 +93,61 @@ std::string PlayerData::ToJson() const {
 PlayerData::ReadResult PlayerData::FromJson(std::string_view text, PlayerData& out) {
   ReadResult r;
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    r.error = "not JSON: parse error at byte " + std::to_string(e.byte);
+  engine::SafeJson::Limits limits;
+  limits.maxBytes = kMaxStoredBytes;
+  limits.tolerateHugeNumbers = true;  // a huge balance spoils the balance only, not the skins
+  engine::SafeJson::Result parsed = engine::SafeJson::Parse(text, doc, limits);
+  if (!parsed.ok) {
+    r.error = parsed.error;
     return r;
   }
+  r.warnings = std::move(parsed.warnings);
   if (!doc.is_object()) {
     r.error = std::string("not a JSON object but ") + doc.type_name();
     return r;
   }
 
-  PlayerData read;  // members the text lacks keep the values of a new profile
+  // Each member is read on its own: one that cannot be used takes its new-profile value with a
+  // warning naming it, and the others are kept.
+  PlayerData read;
   if (auto it = doc.find("coinCollected"); it == doc.end()) {
     r.warnings.push_back("\"coinCollected\" is missing; the balance starts at 0");
   } else if (!ReadInt32(*it, read.coinCollected)) {
-    r.error = "\"coinCollected\" is " + Describe(*it) + ", not a 32-bit integer";
-    return r;
+    r.warnings.push_back("\"coinCollected\" is " + Describe(*it) + ", not a 32-bit integer; the balance starts at 0");
   }
 
   if (auto it = doc.find("skinUsed"); it == doc.end()) {
     r.warnings.push_back("\"skinUsed\" is missing; the worn skin is Skin_0");
   } else if (!ReadSkin(*it, read.skinUsed)) {
-    r.error = "\"skinUsed\" is " + Describe(*it) + ", not a skin value 0.." + std::to_string(kPlayerSkinCount - 1);
-    return r;
+    r.warnings.push_back("\"skinUsed\" is " + Describe(*it) + ", not a skin value 0.." +
+                         std::to_string(kPlayerSkinCount - 1) + "; the worn skin is Skin_0");
   }
 
   if (auto it = doc.find("skinCollected"); it == doc.end()) {
     r.warnings.push_back("\"skinCollected\" is missing; no skin is owned");
   } else if (!it->is_array()) {
-    r.error = "\"skinCollected\" is " + Describe(*it) + ", not an array of skin values";
-    return r;
+    r.warnings.push_back("\"skinCollected\" is " + Describe(*it) + ", not an array of skin values; no skin is owned");
   } else {
+    // One line per kind of problem, however long the list: a hostile list must not flood the log.
+    size_t bad = 0, repeated = 0;
+    std::string firstBad;
     for (size_t i = 0; i < it->size(); ++i) {
       PlayerSkin skin;
       if (!ReadSkin((*it)[i], skin)) {
-        r.error = "\"skinCollected\"[" + std::to_string(i) + "] is " + Describe((*it)[i]) + ", not a skin value 0.." +
-                  std::to_string(kPlayerSkinCount - 1);
-        return r;
-      }
-      if (read.CheckSkinCollected(skin))
-        r.warnings.push_back("\"skinCollected\" lists Skin_" + std::to_string(int(skin)) + " more than once; kept once");
-      else
+        if (bad++ == 0) firstBad = "\"skinCollected\"[" + std::to_string(i) + "] is " + Describe((*it)[i]);
+      } else if (read.CheckSkinCollected(skin)) {
+        ++repeated;
+      } else {
         read.skinCollected.push_back(skin);
+      }
     }
+    if (bad)
+      r.warnings.push_back(firstBad + ", not a skin value 0.." + std::to_string(kPlayerSkinCount - 1) + "; dropped" +
+                           (bad > 1 ? " (with " + std::to_string(bad - 1) + " more such entries)" : ""));
+    if (repeated)
+      r.warnings.push_back("\"skinCollected\" lists " + std::to_string(repeated) +
+                           " skin(s) more than once; each is kept once");
   }
-
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "coinCollected" && it.key() != "skinUsed" && it.key() != "skinCollected")
       r.warnings.push_back("\"" + it.key() + "\" is not part of the profile and is dropped");

@@ -48,8 +48,11 @@ struct PlayerData {
     std::string error;         // what was wrong, naming the member
     std::vector<std::string> warnings;  // read, but something was dropped or filled in
   };
-  // Fills `out` from text; a member missing from the text takes its new-profile value. On
-  // failure `out` is left as it was.
+  // The game writes well under a hundred bytes; a stored text beyond this is not a profile.
+  static constexpr size_t kMaxStoredBytes = size_t(1) << 20;
+  // Fills `out` from text; a member missing from the text, or one that cannot be used (wrong
+  // type, out of range, nested too deep), takes its new-profile value with a warning naming it.
+  // Only a text that is not a JSON object at all fails; then `out` is left as it was.
   static ReadResult FromJson(std::string_view text, PlayerData& out);
 
   bool operator==(const PlayerData&) const = default;

@@ -74,4 +74,6 @@ void StoredKeys::SeedIfAbsent(const StoredKey& key) {
     SetInt(key, key.seedValue);
 }
 
+bool StoredKeys::CannotSave() { return Store().readOnly(); }
+
 }  // namespace kelvora

@@ -73,6 +73,9 @@ class StoredKeys {
   static void SetText(const StoredKey& key, std::string_view value);
 
   static bool Has(const StoredKey& key);
+  // True while the store could be read but not written (a write-protected file): what is set
+  // this run is not saved.
+  static bool CannotSave();
   // The stored value, as text for a message, when the key holds a value of another kind than
   // its own (an integer key stored as text or a real, a text key stored as a number); empty
   // when it holds its own kind or nothing.

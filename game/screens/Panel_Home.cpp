@@ -41,6 +41,7 @@ void Panel_Home::OnEnable() {
   CanvasManager* holder = CanvasManager::ins.get();
   if (holder && holder->panelIngame) holder->panelIngame->gameObject()->SetActive(false);
   RefreshCounters();
+  if (objNotSaved) objNotSaved->SetActive(StoredKeys::CannotSave());
   if (txtPlayerName) txtPlayerName->SetText(StoredKeys::GetText(StoredKeys::PLAYER_NAME), false);
   if (BannerAdManager* banner = BannerAdManager::ins.get()) banner->LoadBannerAd();
 }

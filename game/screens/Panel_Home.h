@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,8 @@ class Panel_Home : public engine::Component {
   engine::Ref<engine::Button> btnNextLv;
   engine::Ref<engine::Button> btnPreLv;
   engine::Ref<engine::Button> btnResetLv;
+  // "Progress cannot be saved": shown while the settings store could be read but not written.
+  engine::Ref<engine::GameObject> objNotSaved;
 
   static void reflect(engine::Reflector& r) {
     r.field("txtPlayerName", &Panel_Home::txtPlayerName)
@@ -40,7 +43,8 @@ class Panel_Home : public engine::Component {
         .field("btnAddSize", &Panel_Home::btnAddSize)
         .field("btnNextLv", &Panel_Home::btnNextLv)
         .field("btnPreLv", &Panel_Home::btnPreLv)
-        .field("btnResetLv", &Panel_Home::btnResetLv);
+        .field("btnResetLv", &Panel_Home::btnResetLv)
+        .field("objNotSaved", &Panel_Home::objNotSaved);
   }
 
   void Awake() override;

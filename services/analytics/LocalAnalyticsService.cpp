@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/NoFollowFile.h"
 #include "engine/core/MainThreadQueue.h"
 #include "services/analytics/AnalyticsLine.h"
 
@@ -34,10 +35,10 @@ bool LocalAnalyticsService::EnsureOpen() {
     _failed = true;
     return false;
   }
-  _file = std::fopen(_path.c_str(), "a");
+  std::string error;
+  _file = engine::NoFollowFile::Open(_path, engine::NoFollowFile::Mode::Append, error);
   if (!_file) {
-    engine::Log::Error("analytics: cannot open " + _path + " for appending (" + std::strerror(errno) +
-                       "); events of this run are not written");
+    engine::Log::Error("analytics: cannot open " + error + " for appending; events of this run are not written");
     _failed = true;
     return false;
   }

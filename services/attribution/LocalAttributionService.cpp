@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NoFollowFile.h"
 #include "services/analytics/LocalAnalyticsService.h"
 
 namespace services {
@@ -50,18 +52,25 @@ std::string LocalAttributionService::deviceId() {
   if (!_deviceId.empty()) return _deviceId;
   const std::string idPath = _dataDir.empty() ? std::string() : _dataDir + "/device_id";
   if (!idPath.empty()) {
-    std::ifstream in(idPath);
-    std::string id;
-    if (in && std::getline(in, id) && !id.empty() && id.size() <= 64) {
-      _deviceId = id;
-      return _deviceId;
+    std::string text, error;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(idPath, ec))) {
+      // the first start: a new id below
+    } else if (engine::NoFollowFile::Read(idPath, text, error)) {
+      const std::string id = text.substr(0, text.find('\n'));
+      if (!id.empty() && id.size() <= 64) {
+        _deviceId = id;
+        return _deviceId;
+      }
+    } else {
+      engine::Log::Warning("attribution: " + error + "; a new device id is made");
     }
   }
   _deviceId = NewDeviceId();
   if (!idPath.empty()) {
-    std::ofstream out(idPath, std::ios::trunc);
-    out << _deviceId << '\n';
-    if (!out) engine::Log::Warning("attribution: cannot write " + idPath + "; the device id lasts this run only");
+    std::string error;
+    if (!engine::NoFollowFile::Write(idPath, _deviceId + "\n", error))
+      engine::Log::Warning("attribution: cannot write " + error + "; the device id lasts this run only");
   }
   return _deviceId;
 }
@@ -72,9 +81,12 @@ void LocalAttributionService::Append(const std::string& line) {
     if (p.empty()) {
       engine::Log::Info("attribution: no data folder, events are not written");
       _failed = true;
-    } else if (!(_file = std::fopen(p.c_str(), "a"))) {
-      engine::Log::Error("attribution: cannot open " + p + " for appending (" + std::strerror(errno) + ")");
-      _failed = true;
+    } else {
+      std::string error;
+      if (!(_file = engine::NoFollowFile::Open(p, engine::NoFollowFile::Mode::Append, error))) {
+        engine::Log::Error("attribution: cannot open " + error + " for appending");
+        _failed = true;
+      }
     }
   }
   if (!_file) return;

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NoFollowFile.h"
+#include "engine/core/SafeJson.h"
 
 namespace services {
 
@@ -17,12 +19,17 @@ void LocalConsentService::RequestInfoUpdate(const ConsentRequest& request,
   _answered = false;
   _canRequestAds = false;
   std::error_code ec;
-  if (!_path.empty() && std::filesystem::exists(_path, ec)) {
-    std::ifstream in(_path);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!doc.is_discarded() && doc.is_object() && doc.contains("canRequestAds") && doc["canRequestAds"].is_boolean()) {
+  if (!_path.empty() && std::filesystem::exists(std::filesystem::symlink_status(_path, ec))) {
+    std::string content, error;
+    if (!engine::NoFollowFile::Read(_path, content, error)) engine::Log::Warning("consent: " + error);
+    std::stringstream text(content);
+    nlohmann::json doc;
+    engine::SafeJson::Limits limits;
+    limits.maxBytes = 64 * 1024;  // the game writes one short line
+    limits.maxDepth = 8;
+    const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text.str(), doc, limits);
+    if (!parsed.ok) engine::Log::Warning("consent: " + _path + ": " + parsed.error);
+    if (parsed.ok && doc.is_object() && doc.contains("canRequestAds") && doc["canRequestAds"].is_boolean()) {
       _answered = true;
       _canRequestAds = doc["canRequestAds"].get<bool>();
     } else {
@@ -61,9 +68,9 @@ void LocalConsentService::LoadAndShowFormIfRequired(std::function<void(const Con
 void LocalConsentService::Remember(bool canRequestAds) {
   _answered = true;
   _canRequestAds = canRequestAds;
-  std::ofstream out(_path, std::ios::trunc);
-  out << nlohmann::json{{"canRequestAds", canRequestAds}}.dump() << '\n';
-  if (!out) engine::Log::Warning("consent: cannot write " + _path + "; the player will be asked again next time");
+  std::string error;
+  if (!engine::NoFollowFile::Write(_path, nlohmann::json{{"canRequestAds", canRequestAds}}.dump() + "\n", error))
+    engine::Log::Warning("consent: cannot write " + error + "; the player will be asked again next time");
 }
 
 }  // namespace services

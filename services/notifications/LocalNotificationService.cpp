@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <type_traits>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -13,6 +17,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NoFollowFile.h"
+#include "engine/core/SafeJson.h"
 #include "services/clock/IDeviceClock.h"
 
 extern char** environ;
@@ -69,6 +75,11 @@ template <class T>
 T Member(const json& o, const char* key, T fallback) {
   auto it = o.find(key);
   if (it == o.end()) return fallback;
+  // An id beyond an int is no id, not a wrapped one.
+  if constexpr (std::is_same_v<T, int>)
+    if (!it->is_number_integer() || it->get<int64_t>() < INT_MIN || it->get<int64_t>() > INT_MAX ||
+        (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(INT_MAX)))
+      return fallback;
   try {
     return it->get<T>();
   } catch (const json::exception&) {
@@ -85,11 +96,20 @@ LocalNotificationService::LocalNotificationService(std::string file, std::functi
 
 void LocalNotificationService::Read() {
   if (_file.empty()) return;
-  std::ifstream in(_file, std::ios::binary);
-  if (!in) return;  // first run
-  std::stringstream text;
-  text << in.rdbuf();
-  const json doc = json::parse(text.str(), nullptr, false);
+  std::error_code missing;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(_file, missing))) return;  // first run
+  std::string text, error;
+  if (!engine::NoFollowFile::Read(_file, text, error)) {
+    engine::Log::Warning("notifications: " + error + "; the schedule starts empty");
+    return;
+  }
+  json doc;
+  engine::SafeJson::Limits limits;
+  limits.maxBytes = size_t(4) << 20;
+  limits.tolerateHugeNumbers = true;  // one bad number drops its entry, not the schedule
+  const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text, doc, limits);
+  for (const std::string& w : parsed.warnings) engine::Log::Warning("notifications: " + _file + ": " + w);
+  if (!parsed.ok) doc = json::value_t::discarded;
   auto setAside = [&](const std::string& why) {
     const std::string aside = _file + ".unreadable-" + std::to_string(std::time(nullptr));
     std::rename(_file.c_str(), aside.c_str());
@@ -137,7 +157,10 @@ void LocalNotificationService::Read() {
     n.largeIcon = Member<std::string>(e, "largeIcon", "");
     n.showTimestamp = Member<bool>(e, "showTimestamp", false);
     n.bigTextStyle = Member<std::string>(e, "style", "") == "big_text";
-    if (auto c = e.find("color"); c != e.end() && c->is_array() && c->size() == 4 && (*c)[0].is_number())
+    if (auto c = e.find("color"); c != e.end() && c->is_array() && c->size() == 4 &&
+                                  std::all_of(c->begin(), c->end(), [](const json& v) {
+                                    return v.is_number() && std::fabs(v.get<double>()) <= 1e6;
+                                  }))
       n.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
     _pending[p.id] = p;
     if (p.id >= _nextId) _nextId = p.id + 1;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 #include "engine/core/MainThreadQueue.h"
 #include "services/http/HttpGet.h"
 
@@ -33,11 +34,16 @@ RemoteValue LocalRemoteConfig::GetValue(const std::string& key) const { return _
 
 bool LocalRemoteConfig::ParseConfig(const std::string& text, const std::string& source,
                                     std::map<std::string, std::string>& out, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "remote configuration " + source + " is not valid JSON";
+  nlohmann::json doc;
+  engine::SafeJson::Limits limits;
+  limits.maxBytes = kMaxConfigBytes;
+  limits.maxDepth = 8;  // a flat object of keys; nothing the server sends nests
+  const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text, doc, limits);
+  if (!parsed.ok) {
+    error = "remote configuration " + source + " is unusable: " + parsed.error;
     return false;
   }
+  for (const std::string& w : parsed.warnings) engine::Log::Warning("remote configuration " + source + ": " + w);
   if (!doc.is_object()) {
     error = "remote configuration " + source + " must hold one JSON object of keys, not " + doc.type_name();
     return false;

@@ -38,6 +38,8 @@ class LocalRemoteConfig final : public IRemoteConfig {
   const std::string& source() const { return _source; }
   bool isHttp() const;
 
+  // A configuration is a few dozen short keys; a larger answer is refused.
+  static constexpr size_t kMaxConfigBytes = size_t(1) << 20;
   // Parses the text of a configuration; on failure returns false with a message naming `source`.
   static bool ParseConfig(const std::string& text, const std::string& source, std::map<std::string, std::string>& out,
                           std::string& error);

@@ -1,8 +1,12 @@
 #include "services/remoteconfig/RemoteValue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
+
+#include "engine/core/Log.h"
 
 namespace services {
 namespace {
@@ -49,6 +53,17 @@ bool RemoteValue::AsLong(int64_t& out, std::string& error) const {
     return false;
   }
   out = value;
+  return true;
+}
+
+bool RemoteValue::AsInt(int32_t& out, std::string& error) const {
+  int64_t value = 0;
+  if (!AsLong(value, error)) return false;
+  const int64_t held = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+  if (held != value)
+    engine::Log::Warning("remote value \"" + key + "\" = " + text + " does not fit 32 bits; held at " +
+                         std::to_string(held));
+  out = int32_t(held);
   return true;
 }
 

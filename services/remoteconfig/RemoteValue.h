@@ -17,6 +17,9 @@ struct RemoteValue {
   bool AsBool(bool& out, std::string& error) const;
   // A 64-bit decimal integer (optional sign, digits only, no blanks); empty text is an error.
   bool AsLong(int64_t& out, std::string& error) const;
+  // AsLong for a value kept in 32 bits: one beyond is held at the nearer limit, with a warning
+  // naming the key, rather than wrapped (2^31 would become a negative time).
+  bool AsInt(int32_t& out, std::string& error) const;
 };
 
 }  // namespace services

@@ -144,7 +144,8 @@ def run(binary, level, seed, work_dir, time_limit, game_seconds=900, trace_every
     data_dir = os.path.abspath(os.path.join(work_dir, "L%02d_s%d" % (level, seed)))
     shutil.rmtree(data_dir, ignore_errors=True)
     store_level(data_dir, level)
-    trace = os.path.join(data_dir, "trace.jsonl")
+    # The game refuses a trace inside its data folder (the trace could overwrite the store).
+    trace = data_dir + ".trace.jsonl"
     cmd = command(binary, (level, seed), data_dir, trace, game_seconds, trace_every)
     row = dict.fromkeys(FIELDS, "")
     row.update(level=level, seed=seed, command=repro(cmd, level))
@@ -188,4 +189,6 @@ def run(binary, level, seed, work_dir, time_limit, game_seconds=900, trace_every
                stuck_where=" ".join(where(e) for e in episodes))
     if status == "ok" and not keep:
         shutil.rmtree(data_dir, ignore_errors=True)
+        if os.path.exists(trace):
+            os.remove(trace)
     return row

@@ -156,7 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown template 'NoSuchThing'"},
         ErrorCase{R"({"components":[{"type":"Gadget","count":5}], "layer":"Lava"})", "unknown layer"},
         ErrorCase{R"({"components":[{"type":"Gadget","count":5}], "positon":[0,0,0]})", "positon"},
-        ErrorCase{R"({"name": "X", )", "not valid JSON"}));
+        ErrorCase{R"({"name": "X", )", "not valid JSON"},
+        // Numbers beyond their fields, and beyond a double, once aborted the process.
+        ErrorCase{R"({"components":[{"type":"Gadget","count":5,"speed":1e400}]})", "the number 1e400 at byte"},
+        ErrorCase{R"({"components":[{"type":"Gadget","count":5,"speed":1e300}]})", "within float range"},
+        ErrorCase{R"({"components":[{"type":"Gadget","count":5}, {"type":"Gadget","count":4294967296}]})",
+                  "fits 32 bits"},
+        ErrorCase{R"({"components":[{"type":"Gadget","count":5}], "scale":1e39})", "scale"},
+        ErrorCase{R"({"components":[{"type":"Gadget","count":5,"override":1}]})", "override"},
+        ErrorCase{R"({"components":[{"type":"Gadget","count":5}],"comment":{"a":1,"a":2}})", "repeated"},
+        ErrorCase{R"({"components":[{"type":"Gadget","count":5}],"children":[{"children":[{"children":[{"children":[
+                  [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]
+                  ]}]}]}]})", "nests deeper than 64 levels"}));
 
 TEST(TemplateFiles, MissingTemplateIsReportedOnceAndYieldsNothing) {
   Runtime rt{{.headless = true}};

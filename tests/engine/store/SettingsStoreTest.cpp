@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/engine/store/ReadOnlyFile.h"
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine {
@@ -258,29 +259,13 @@ std::vector<BrokenFile> BrokenFiles() {
          WriteFile(file, bytes);
        },
        "integrity check"},
-      {"prefs with two columns",
+      // Found by fuzzing: integrity_check answers in one row that begins with its heading line.
+      {"a complaint behind a heading",
        [](const std::string& file) {
-         RawExec(file, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('coins', '5')");
+         WriteFile(file, ReadFile(KELVORA_SOURCE_DIR "/fuzz/found/settingsstore-integrity-heading.db"));
        },
-       "wrong shape"},
-      {"prefs with a typed value column",
-       [](const std::string& file) {
-         RawExec(file,
-                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value TEXT);"
-                 "INSERT INTO prefs VALUES('coins', 'int', 5)");
-       },
-       "wrong shape"},
+       "integrity check: On tree page 2"},
   };
-  if (geteuid() != 0) {  // root writes to write-protected files anyway
-    files.push_back({"a write-protected file",
-                     [](const std::string& file) {
-                       RawExec(file,
-                               "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
-                               "INSERT INTO prefs VALUES('coins', 'int', 5)");
-                       chmod(file.c_str(), 0400);
-                     },
-                     "read-only"});
-  }
   return files;
 }
 
@@ -319,6 +304,93 @@ TEST_F(SettingsStoreTest, ABrokenFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
     EXPECT_EQ(log.text(), "") << "the fresh file opens cleanly";
     EXPECT_EQ(CorruptCopies().size(), earlier.size() + 1);
   }
+}
+
+// Files SQLite reads without complaint, whose prefs table is not the one the store makes. Each
+// was set aside as corrupt once, and the player started again at level 1 with no coins.
+TEST_F(SettingsStoreTest, AReadableStoreOfAnotherShapeIsMigratedAndNeverSetAside) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    int coins;          // what "coins" (kind int) reads as afterwards
+    float speed;        // "speed" (kind float)
+    const char* title;  // "title" (kind string)
+    const char* said;
+  } cases[] = {
+      {"an extra column",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value, changed INTEGER);"
+       "INSERT INTO prefs VALUES('coins', 'int', 5, 1), ('speed', 'float', 1.5, 2), ('title', 'string', 'Ace', 3)",
+       5, 1.5f, "Ace", "migrated 3 rows"},
+      {"a TEXT value column",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value TEXT);"
+       "INSERT INTO prefs VALUES('coins', 'int', 5), ('speed', 'float', 1.5), ('title', 'string', '12')",
+       5, 1.5f, "12", "migrated 3 rows"},
+      {"an INTEGER value column",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER);"
+       "INSERT INTO prefs VALUES('coins', 'int', 5), ('speed', 'float', 2.0), ('title', 'string', '12')",
+       5, 2.0f, "12", "migrated 3 rows"},
+      {"a REAL value column",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value REAL);"
+       "INSERT INTO prefs VALUES('coins', 'int', 5), ('speed', 'float', 1.5), ('title', 'string', 'Ace')",
+       5, 1.5f, "Ace", "migrated 3 rows"},
+      {"no kind column",
+       "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('coins', '5')", 7, 0.25f, "none",
+       "kept as prefs_before_"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    RawExec(file, c.sql);
+    {
+      Log::Capture log;
+      SettingsStore store;
+      ASSERT_TRUE(store.Open(file));
+      EXPECT_FALSE(store.inMemory());
+      EXPECT_FALSE(store.readOnly());
+      EXPECT_EQ(store.GetInt("coins", 7), c.coins);
+      EXPECT_FLOAT_EQ(store.GetFloat("speed", 0.25f), c.speed);
+      EXPECT_EQ(store.GetString("title", "none"), c.title);
+      EXPECT_TRUE(log.contains(c.said)) << log.text();
+      EXPECT_TRUE(CorruptCopies().empty()) << "a readable file stays where it is";
+      EXPECT_TRUE(store.SetInt("coins", 99));
+    }
+    // Migrated once: the next start opens it cleanly and sees the write.
+    Log::Capture log;
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.Open(file));
+    EXPECT_EQ(reopened.GetInt("coins"), 99);
+    EXPECT_EQ(reopened.GetString("title", "none"), c.title);
+    EXPECT_EQ(log.text(), "");
+  }
+}
+
+TEST_F(SettingsStoreTest, AWriteProtectedStoreIsReadPlaysOnAndIsNeverRenamed) {
+  RawExec(file,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
+          "INSERT INTO prefs VALUES('coins', 'int', 5), ('title', 'string', 'Ace')");
+  const std::string before = ReadFile(file);
+  {
+    test::ReadOnlyFile readOnly(file);
+    if (!readOnly.ok()) GTEST_SKIP() << "this file system cannot write-protect a file from root";
+    Log::Capture log;
+    SettingsStore store;
+    EXPECT_TRUE(store.Open(file));
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_EQ(store.path(), file);
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(store.GetString("title"), "Ace");
+    EXPECT_TRUE(log.contains("read-only")) << log.text();
+    // The run goes on: writes hold for this run, in memory.
+    EXPECT_TRUE(store.SetInt("coins", 6));
+    EXPECT_EQ(store.GetInt("coins"), 6);
+    store.Close();
+    EXPECT_TRUE(CorruptCopies().empty());
+    EXPECT_EQ(ReadFile(file), before) << "the file is never touched";
+  }
+  SettingsStore writable;
+  ASSERT_TRUE(writable.Open(file));
+  EXPECT_FALSE(writable.readOnly());
+  EXPECT_EQ(writable.GetInt("coins"), 5);
 }
 
 TEST_F(SettingsStoreTest, BadRowsAreReportedByKeyAndReadAsTheDefault) {

@@ -89,6 +89,8 @@ TEST(FontTest, MalformedFontListNamesTheFileAndFieldAndKeepsTheStockFonts) {
       {R"({"fonts": {"Title": {"face": 1}}})", "fonts.json: fonts.Title: needs a \"path\""},
       {R"({"fonts": {"Title": {"path": "t.ttf", "face": -2}}})", "fonts.json: fonts.Title.face"},
       {R"({"fonts": {"Title": {"path": "t.ttf", "fallbacks": "NotoSansCJK"}}})", "fonts.json: fonts.Title.fallbacks"},
+      {R"({"fonts": {"Title": {"path": "t.ttf", "face": 1e400}}})", "fonts.json: the number 1e400 at byte"},
+      {R"({"fonts": {"Title": {"path": "t.ttf", "face": 4294967296}}})", "fonts.json: fonts.Title.face"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -186,6 +186,19 @@ TEST_F(AnalyticsManagerTest, FetchedValuesLandInTheStoreAndOnTheAdFronts) {
   EXPECT_EQ(fakes.remoteConfig->fetches, 1) << "one fetch per start once it succeeded";
 }
 
+TEST_F(AnalyticsManagerTest, RemoteIntegersBeyond32BitsAreHeldAtTheLimitNotWrapped) {
+  fakes.remoteConfig->values = {{"inter_time", "2147483648"}, {"inter_resume", "1"},     {"IS_SPAM", "0"},
+                                {"TIME_CONFIG_ADS", "40"},    {"splash_show_ads", "1"}, {"popup_show_ads", "1"},
+                                {"show_open_ads", "0"},       {"LEVEL_SHOW_RATE", "-9999999999"}};
+  engine::Log::Capture log;
+  Spawn();
+  rt->RunFrames(6);
+  EXPECT_EQ(storedInt("inter_time"), 2147483647) << "once stored as -2147483648";
+  EXPECT_EQ(AdsManager::Instance->RateInLevel, -2147483647 - 1);
+  EXPECT_TRUE(log.contains("\"inter_time\" = 2147483648 does not fit 32 bits")) << log.text();
+  EXPECT_TRUE(log.contains("\"LEVEL_SHOW_RATE\" = -9999999999 does not fit 32 bits")) << log.text();
+}
+
 TEST_F(AnalyticsManagerTest, AMissingIntegerStopsTheReadThereAndFetchesAgain) {
   fakes.remoteConfig->values = {{"inter_time", "12"}, {"inter_resume", "1"}, {"IS_SPAM", "0"},
                                 {"TIME_CONFIG_ADS", "40"}, {"splash_show_ads", "1"}, {"show_open_ads", "0"}};

@@ -83,20 +83,18 @@ TEST_F(DataManagerTest, UnusableTextGivesAFreshProfileAnErrorAndKeepsTheTextInTh
     const char* text;
     const char* named;  // what the message must name
   } cases[] = {
-      {"{\"coinCollected\":120,", "not JSON"},
-      {"player data", "not JSON"},
+      {"{\"coinCollected\":120,", "not valid JSON"},
+      {"player data", "not valid JSON"},
       {"[0,2]", "not a JSON object"},
-      {R"({"coinCollected":"120","skinUsed":0,"skinCollected":[0]})", "\"coinCollected\""},
-      {R"({"coinCollected":1.5,"skinUsed":0,"skinCollected":[0]})", "\"coinCollected\""},
-      {R"({"coinCollected":3000000000,"skinUsed":0,"skinCollected":[0]})", "\"coinCollected\""},
-      {R"({"coinCollected":1,"skinUsed":8,"skinCollected":[0]})", "\"skinUsed\""},
-      {R"({"coinCollected":1,"skinUsed":-1,"skinCollected":[0]})", "\"skinUsed\""},
-      {R"({"coinCollected":1,"skinUsed":"Skin_2","skinCollected":[0]})", "\"skinUsed\""},
-      {R"({"coinCollected":1,"skinUsed":0,"skinCollected":0})", "\"skinCollected\""},
-      {R"({"coinCollected":1,"skinUsed":0,"skinCollected":[0,"2"]})", "\"skinCollected\"[1]"},
-      {R"({"coinCollected":1,"skinUsed":0,"skinCollected":[0,12]})", "\"skinCollected\"[1]"},
+      {"\"PlayerData\"", "not a JSON object"},
+      // Beyond any profile the game writes (and once 25 million skins long).
+      {nullptr, "more than the 1048576 allowed"},
   };
-  for (const Case& c : cases) {
+  std::string huge = "{\"coinCollected\":1,\"skinCollected\":[0";
+  while (huge.size() <= PlayerData::kMaxStoredBytes) huge += ",0";
+  huge += "]}";
+  for (Case& c : cases) {
+    if (!c.text) c.text = huge.c_str();
     SCOPED_TRACE(c.text);
     RestartClean();
     store().SetString("PlayerData", c.text);
@@ -132,8 +130,30 @@ TEST_F(DataManagerTest, TextReadOnlyInPartIsLoadedWithWarningsAndKeptToo) {
   } cases[] = {
       {R"({"coinCollected":9,"skinCollected":[0,4]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_4}, "\"skinUsed\" is missing"},
       {R"({"coinCollected":9,"skinUsed":4,"skinCollected":[4,0,4]})", 9, {PlayerSkin::Skin_4, PlayerSkin::Skin_0},
-       "Skin_4 more than once"},
+       "more than once"},
       {R"({"coinCollected":9,"skinUsed":0,"skinCollected":[0],"gems":3})", 9, {PlayerSkin::Skin_0}, "\"gems\""},
+      // One bad member costs that member only: the others, coins and skins, are kept.
+      {R"({"coinCollected":9,"skinUsed":2,"skinCollected":[0,2,99]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_2},
+       "\"skinCollected\"[2] is 99"},
+      {R"({"coinCollected":9,"skinUsed":0,"skinCollected":[0,"2",3]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
+       "\"skinCollected\"[1]"},
+      {R"({"coinCollected":9,"skinUsed":9,"skinCollected":[0,3]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
+       "\"skinUsed\" is 9"},
+      {R"({"coinCollected":9,"skinUsed":"Skin_2","skinCollected":[0,3]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
+       "\"skinUsed\""},
+      {R"({"coinCollected":9,"skinUsed":0,"skinCollected":0})", 9, {PlayerSkin::Skin_0}, "\"skinCollected\" is 0"},
+      {R"({"coinCollected":1e12,"skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+       "\"coinCollected\" is 1000000000000.0"},
+      {R"({"coinCollected":1e400,"skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+       "\"coinCollected\" is \"out-of-range number 1e400\""},
+      {R"({"coinCollected":3000000000,"skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+       "\"coinCollected\" is 3000000000"},
+      {R"({"coinCollected":"120","skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+       "\"coinCollected\""},
+      {R"({"coinCollected":1.5,"skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+       "\"coinCollected\""},
+      {R"({"coinCollected":4,"skinUsed":0,"skinCollected":[0,5],"coinCollected":9})", 9,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_5}, "\"coinCollected\" is repeated"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -145,6 +165,34 @@ TEST_F(DataManagerTest, TextReadOnlyInPartIsLoadedWithWarningsAndKeptToo) {
     EXPECT_EQ(dm->playerData.coinCollected, c.coins);
     EXPECT_EQ(dm->playerData.skinCollected, c.owned);
     EXPECT_TRUE(log.contains(c.named)) << log.text();
+    const auto backups = FilesStartingWith("PlayerData.unreadable-");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadFile(backups[0]), c.text);
+  }
+}
+
+// 80,000 levels of nesting once overflowed the stack on every start while the message about
+// them was being written.
+TEST_F(DataManagerTest, ADeeplyNestedMemberIsDroppedAndTheRestKept) {
+  const std::string deep = std::string(80000, '[') + std::string(80000, ']');
+  struct Case {
+    std::string text;
+    int coins;
+    const char* named;
+  } cases[] = {
+      {R"({"coinCollected":42,"skinUsed":1,"skinCollected":[0,1],"extra":)" + deep + "}", 42, "\"extra[...]\""},
+      {R"({"coinCollected":)" + deep + R"(,"skinUsed":1,"skinCollected":[0,1]})", 0, "\"coinCollected[...]\""},
+  };
+  for (const Case& c : cases) {
+    RestartClean();
+    store().SetString("PlayerData", c.text);
+    engine::Log::Capture log;
+    DataManager* dm = Spawn();
+    dm->LoadData();
+    EXPECT_EQ(dm->playerData.coinCollected, c.coins);
+    EXPECT_EQ(dm->playerData.skinUsed, PlayerSkin::Skin_1);
+    EXPECT_EQ(dm->playerData.skinCollected, (Skins{PlayerSkin::Skin_0, PlayerSkin::Skin_1}));
+    EXPECT_TRUE(log.contains(std::string(c.named) + " nests deeper than 64 levels")) << log.text().substr(0, 2000);
     const auto backups = FilesStartingWith("PlayerData.unreadable-");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(ReadFile(backups[0]), c.text);

@@ -58,7 +58,7 @@ TEST_F(LocalRemoteConfigTest, AnUnusableSourceFailsTheFetchNamingIt) {
   struct Case {
     const char* text;  // null: no file
     const char* says;
-  } cases[] = {{nullptr, "cannot be read"}, {"{\"inter_time\": 4", "is not valid JSON"}, {"[1, 2]", "one JSON object"}};
+  } cases[] = {{nullptr, "cannot be read"}, {"{\"inter_time\": 4", "not valid JSON"}, {"[1, 2]", "one JSON object"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     std::filesystem::remove(path);

@@ -1,0 +1,54 @@
+#include "engine/core/NoFollowFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+FILE* NoFollowFile::Open(const std::string& path, Mode mode, std::string& error) {
+  int flags = O_CLOEXEC | O_NOFOLLOW;
+  const char* stdioMode = "r";
+  switch (mode) {
+    case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND, stdioMode = "a"; break;
+    case Mode::Replace: flags |= O_WRONLY | O_CREAT | O_TRUNC, stdioMode = "w"; break;
+    case Mode::Read: flags |= O_RDONLY; break;
+  }
+  const int fd = open(path.c_str(), flags, 0600);
+  if (fd < 0) {
+    error = errno == ELOOP ? path + " is a symbolic link; the game does not follow links in its data folder"
+                           : path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, stdioMode);
+  if (!file) {
+    error = path + ": " + std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+bool NoFollowFile::Write(const std::string& path, std::string_view text, std::string& error) {
+  FILE* file = Open(path, Mode::Replace, error);
+  if (!file) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) error = path + ": " + std::strerror(errno);
+  return written && closed;
+}
+
+bool NoFollowFile::Read(const std::string& path, std::string& out, std::string& error) {
+  FILE* file = Open(path, Mode::Read, error);
+  if (!file) return false;
+  out.clear();
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) out.append(buffer, n);
+  const bool ok = !std::ferror(file);
+  std::fclose(file);
+  if (!ok) error = path + ": read error";
+  return ok;
+}
+
+}  // namespace engine
