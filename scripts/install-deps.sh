@@ -9,7 +9,7 @@ packages=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libstb-dev fonts-dejavu-core fonts-noto-cjk libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool python3
 )
 # `make fuzz` only: libFuzzer, ASan and UBSan come with Debian's clang.
 if [ "${1:-}" = "--fuzz" ]; then
