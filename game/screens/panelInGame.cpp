@@ -1,6 +1,11 @@
 #include "game/screens/panelInGame.h"
 
+#include <cmath>
+#include <memory>
+#include <string>
+
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
@@ -19,7 +24,32 @@ void panelInGame::Awake() {
 void panelInGame::Open() {
   const int level = GameManager::ins ? GameManager::ins->level : 0;
   if (txtLevel) txtLevel->setText(GameLanguage::Get("ingame.level") + std::to_string(level + 1));
+  if (scoreBox) scoreBox->SetActive(false);
   gameObject()->SetActive(true);
+}
+
+void panelInGame::ShowScore(int zone, int coinsWon, int coinsBefore) {
+  engine::GameObject* box = scoreBox.get();
+  if (!box) return;
+  if (txtScore) txtScore->setText(GameLanguage::Get("ingame.score") + std::to_string(zone));
+  if (txtGain) txtGain->setText("+" + std::to_string(coinsWon));
+  if (txtCoins) txtCoins->setText(std::to_string(coinsBefore));
+  box->SetActive(true);
+  engine::Tween::KillAll(box);
+  box->transform()->setLocalScale(glm::vec3(0.2f, 0.2f, 1));
+  engine::Tween::Scale(box->transform(), glm::vec3(1), kPopSeconds).SetEase(engine::Ease::OutBack);
+  // The counter runs through a float so the tween can ease it; the text shows whole coins.
+  auto shown = std::make_shared<float>(static_cast<float>(coinsBefore));
+  engine::Ref<engine::Text> counter = txtCoins;
+  engine::Tween::To([shown] { return *shown; },
+                    [shown, counter](float v) {
+                      *shown = v;
+                      if (counter) counter->setText(std::to_string(static_cast<int>(std::lround(v))));
+                    },
+                    static_cast<float>(coinsBefore + coinsWon), kCountSeconds)
+      .SetDelay(kCountDelay)
+      .SetEase(engine::Ease::OutCubic)
+      .SetTarget(box);
 }
 
 void panelInGame::OnBtnHome() {
