@@ -1,5 +1,6 @@
 #include "game/screens/panelInGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -8,7 +9,11 @@
 #include "engine/tween/Tween.h"
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/crossings/Bridge.h"
+#include "game/crossings/Bridge_Normal.h"
 #include "game/level/GameManager.h"
+#include "game/maps/ConnectorManager.h"
+#include "game/racers/CharacterBase.h"
 #include "game/screens/CanvasManager.h"
 #include "game/lang/GameLanguage.h"
 #include "game/screens/SwitchScene.h"
@@ -26,6 +31,26 @@ void panelInGame::Open() {
   if (txtLevel) txtLevel->setText(GameLanguage::Get("ingame.level") + std::to_string(level + 1));
   if (scoreBox) scoreBox->SetActive(false);
   gameObject()->SetActive(true);
+}
+
+void panelInGame::Update() {
+  engine::GameObject* bar = snowBar.get();
+  if (!bar) return;
+  GameManager* gm = GameManager::ins.get();
+  CharacterBase* player = gm ? gm->player.get() : nullptr;
+  ConnectorManager* connectors = ConnectorManager::ins.get();
+  Bridge* crossing = player && connectors ? connectors->GetConnector(player->curStage, 0) : nullptr;
+  // What the deck still needs: a snow-filled deck counts what is built, a ridden one its price.
+  const auto* deck = dynamic_cast<const Bridge_Normal*>(crossing);
+  const float need = !crossing ? 0
+                     : deck    ? std::max(0.0f, deck->maxScale - deck->curScale) * deck->ratioConvert
+                               : crossing->maxEnergy;
+  const bool show = crossing && need > 0.01f && !player->_isEndGame;
+  if (bar->activeSelf() != show) bar->SetActive(show);
+  if (!show) return;
+  const float share = std::clamp(player->BallSize() / need, 0.0f, 1.0f);
+  if (snowFill) snowFill->anchorMax.x = share;
+  if (snowFillImage) snowFillImage->color = share >= 1 ? enoughColor : shortColor;
 }
 
 void panelInGame::ShowScore(int zone, int coinsWon, int coinsBefore) {

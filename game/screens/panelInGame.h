@@ -4,6 +4,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace kelvora {
@@ -21,6 +23,14 @@ class panelInGame : public engine::Component {
   engine::Ref<engine::Text> txtScore;
   engine::Ref<engine::Text> txtGain;
   engine::Ref<engine::Text> txtCoins;
+  // The snow bar: the player's ball against the snow the crossing ahead still needs. The fill
+  // stretches from the left as far as the ball covers; it turns green once the ball covers it.
+  // Hidden on the end island.
+  engine::Ref<engine::GameObject> snowBar;
+  engine::Ref<engine::RectTransform> snowFill;
+  engine::Ref<engine::Image> snowFillImage;
+  engine::Color shortColor{1, 0.62f, 0.11f, 1};
+  engine::Color enoughColor{0.24f, 0.86f, 0.42f, 1};
 
   // How the score box comes in: it pops up, then the counter runs.
   static constexpr float kPopSeconds = 0.35f;
@@ -33,10 +43,17 @@ class panelInGame : public engine::Component {
         .field("scoreBox", &panelInGame::scoreBox)
         .field("txtScore", &panelInGame::txtScore)
         .field("txtGain", &panelInGame::txtGain)
-        .field("txtCoins", &panelInGame::txtCoins);
+        .field("txtCoins", &panelInGame::txtCoins)
+        .field("snowBar", &panelInGame::snowBar)
+        .field("snowFill", &panelInGame::snowFill)
+        .field("snowFillImage", &panelInGame::snowFillImage)
+        .field("shortColor", &panelInGame::shortColor)
+        .field("enoughColor", &panelInGame::enoughColor);
   }
 
   void Awake() override;
+  // Follows the player's ball and the crossing ahead on the snow bar.
+  void Update() override;
 
   // Called by GameManager.StartGame: "Level " and the level controller's level plus one, shown.
   void Open();

@@ -39,3 +39,24 @@ TEST_F(KickScoreTest, TheScoreBoxPopsInAndTheCounterCountsUp) {
 
 }  // namespace
 }  // namespace kelvora::test
+
+namespace kelvora::test {
+namespace {
+
+// On the first island the snow bar compares the player's small ball with the first crossing's
+// price: shown, far from full, in the colour for "not enough yet".
+TEST_F(KickScoreTest, TheSnowBarComparesTheBallWithTheCrossingAhead) {
+  Launch();
+  ASSERT_TRUE(Tap("Canvas/PanelHome/BtnStart"));
+  rt->RunFor(0.2);
+  panelInGame& overlay = *holder().panelIngame;
+  ASSERT_TRUE(overlay.snowBar && overlay.snowFill && overlay.snowFillImage);
+  EXPECT_TRUE(active(overlay.snowBar.get()));
+  const float share = overlay.snowFill->anchorMax.x;
+  EXPECT_GE(share, 0.0f);
+  EXPECT_LT(share, 0.5f) << "a fresh ball does not pay for the first deck";
+  EXPECT_EQ(overlay.snowFillImage->color, overlay.shortColor);
+}
+
+}  // namespace
+}  // namespace kelvora::test
