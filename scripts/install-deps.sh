@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need.
 # Skips everything that is already present, so it is cheap to run before every build.
+# With --screenshots it also installs what scripts/take-screenshots.sh needs for the race clip.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   xvfb xauth xdotool
 )
+if [[ "${1:-}" == "--screenshots" ]]; then
+  packages+=(ffmpeg)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
