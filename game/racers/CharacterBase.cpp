@@ -387,7 +387,8 @@ engine::Routine CharacterBase::ie_GetScoreSnow() {
   const int zone = ScoreWin::score;
   const int coins = zone * kCoinsPerZone;
   // The player sees the score and the coins won while the fireworks play; they are paid below.
-  if (CanvasManager* canvas = CanvasManager::ins.get(); canvas && canvas->panelIngame) {
+  CanvasManager* canvas = CanvasManager::ins.get();
+  if (idCharacter == 0 && canvas && canvas->panelIngame) {
     const int before = DataManager::ins ? DataManager::ins->playerData.coinCollected : 0;
     canvas->panelIngame->ShowScore(zone, coins, before);
   }
