@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need.
 # Skips everything that is already present, so it is cheap to run before every build.
+# With --screenshots it also installs what scripts/take-screenshots.sh needs for the race clip.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,10 @@ packages=(
 # `make fuzz` only: libFuzzer, ASan and UBSan come with Debian's clang.
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+# `make screenshots` only: the race clip is encoded with ffmpeg.
+if [ "${1:-}" = "--screenshots" ]; then
+  packages+=(ffmpeg)
 fi
 
 missing=()

@@ -2,7 +2,7 @@
 # Takes the screenshots of docs/screenshots/ by running the game in a virtual 1080 x 1920 screen.
 # Each shot is one run of the game that saves the frame shown at the given second and stops a
 # moment later. Add a shot by adding a line to SHOTS: "name seconds [more options of kelvora]".
-# Usage: scripts/take-screenshots.sh [name ...]   (no names: every shot)
+# Usage: scripts/take-screenshots.sh [name ...]   (no names: every shot, and the race clip "race_clip")
 # Environment: BUILD (build folder, default build), OUT (default docs/screenshots),
 #              WIDTH x HEIGHT of the window (default 540 x 960, the phone-sized default).
 set -euo pipefail
@@ -19,6 +19,7 @@ cd "$(dirname "$0")/.."
 # banner opens on the home screen at about 7.7 s.
 SHOTS=(
   "loading 2"
+  "offline 5 --offline"
   "app_open 5"
   "home 12"
   "home_jp 12 --lang JP"
@@ -30,7 +31,8 @@ SHOTS=(
   "race 15.5 @race"
   "coins 16.05 @race"
   "crossing 22.6 @race"
-  "finish 34.6 @race"
+  "finish 33.9 @race"
+  "score 34.9 @race"
 )
 # Pictures that need the game in a state no command line reaches (an interstitial on screen)
 # come from the picture tests, which keep them when KELVORA_RENDER_TEST_PNG names a folder.
@@ -41,6 +43,15 @@ PICTURE_TESTS=(
   "settings ShopPictureTest.*"
   "rate ShopPictureTest.*"
 )
+
+# The race clip: a few seconds of the same replay, grabbed from the virtual screen with ffmpeg
+# and made an animated GIF (the README shows it first): start second, length in seconds. The
+# grab starts when the game saves its screenshot at the start second, so a slow machine does
+# not shift the clip.
+CLIP_START=15
+CLIP_SECONDS=3.6
+CLIP_FPS=10
+CLIP_WIDTH=240
 
 BUILD="${BUILD:-build}"
 OUT="${OUT:-docs/screenshots}"
@@ -100,4 +111,28 @@ for shot in "${PICTURE_TESTS[@]}"; do
   fi
   rm -rf "$pictures"
 done
+if ((${#wanted[@]} == 0)) || [[ " ${wanted[*]} " == *" race_clip "* ]]; then
+  bash scripts/install-deps.sh --screenshots
+  echo "clip race_clip from ${CLIP_START}s for ${CLIP_SECONDS}s -> $OUT/race_clip.gif"
+  rm -rf "${data:?}/clip" && mkdir -p "$data/clip"
+  echo '{"canRequestAds":true}' >"$data/clip/consent.json"
+  stop=$(awk -v s="$CLIP_START" -v n="$CLIP_SECONDS" 'BEGIN { print s + n + 2 }')
+  # The virtual screen is the window's size, so the grab is the window and nothing else.
+  # shellcheck disable=SC2016  # expanded by the inner shell, where xvfb-run set DISPLAY
+  if SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${WIDTH}x${HEIGHT}x24" bash -c '
+      "$1" --width "$2" --height "$3" --data-dir "$4" --seconds "$5" --replay "$6" \
+        --screenshot "$4/start.png" --screenshot-at "$7" >/dev/null 2>&1 &
+      game=$!
+      while [[ ! -s "$4/start.png" ]] && kill -0 "$game" 2>/dev/null; do sleep 0.02; done
+      ffmpeg -loglevel error -y -f x11grab -framerate "$9" -video_size "$2x$3" -i "$DISPLAY" -t "$8" "$4/clip.mp4"
+      wait "$game"' _ "$GAME" "$WIDTH" "$HEIGHT" "$data/clip" "$stop" "$race" "$CLIP_START" "$CLIP_SECONDS" "$CLIP_FPS" &&
+    ffmpeg -loglevel error -y -i "$data/clip/clip.mp4" -vf \
+      "scale=${CLIP_WIDTH}:-1:flags=lanczos,split[a][b];[a]palettegen=max_colors=64[p];[b][p]paletteuse=dither=bayer" \
+      -loop 0 "$OUT/race_clip.gif" && [[ -s "$OUT/race_clip.gif" ]]; then
+    :
+  else
+    echo "take-screenshots: the race clip failed" >&2
+    failed=1
+  fi
+fi
 exit "$failed"

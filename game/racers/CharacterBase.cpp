@@ -19,6 +19,7 @@
 #include "game/maps/MapManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
+#include "game/screens/CanvasManager.h"
 #include "services/ServiceHub.h"
 #include "services/attribution/IAttributionService.h"
 #include "game/profile/StoredKeys.h"
@@ -384,6 +385,13 @@ engine::Routine CharacterBase::ie_GetScoreSnow() {
   if (SoundController* sound = SoundController::ins.get()) SoundController::PlaySoundOneShot(sound->win);
 
   const int zone = ScoreWin::score;
+  const int coins = zone * kCoinsPerZone;
+  // The player sees the score and the coins won while the fireworks play; they are paid below.
+  CanvasManager* canvas = CanvasManager::ins.get();
+  if (idCharacter == 0 && canvas && canvas->panelIngame) {
+    const int before = DataManager::ins ? DataManager::ins->playerData.coinCollected : 0;
+    canvas->panelIngame->ShowScore(zone, coins, before);
+  }
   GameManager* gm = GameManager::ins.get();
   if (zone == kTopZone) {
     IsLandManager* island = _mainIsland.get();
@@ -399,7 +407,6 @@ engine::Routine CharacterBase::ie_GetScoreSnow() {
     co_await Yielders::Get(kScoreWait);
   }
 
-  const int coins = zone * kCoinsPerZone;
   if (DataManager* data = DataManager::ins.get()) data->playerData.AddGem(coins);
   else engine::Log::Error("racer '" + gameObject()->name() + "': no DataManager; the kick's " + std::to_string(coins) + " coins are lost");
   if (auto rec = engine::Trace::Begin("score")) rec.Int("zone", zone).Int("coins", coins);

@@ -99,7 +99,10 @@ void CanvasManager::OpenHomeOverNewLevel() {
   CanvasManager* holder = ins.get();
   if (!holder) return;
   if (holder->panelHome) holder->panelHome->SetActive(true);
-  if (holder->panelEndGame) holder->panelEndGame->gameObject()->SetActive(false);
+  if (holder->panelEndGame) {
+    holder->panelEndGame->HideLossBanner();
+    holder->panelEndGame->gameObject()->SetActive(false);
+  }
 }
 
 void CanvasManager::ShowPanelNetwork() {

@@ -49,6 +49,9 @@ class CanvasManager : public engine::Component {
   // The ad notice raised at the end of a level; a second slot no code uses.
   engine::Ref<engine::GameObject> panelAdsPopup;
   engine::Ref<engine::GameObject> panelAdsPopup_2;
+  // "You lost": shown by the end of a lost level over the winner's pose, hidden with it. Kept
+  // here because the end-of-level controller's own object stays hidden.
+  engine::Ref<engine::GameObject> lossBanner;
   // Seconds counted by the connectivity watch; read by nothing.
   int _countTime = 0;
 
@@ -66,6 +69,7 @@ class CanvasManager : public engine::Component {
     r.field("panelRate", &CanvasManager::panelRate);
     r.field("panelAdsPopup", &CanvasManager::panelAdsPopup);
     r.field("panelAdsPopup_2", &CanvasManager::panelAdsPopup_2);
+    r.field("lossBanner", &CanvasManager::lossBanner);
     r.field("_countTime", &CanvasManager::_countTime);
   }
 

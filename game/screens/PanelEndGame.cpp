@@ -36,6 +36,7 @@ void PanelEndGame::Setup(int idWin, CharacterBase* character) {
 void PanelEndGame::Lose(CharacterBase* character) {
   if (character && character->emojiControl) character->emojiControl->ShowEmoji(true, false);
   if (GameManager::ins) GameManager::ins->isGamePlaying = false;
+  ShowLossBanner();
 
   engine::Camera* camera = engine::Camera::main();
   engine::Transform* target = character ? character->transCam.get() : nullptr;
@@ -86,6 +87,24 @@ void PanelEndGame::PoseWinner() {
     self->CheckAdNotice();
     self->ResetGame();
   });
+}
+
+void PanelEndGame::ShowLossBanner() {
+  CanvasManager* holder = CanvasManager::ins.get();
+  engine::GameObject* banner = holder ? holder->lossBanner.get() : nullptr;
+  if (!banner) return;
+  banner->SetActive(true);
+  engine::Tween::KillAll(banner);
+  banner->transform()->setLocalScale(glm::vec3(0.3f, 0.3f, 1));
+  engine::Tween::Scale(banner->transform(), glm::vec3(1), kBannerPopSeconds).SetEase(engine::Ease::OutBack);
+}
+
+void PanelEndGame::HideLossBanner() {
+  CanvasManager* holder = CanvasManager::ins.get();
+  if (engine::GameObject* banner = holder ? holder->lossBanner.get() : nullptr) {
+    engine::Tween::KillAll(banner);
+    banner->SetActive(false);
+  }
 }
 
 void PanelEndGame::Win() {

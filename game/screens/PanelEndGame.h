@@ -27,6 +27,8 @@ class PanelEndGame : public engine::Component {
 
   // Title text, as authored; code never changes it.
   engine::Ref<engine::Text> txtTitle;
+  // The screen holder's "you lost" banner pops in this fast as the camera leaves for the winner.
+  static constexpr float kBannerPopSeconds = 0.4f;
 
   static void reflect(engine::Reflector& r) { r.field("txtTitle", &PanelEndGame::txtTitle); }
 
@@ -36,11 +38,14 @@ class PanelEndGame : public engine::Component {
   // Reloads the main scene under the scene switch and opens the home screen; also the skin
   // offer's closing action.
   void ResetGame();
+  // Hides the "you lost" banner (the home screen opens).
+  void HideLossBanner();
 
  private:
   void Lose(CharacterBase* character);
   void Win();
   void PoseWinner();
+  void ShowLossBanner();
   // Raises the ad notice when an interstitial is loaded and due (see kAdNoticeLead); with the
   // spam flag set it does nothing at all.
   void CheckAdNotice();

@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/racers/AIPlayer.h"
+#include "engine/ui/Text.h"
+#include "game/screens/CanvasManager.h"
 #include "game/screens/PanelEndGame.h"
 #include "tests/support/RealGame.h"
 
@@ -55,6 +57,17 @@ TEST_F(LossCamera, EndsFramingTheWinningBotFromCloseBy) {
   const glm::vec3 facing = winner->anim->transform()->rotation() * glm::vec3(0, 0, 1);
   const glm::vec3 toCamera = glm::normalize(camera->transform()->position() - at);
   EXPECT_GT(glm::dot(glm::vec2(facing.x, facing.z), glm::normalize(glm::vec2(toCamera.x, toCamera.z))), 0.9f);
+
+  // "You lost" stands over the winner's pose until the home screen takes over.
+  CanvasManager* holder = CanvasManager::ins.get();
+  ASSERT_TRUE(holder && holder->lossBanner);
+  EXPECT_TRUE(holder->lossBanner->activeInHierarchy());
+  EXPECT_FLOAT_EQ(holder->lossBanner->transform()->localScale().x, 1.0f) << "popped in during the camera move";
+  const auto* label = holder->lossBanner->transform()->Find("TxtLost");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->gameObject()->GetComponent<engine::Text>()->text, "YOU LOST!");
+  ASSERT_TRUE(RunUntil([&] { return holder->panelHome && holder->panelHome->activeInHierarchy(); }, Frames(10)));
+  EXPECT_FALSE(holder->lossBanner->activeInHierarchy());
 }
 
 }  // namespace

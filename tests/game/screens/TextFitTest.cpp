@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/lang/GameLanguage.h"
+#include "tests/game/screens/ShippedGameFixture.h"
+
+namespace kelvora::test {
+namespace {
+
+// Clear space between a button's label and its edge, reference pixels: at least this much, and
+// half the corner radius where the ends are rounded, so letters keep off the curve.
+constexpr float kMinButtonPadding = 14;
+constexpr float kRoundEndShare = 0.5f;
+constexpr float kSlack = 0.5f;  // layout rounding
+
+std::string PathOf(const engine::GameObject* go, const engine::GameObject* top) {
+  std::string path = go->name();
+  for (const engine::Transform* t = go->transform()->parent(); t && t->gameObject() != top; t = t->parent())
+    path = t->gameObject()->name() + "/" + path;
+  return path;
+}
+
+// The button a label is drawn on: the nearest picture above it (or its own), when that picture
+// is a button's. A label on a badge over a button (the AD tag) belongs to the badge.
+const engine::GameObject* ButtonOf(const engine::GameObject* label, const engine::GameObject* top) {
+  for (const engine::Transform* t = label->transform(); t && t->gameObject() != top; t = t->parent()) {
+    const engine::GameObject* go = t->gameObject();
+    if (go->GetComponent<engine::Image>()) return go->GetComponent<engine::Button>() ? go : nullptr;
+  }
+  return nullptr;
+}
+
+class TextFitTest : public ShippedGameFixture {
+ protected:
+  // Every problem of the labels shown under `screen` in the current language.
+  void CheckScreen(engine::GameObject* screen, const std::string& lang, std::vector<std::string>& problems) {
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    std::vector<engine::Text*> labels;
+    screen->GetComponentsInChildren<engine::Text>(labels);
+    for (engine::Text* label : labels) {
+      engine::GameObject* go = label->gameObject();
+      engine::UiPlacement at;
+      if (label->text.empty() || !go->activeInHierarchy() || !ui->Locate(*go, at)) continue;
+      const engine::TextLayout& layout = label->Layout(at.rect.size);
+      const glm::vec2 extent = layout.extent();
+      std::ostringstream where;
+      where << "screen " << screen->name() << ", label " << PathOf(go, screen) << " \"" << label->text << "\", language "
+            << lang;
+      if (extent.x > at.rect.size.x + kSlack || extent.y > at.rect.size.y + kSlack || layout.splitWord()) {
+        problems.push_back(where.str() + ": text " + std::to_string(int(extent.x)) + "x" + std::to_string(int(extent.y)) +
+                           " overflows its rectangle " + std::to_string(int(at.rect.size.x)) + "x" +
+                           std::to_string(int(at.rect.size.y)));
+        continue;
+      }
+      const engine::GameObject* button = ButtonOf(go, screen);
+      engine::UiPlacement bat;
+      if (!button || !ui->Locate(*button, bat)) continue;
+      const auto* picture = button->GetComponent<engine::Image>();
+      const float radius = std::min(picture->cornerRadius, 0.5f * std::min(bat.rect.size.x, bat.rect.size.y));
+      const float pad = std::max(kMinButtonPadding, kRoundEndShare * radius);
+      // Both rectangles on screen, then back in the button's reference pixels.
+      glm::vec2 blo, bhi;
+      bat.ScreenBounds(blo, bhi);
+      const float perPixel = bat.scale().x > 0 ? 1 / bat.scale().x : 1;
+      for (const engine::TextLine& line : layout.lines()) {
+        if (line.width <= 0) continue;
+        const float left = at.ToScreen({at.rect.min.x + line.left, at.rect.min.y}).x;
+        const float right = at.ToScreen({at.rect.min.x + line.left + line.width, at.rect.min.y}).x;
+        const float room = std::min(left - blo.x, bhi.x - right) * perPixel;
+        if (room + kSlack < pad) {
+          problems.push_back(where.str() + ": " + std::to_string(int(room)) + " px from the edge of button " +
+                             PathOf(button, screen) + ", wants " + std::to_string(int(pad)));
+          break;
+        }
+      }
+    }
+  }
+};
+
+// Every screen under the shipped canvases, in every language of the table: each label's text
+// fits its rectangle, and a button's label keeps clear of the button's (rounded) ends.
+TEST_F(TextFitTest, EveryLabelFitsInEveryLanguage) {
+  Launch();
+  GameLanguage* language = GameLanguage::Instance();
+  ASSERT_TRUE(language);
+  ASSERT_GE(GameLanguage::dictionary.size(), 11u);
+
+  // The screens: every child of a root object that carries a canvas.
+  std::vector<engine::GameObject*> screens;
+  for (int scene = 0; scene < 2; ++scene)
+    for (engine::GameObject* root : rt->world().roots(scene)) {
+      if (!root->GetComponent<engine::Canvas>()) continue;
+      for (engine::Transform* child : root->transform()->children()) screens.push_back(child->gameObject());
+    }
+  ASSERT_GE(screens.size(), 10u);
+
+  std::vector<std::string> problems;
+  for (const auto& [code, texts] : GameLanguage::dictionary) {
+    language->SetLanguage(code);
+    GameLanguage::evtChangeFont.Invoke();  // every label that started re-reads, also without a font asset
+    for (engine::GameObject* screen : screens) {
+      const bool was = screen->activeSelf();
+      screen->SetActive(true);
+      rt->Frame();  // labels shown for the first time start and read their text
+      CheckScreen(screen, code, problems);
+      screen->SetActive(was);
+    }
+    engine::Time::setTimeScale(1);  // the ad notice stops time while it is up
+  }
+  std::string all;
+  for (const std::string& p : problems) all += "\n  " + p;
+  EXPECT_TRUE(problems.empty()) << problems.size() << " labels do not fit:" << all;
+}
+
+}  // namespace
+}  // namespace kelvora::test
