@@ -15,7 +15,8 @@ cd "$(dirname "$0")/.."
 # loading screen from about 3.7 s to 6.7 s, the race starts at about 7.3 s and the racers cheer
 # in their bubbles, the first booster's rewarded ad holds the game from about 9 s to 14 s, the
 # elephant comes out of its smoke at 14.7 s, a ball kills it at 15.4 s and its coins fly at
-# 15.9 s, the player is on the first crossing at about 22.5 s and scores at about 34.7 s. The
+# 15.9 s, the player is on the first crossing from about 17.6 s to 18.6 s, a second rewarded ad
+# holds the game from about 19.2 s to 24.2 s, and the player scores at about 34.7 s. The
 # banner opens on the home screen at about 7.7 s.
 SHOTS=(
   "loading 2"
@@ -30,7 +31,7 @@ SHOTS=(
   "animal 15.0 @race"
   "race 15.5 @race"
   "coins 16.05 @race"
-  "crossing 22.6 @race"
+  "crossing 18.1 @race"
   "finish 33.9 @race"
   "score 34.9 @race"
 )
