@@ -177,6 +177,11 @@ void Input::QueueStick(glm::vec2 axes) {
   _queue.push_back(e);
 }
 
+void Input::QueueTap(int fingerId, glm::vec2 position) {
+  QueuePointer(fingerId, PointerAction::Down, position);
+  QueuePointer(fingerId, PointerAction::Up, position);
+}
+
 void Input::QueuePause(bool paused) {
   InputEvent e;
   e.type = InputEvent::Type::Pause;
@@ -243,6 +248,9 @@ void Input::InjectText(std::string_view utf8) {
 }
 void Input::InjectStick(glm::vec2 axes) {
   if (g_current) g_current->QueueStick(axes);
+}
+void Input::InjectTap(int fingerId, glm::vec2 position) {
+  if (g_current) g_current->QueueTap(fingerId, position);
 }
 
 }  // namespace engine

@@ -75,12 +75,15 @@ class Input final : public EngineModule {
   static void InjectKey(Key key, bool down);
   static void InjectText(std::string_view utf8);
   static void InjectStick(glm::vec2 axes);
+  // A finger's tap: a press and a release on one point, applied together.
+  static void InjectTap(int fingerId, glm::vec2 position);
 
   void Queue(const InputEvent& event);
   void QueuePointer(int fingerId, PointerAction action, glm::vec2 position);
   void QueueKey(Key key, bool down);
   void QueueText(std::string_view utf8);
   void QueueStick(glm::vec2 axes);
+  void QueueTap(int fingerId, glm::vec2 position);
   void QueuePause(bool paused);   // applied as the application pause or resume moment
   void QueueQuit();               // applied as a request to stop the runtime
   void QueueResize(int width, int height);

@@ -25,7 +25,8 @@ InputReplayer& InputReplayer::Install(Runtime& runtime, InputScript script) {
   return ref;
 }
 
-InputReplayer::InputReplayer(Runtime& runtime, InputScript script) : _runtime(runtime), _script(std::move(script)) {}
+InputReplayer::InputReplayer(Runtime& runtime, InputScript script)
+    : _runtime(runtime), _input(runtime.module<Input>()), _script(std::move(script)) {}
 
 void InputReplayer::Fail(Runtime& runtime, const std::string& why) {
   _error = why;
@@ -46,7 +47,7 @@ void InputReplayer::OnPhase(FramePhase phase, Runtime& runtime) {
 bool InputReplayer::RunStep(const ReplayStep& step, Runtime& runtime) {
   const uint64_t frame = runtime.time().frameCount;
   if (step.frame >= 0 && uint64_t(step.frame) > frame) return false;
-  Input* input = runtime.module<Input>();
+  Input* input = _input;
   if (!input) return true;
   const auto where = [&] { return "line " + std::to_string(step.line) + ": "; };
   switch (step.kind) {
@@ -66,8 +67,7 @@ bool InputReplayer::RunStep(const ReplayStep& step, Runtime& runtime) {
     case ReplayStep::Kind::Tap: {
       glm::vec2 at;
       if (UiSystem::FindTappable(step.target, at)) {
-        input->QueuePointer(kFinger, PointerAction::Down, at);
-        input->QueuePointer(kFinger, PointerAction::Up, at);
+        input->QueueTap(kFinger, at);
         return true;
       }
       if (step.frame >= 0) {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Input;
 class Runtime;
 
 // Feeds a recording or a script back through the input queue, at the gathering moment of each
@@ -36,6 +37,7 @@ class InputReplayer final : public EngineModule {
   void Fail(Runtime& runtime, const std::string& why);
 
   Runtime& _runtime;
+  Input* _input;  // made with the runtime, before any module added later, and gone after them
   InputScript _script;
   size_t _next = 0;
   // The step in progress: a wait's deadline, or a drag's next point.

@@ -270,8 +270,7 @@ GameObject* UiSystem::FindTappable(std::string_view name, glm::vec2& screen) {
 bool UiSystem::Tap(std::string_view path) {
   glm::vec2 at;
   if (!TapPoint(path, at)) return false;
-  Input::InjectPointer(0, PointerAction::Down, at);
-  Input::InjectPointer(0, PointerAction::Up, at);
+  Input::InjectTap(0, at);
   return true;
 }
 

@@ -22,8 +22,7 @@ bool VirtualFinger::Tap(glm::vec2 screen) {
     Release();
     return false;
   }
-  Input::InjectPointer(kFingerId, PointerAction::Down, screen);
-  Input::InjectPointer(kFingerId, PointerAction::Up, screen);
+  Input::InjectTap(kFingerId, screen);
   return true;
 }
 

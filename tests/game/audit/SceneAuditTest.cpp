@@ -39,7 +39,6 @@ const std::set<std::string> kOptionalReferences = {
     "Button.targetGraphic",        // a button without one tints nothing
     "InputField.targetGraphic",    // the same for the name field
     "AutoChangeText.target",       // the text on the label's own object when unset
-    "HideOnClick.button",          // the button on its own object when unset
     "IsLandManager.FireworkEnd",   // only the end island sets off fireworks
     "IsLandManager.objBooster",    // not every island carries a booster pickup
     "PlayerController.mesh",       // only bots are painted in their lane's colour
