@@ -182,6 +182,25 @@ void LabelPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
     if (!_atlasChanged) break;
   }
   if (_quads.empty()) return;
+  Submit(view, stats);
+  stats.labels += labels;
+}
+
+void LabelPass::Warm(const RenderView& view, RenderStats& stats) {
+  if (!_program.valid()) return;
+  // Both depth rules (behind the scene, on top) with each kind of texture the pass meets: the
+  // driver's variant depends on the texture's format and filtering too. Quads of no size.
+  using Kind = TextureCache::WarmKind;
+  const uint32_t textures[4] = {_textures.white(), _textures.warmTexture(Kind::Atlas),
+                                _textures.warmTexture(Kind::Picture), _textures.warmTexture(Kind::OddPicture)};
+  _quads.clear();
+  for (uint32_t t : textures)
+    for (uint64_t onTop : {0ull, 1ull << 63}) _quads.push_back(Quad{onTop | (uint64_t(t) << 32), t, {}});
+  Submit(view, stats);
+  _quads.clear();
+}
+
+void LabelPass::Submit(const RenderView& view, RenderStats& stats) {
   std::sort(_quads.begin(), _quads.end(), [](const Quad& a, const Quad& b) { return a.key < b.key; });
 
   _vertices.clear();
@@ -216,7 +235,6 @@ void LabelPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  stats.labels += labels;
 }
 
 }  // namespace engine

@@ -26,6 +26,13 @@ class TextureCache {
   // Width and height of a loaded picture in pixels ({1, 1} for the white stand-in).
   glm::ivec2 pictureSize(std::string_view name);
   uint32_t white() const { return _white; }
+  // Tiny textures made like each kind the passes sample (a font's atlas, a picture whose sides
+  // are powers of two, one whose sides are not), for the loading screen's warm-up draws: a
+  // software rasterizer compiles a variant per kind. Made on first use (making the pictures'
+  // mipmaps warms that too); ReleaseWarmTextures() frees them.
+  enum class WarmKind { Atlas, Picture, OddPicture };
+  uint32_t warmTexture(WarmKind kind);
+  void ReleaseWarmTextures();
 
  private:
   struct FontTexture {
@@ -40,6 +47,7 @@ class TextureCache {
 
   std::string _assetsDir;
   uint32_t _white = 0;
+  uint32_t _warm[3] = {};
   std::unordered_map<const Font*, FontTexture> _fonts;
   std::map<std::string, Picture, std::less<>> _pictures;
 };

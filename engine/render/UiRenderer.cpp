@@ -87,20 +87,7 @@ UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Draw(const UiDrawList& list, int width, int height, RenderStats& stats) {
   if (list.vertices.empty() || list.batches.empty() || !_program.valid() || width <= 0 || height <= 0) return;
-  _buffer.BindArray();
-  _buffer.Upload(list.vertices);
-
-  _program.use();
-  glUniform2f(_uScreen, float(width), float(height));
-  glUniform1i(_uAtlas, 0);
-  glUniform1i(_uImage, 1);
-  glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_SCISSOR_TEST);
+  Begin(list, width, height);
 
   const uint32_t total = uint32_t(list.vertices.size());
   for (const UiBatch& b : list.batches) {
@@ -123,6 +110,47 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height, RenderStats
     ++stats.drawCalls;
     ++stats.uiDrawCalls;
   }
+  End();
+}
+
+void UiRenderer::Warm(RenderStats& stats) {
+  if (!_program.valid()) return;
+  UiDrawList list;
+  list.vertices.resize(3);  // all at the corner: nothing is covered
+  Begin(list, 1, 1);
+  glScissor(0, 0, 1, 1);
+  using Kind = TextureCache::WarmKind;
+  for (uint32_t atlas : {_textures.white(), _textures.warmTexture(Kind::Atlas)})
+    for (uint32_t image :
+         {_textures.white(), _textures.warmTexture(Kind::Picture), _textures.warmTexture(Kind::OddPicture)}) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, atlas);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, image);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats.drawCalls;
+    }
+  End();
+}
+
+void UiRenderer::Begin(const UiDrawList& list, int width, int height) {
+  _buffer.BindArray();
+  _buffer.Upload(list.vertices);
+
+  _program.use();
+  glUniform2f(_uScreen, float(width), float(height));
+  glUniform1i(_uAtlas, 0);
+  glUniform1i(_uImage, 1);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void UiRenderer::End() {
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

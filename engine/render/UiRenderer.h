@@ -21,8 +21,13 @@ class UiRenderer {
 
   // Into the bound framebuffer of width x height pixels.
   void Draw(const UiDrawList& list, int width, int height, RenderStats& stats);
+  // A triangle of no size with each pair of textures the interface samples (atlas or white,
+  // picture kind or white), so a driver that compiles per texture kind does it now.
+  void Warm(RenderStats& stats);
 
  private:
+  void Begin(const UiDrawList& list, int width, int height);
+  void End();
   TextureCache& _textures;
   GlProgram _program;
   DynamicVertexBuffer _buffer;
