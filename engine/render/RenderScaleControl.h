@@ -7,7 +7,7 @@ namespace engine {
 // frame (a level loading) moves nothing.
 struct RenderScaleSettings {
   float budgetMs = 1000.0f / 60.0f;
-  float floor = 0.5f;
+  float floor = 0.6f;
   float step = 0.1f;
   int window = 30;
   // Smaller when the mean passes this share of the budget.

@@ -23,7 +23,7 @@ struct ScaleCase {
 TEST(RenderScaleControlTest, FollowsFrameTimeWithHysteresisAndFloor) {
   const std::vector<ScaleCase> cases = {
       {"fast frames keep the full picture", {5, 5, 12, 14}, {1, 1, 1, 1}},
-      {"slow frames step down to the floor and stay", {30, 30, 30, 30, 30, 30, 30}, {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.5f, 0.5f}},
+      {"slow frames step down to the floor and stay", {30, 30, 30, 30, 30, 30}, {0.9f, 0.8f, 0.7f, 0.6f, 0.6f, 0.6f}},
       {"after a step down it holds two runs before stepping up", {20, 8, 8, 8}, {0.9f, 0.9f, 0.9f, 1}},
       {"no step up while the larger picture would be over budget", {20, 13, 13, 13, 13}, {0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
       {"between the thresholds nothing moves", {20, 14, 14, 14, 14, 14}, {0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
