@@ -341,7 +341,10 @@ void Window::Draw() {
   if (!_renderer || !_target) return;
   SDL_GL_MakeCurrent(_window, _context);
   const Uint64 start = SDL_GetPerformanceCounter();
-  _renderer->RenderFrame(_runtime, *_target, _smoothEdges);
+  // The first frame shown goes out without edge smoothing: its program's first compile would
+  // hold back the first picture, which is the loading screen's interface anyway.
+  const bool firstShown = !_options.hidden && !_shownOnce;
+  _renderer->RenderFrame(_runtime, *_target, _smoothEdges && !firstShown);
   _renderMs = float(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
 }
 
@@ -350,6 +353,7 @@ void Window::Present() {
   _target->BlitTo(0, _width, _height);
   if (_devPanel) _devPanel->Draw(_runtime, _renderer->stats(), _renderMs);
   SDL_GL_SwapWindow(_window);
+  _shownOnce = true;
   // The frame is shown: its time decides the next frame's render scale.
   if (_frameStart == 0) return;  // drawn outside the frame order
   const float frameMs =

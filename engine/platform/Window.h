@@ -116,6 +116,7 @@ class Window final : public EngineModule {
   uint64_t _frameStart = 0;  // performance counter at the frame's input gathering
   float _scale = 1;
   uint64_t _framesDrawn = 0;
+  bool _shownOnce = false;
   bool _warming = false;  // this frame took a warm-up step: its time says nothing of the scene
   RenderScaleControl _scaleControl;
   FrameLog _frameLog;
