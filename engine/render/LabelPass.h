@@ -64,6 +64,7 @@ class LabelPass final : public RenderPass {
   TextLayout _layout;
   std::vector<Component*> _components;
   std::vector<Quad> _quads;
+  std::vector<const Font*> _fonts;  // whose atlases this frame's quads use
   std::vector<Vertex> _vertices;
 };
 

@@ -53,6 +53,12 @@ void TextureCache::ReleaseWarmTextures() {
     if (t) glDeleteTextures(1, &t), t = 0;
 }
 
+uint32_t TextureCache::fontAtlasName(const Font& font) {
+  FontTexture& t = _fonts[&font];
+  if (!t.texture) glGenTextures(1, &t.texture);
+  return t.texture;
+}
+
 uint32_t TextureCache::fontAtlas(const Font& font) {
   FontTexture& t = _fonts[&font];
   if (t.version == font.atlasVersion() && t.texture) return t.texture;

@@ -22,6 +22,10 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   uint32_t fontAtlas(const Font& font);
+  // The atlas texture's name without bringing its pixels up to date: for a pass that lays out
+  // many labels (each may add glyphs) and then calls fontAtlas() once per font before drawing,
+  // instead of uploading the whole atlas after every label that grew it.
+  uint32_t fontAtlasName(const Font& font);
   uint32_t picture(std::string_view name);
   // Width and height of a loaded picture in pixels ({1, 1} for the white stand-in).
   glm::ivec2 pictureSize(std::string_view name);
