@@ -60,6 +60,14 @@ void Transform::setLocalScale(const glm::vec3& s) {
   _localScale = s;
   MarkDirty();
 }
+void Transform::setLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+  const glm::quat q = glm::normalize(rotation);
+  if (position == _localPosition && q == _localRotation && scale == _localScale) return;
+  _localPosition = position;
+  _localRotation = q;
+  _localScale = scale;
+  MarkDirty();
+}
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(EulerToQuat(degrees)); }
 
 void Transform::MarkDirty() {

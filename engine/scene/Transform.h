@@ -24,6 +24,9 @@ class Transform final : public Component {
   void setLocalRotation(const glm::quat& q);
   void setLocalScale(const glm::vec3& s);
   void setLocalEulerAngles(const glm::vec3& degrees);
+  // All three at once: one change for the hierarchy below instead of three, and none at all
+  // when the values are the ones already there (a rig posing its parts every frame).
+  void setLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
   // World values.
   glm::vec3 position() const;

@@ -291,9 +291,27 @@ void World::DestroyImmediate(GameObject* object) {
 }
 
 void World::DestroyNow(GameObject* object) {
-  std::vector<GameObject*> order;
+  // The outermost destroy works in lists the world keeps, so a pooled coin or effect destroyed
+  // mid-race costs no allocation; one that an OnDestroy starts gets lists of its own.
+  std::vector<GameObject*> ownOrder;
+  std::vector<Ref<GameObject>> ownRefs;
+  const bool outer = !_destroyingNow;
+  std::vector<GameObject*>& order = outer ? _destroyOrder : ownOrder;
+  std::vector<Ref<GameObject>>& refs = outer ? _destroyRefs : ownRefs;
+  struct Done {
+    World& world;
+    bool outer;
+    ~Done() {
+      if (!outer) return;
+      world._destroyOrder.clear();
+      world._destroyRefs.clear();
+      world._destroyingNow = false;
+    }
+  } done{*this, outer};
+  _destroyingNow = true;
+  order.clear();
   CollectPostOrder(object, order);
-  std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+  refs.assign(order.begin(), order.end());
   // Callbacks first, while the whole tree is still in place.
   for (auto& ref : refs) {
     GameObject* go = ref.get();
