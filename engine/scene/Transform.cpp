@@ -116,6 +116,18 @@ void Transform::setRotation(const glm::quat& q) {
 
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(EulerToQuat(degrees)); }
 
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  // The same local values setPosition and setRotation would give, in one change.
+  if (_parent) {
+    _localPosition = glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(p, 1));
+    _localRotation = glm::normalize(glm::inverse(_parent->rotation()) * q);
+  } else {
+    _localPosition = p;
+    _localRotation = glm::normalize(q);
+  }
+  MarkDirty();
+}
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1));
 }

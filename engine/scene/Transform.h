@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -36,6 +37,8 @@ class Transform final : public Component {
   void setPosition(const glm::vec3& p);
   void setRotation(const glm::quat& q);
   void setEulerAngles(const glm::vec3& degrees);
+  // Both world values at once, one change for the hierarchy below (physics writing a body back).
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
   const glm::mat4& localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
 
@@ -56,6 +59,9 @@ class Transform final : public Component {
   void SetParent(Transform* parent, bool keepWorld = true);
   int childCount() const { return int(_children.size()); }
   Transform* GetChild(int index) const { return _children[size_t(index)]; }
+  // Room for that many children without growing: for a holder that takes children and gives
+  // them back during a race (an emote bubble).
+  void ReserveChildren(int count) { _children.reserve(size_t(std::max(count, 0))); }
   const std::vector<Transform*>& children() const { return _children; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);

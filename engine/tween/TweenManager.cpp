@@ -23,7 +23,14 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 
 ENGINE_MODULE(TweenManager, 20);
 
-TweenManager::TweenManager(Runtime&) : _previous(currentManager) { currentManager = this; }
+TweenManager::TweenManager(Runtime&) : _previous(currentManager) {
+  currentManager = this;
+  // The bookkeeping lists of a race's tweens (racers, bots' routes, effects, the interface),
+  // sized up front so that the first busy moment does not grow them mid-race.
+  _free.reserve(kReserved);
+  _order.reserve(kReserved);
+  _sparePaths.reserve(kReserved / 8);
+}
 
 TweenManager::~TweenManager() {
   if (currentManager == this) currentManager = _previous;

@@ -54,6 +54,7 @@ class TweenManager final : public EngineModule {
   bool TargetAlive(const TweenRecord& r) const;
   void Recycle();
 
+  static constexpr size_t kReserved = 512;
   std::deque<TweenRecord> _records;  // index = slot - 1; a deque keeps records in place as it grows
   std::vector<uint32_t> _free;
   // Path storage taken from recycled records: as many as paths ever ran at once.

@@ -901,8 +901,7 @@ void PhysicsScene::WriteBack(BodyRecord& b) {
   if (!b.kinematic) {
     const btTransform objectPose = rb.getWorldTransform() * b.offset.inverse();
     Transform* t = body->transform();
-    t->setPosition(ToGlm(objectPose.getOrigin()));
-    t->setRotation(ToGlm(objectPose.getRotation()));
+    t->SetPositionAndRotation(ToGlm(objectPose.getOrigin()), ToGlm(objectPose.getRotation()));
     b.writtenVersion = t->version();
     PlaceParts(b, objectPose);
   }
