@@ -80,7 +80,6 @@ void Transform::MarkDirty() {
   for (Transform* c : _children) c->MarkDirty();
 }
 
-uint32_t Transform::version() const { return _version; }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (_worldDirty) {

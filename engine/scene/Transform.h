@@ -74,7 +74,7 @@ class Transform final : public Component {
 
   // Bumped whenever the world pose of this transform may have changed; lets physics and
   // rendering skip unchanged objects.
-  uint32_t version() const;
+  uint32_t version() const { return _version; }
 
  private:
   friend class GameObject;
