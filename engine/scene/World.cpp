@@ -32,6 +32,9 @@ struct World::PendingLoad {
 
 World::World(Runtime& runtime) : _runtime(runtime), _serial(nextWorldSerial++) {
   currentWorld = this;
+  // Objects and components destroyed in one frame (coins collected, effects done) wait here for
+  // the end of the frame; room up front keeps the first busy frame of a race from growing it.
+  _pendingObjectDestroy.reserve(64);
   ReadBuildScenes();
   SceneLoader::ReadLayers(_runtime.assetsDir());
   // Prototypes of templates live under one dormant root outside every scene.

@@ -43,6 +43,7 @@ void RaceSteering::Reset() {
   _rivals.clear();
   _pickups.clear();
   _animals.clear();
+  _animals.reserve(4);  // a level has one animal; the look every half second then never grows it
   _animalLookAgain = 0;
   _plan = Plan::Idle;
   _loopStage = -1;

@@ -41,6 +41,7 @@ ContactTracker::ContactTracker(PhysicsScene& scene) : _scene(scene) {
   _contactsNext.reserve(64);
   _events.reserve(128);
   _receiverComponents.reserve(32);
+  _contactSlots.resize(1024);  // 128 manifolds before it grows
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ constexpr int kBodyPartMask = kGroupTrigger | kGroupRay;
 constexpr int kTriggerMask = kGroupSolid | kGroupBodyPart | kGroupTrigger;
 constexpr int kRayMask = kGroupSolid | kGroupBodyPart;
 
-constexpr int kPooledPairs = 512;
+constexpr int kPooledPairs = 256;
 
 // An "infinite" ray stops here: far beyond any level, near enough for float precision.
 constexpr float kMaxRayLength = 100000;
@@ -174,8 +174,8 @@ PhysicsScene::PhysicsScene() : _tracker(*this) {
   _layerMatrix.fill(0xffffffffu);
   // Bullet's pools of contact manifolds and pair algorithms are filled in at creation, so their
   // size is memory the process holds from the start: 4,096 of each by default (4.4 MiB). A race
-  // peaks at about 25 pairs that touch (racers, coins, the animal); past the pool Bullet takes
-  // more from the heap.
+  // peaks at about 25 pairs of a body and something its box overlaps (racers, coins, the animal
+  // on the decks); past the pool Bullet takes more from the heap.
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
