@@ -228,10 +228,8 @@ void BasePopup::MoveElementToTopStack(PopupStack& stack, int order) {
 }
 
 void BasePopup::TakePresses(bool take) {
-  if (engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>()) {
-    group->interactable = take;
-    group->blocksRaycasts = take;
-  }
+  // Out of the pointer's way rather than switched off, so its buttons keep their colours.
+  if (engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = take;
 }
 
 void BasePopup::Animate(bool showing, float seconds) {

@@ -29,9 +29,9 @@ int CoinFlight::Pictures(int won) const {
   return std::clamp(wanted, std::min(minPictures, usable), usable);
 }
 
-float CoinFlight::Seconds(int won) const {
-  const int n = Pictures(won);
-  return n == 0 ? 0 : startDelay + float(n - 1) * stagger + flightSeconds;
+float CoinFlight::Gap(int n) const {
+  // Far enough apart that each step of the counter can be read; closer for many coins.
+  return n > 1 ? std::min(stagger, spreadSeconds / float(n - 1)) : 0.0f;
 }
 
 void CoinFlight::Fly(int before, int won) {
@@ -39,6 +39,7 @@ void CoinFlight::Fly(int before, int won) {
   _before = before;
   _won = std::max(0, won);
   _count = Pictures(_won);
+  _gap = Gap(_count);
   _landed = 0;
   _time = 0;
   _pulse = -1;
@@ -54,10 +55,11 @@ void CoinFlight::Fly(int before, int won) {
   _end = placed ? OffsetIn(box, to.get()) : glm::vec2(0);
   // A row across the gain, every other one a little higher; each arc first rises and fans out
   // away from the middle, then drops into the counter.
+  const float step = _count > 1 ? std::min(spread, rowWidth / float(_count - 1)) : 0.0f;
   for (int i = 0; i < _count; ++i) {
-    const float side = float(i) - float(_count - 1) * 0.5f;
-    _start[size_t(i)] = origin + glm::vec2(side * spread, (i % 2) ? 14.0f : -14.0f);
-    _bend[size_t(i)] = _start[size_t(i)] + glm::vec2(side * spread * 1.2f, burst);
+    const float side = (float(i) - float(_count - 1) * 0.5f) * step;
+    _start[size_t(i)] = origin + glm::vec2(side, (i % 2) ? 14.0f : -14.0f);
+    _bend[size_t(i)] = _start[size_t(i)] + glm::vec2(side * 1.2f, burst);
   }
 }
 
@@ -67,7 +69,7 @@ void CoinFlight::Update() {
   _time += dt;
   for (int i = 0; i < _count; ++i) {
     engine::Transform* coin = coins[size_t(i)].get();
-    const float t = (_time - startDelay - float(i) * stagger) / flightSeconds;
+    const float t = (_time - startDelay - float(i) * _gap) / flightSeconds;
     if (t < 0 || i < _landed) continue;
     if (t >= 1) {
       if (coin) coin->gameObject()->SetActive(false);
@@ -76,8 +78,8 @@ void CoinFlight::Update() {
     }
     if (!coin) continue;
     if (!coin->gameObject()->activeSelf()) coin->gameObject()->SetActive(true);
-    // A quadratic arc, eased so the coin leaves quickly and is drawn in at the end.
-    const float u = t * t * (3 - 2 * t);
+    // A quadratic arc, a little faster at its end: the coin is drawn into the counter.
+    const float u = 0.5f * t + 0.5f * t * t;
     const float a = 1 - u;
     const glm::vec2 p = a * a * _start[size_t(i)] + 2 * a * u * _bend[size_t(i)] + u * u * _end;
     coin->setLocalPosition(glm::vec3(p, 0));

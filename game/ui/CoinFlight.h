@@ -31,10 +31,12 @@ class CoinFlight : public engine::Component {
   int coinsPerPicture = 100;
   int minPictures = 3;
   float startDelay = 0.15f;     // s after Fly, while the box pops in
-  float stagger = 0.04f;        // s between two coins
-  float flightSeconds = 0.35f;  // s of each coin's arc
-  float spread = 44;            // px between two coins at the start
-  float burst = 150;            // px the arc rises above the start
+  float stagger = 0.09f;        // s between two coins, at most
+  float spreadSeconds = 0.3f;   // s from the first coin's start to the last one's, at most
+  float flightSeconds = 0.32f;  // s of each coin's arc
+  float spread = 70;            // px between two coins at the start, at most
+  float rowWidth = 360;         // px from the first coin to the last at the start, at most
+  float burst = 300;            // px the arc bends up toward, above the start
   float pulseSeconds = 0.15f;
   float pulseScale = 1.3f;
 
@@ -47,8 +49,10 @@ class CoinFlight : public engine::Component {
         .field("minPictures", &CoinFlight::minPictures)
         .field("startDelay", &CoinFlight::startDelay)
         .field("stagger", &CoinFlight::stagger)
+        .field("spreadSeconds", &CoinFlight::spreadSeconds)
         .field("flightSeconds", &CoinFlight::flightSeconds)
         .field("spread", &CoinFlight::spread)
+        .field("rowWidth", &CoinFlight::rowWidth)
         .field("burst", &CoinFlight::burst)
         .field("pulseSeconds", &CoinFlight::pulseSeconds)
         .field("pulseScale", &CoinFlight::pulseScale);
@@ -57,8 +61,6 @@ class CoinFlight : public engine::Component {
   // Shows `before` on the counter and sends the pictures for `won` coins, landing at `before +
   // won`. Starts over when a flight is under way; with nothing won, only the counter is set.
   void Fly(int before, int won);
-  // Seconds from Fly until the last coin has landed, for `won` coins.
-  float Seconds(int won) const;
   bool flying() const { return _flying; }
 
   void Update() override;
@@ -66,6 +68,8 @@ class CoinFlight : public engine::Component {
 
  private:
   int Pictures(int won) const;
+  // Seconds between two coins of a flight of n.
+  float Gap(int n) const;
   void Land();
   void HideCoins();
 
@@ -75,6 +79,7 @@ class CoinFlight : public engine::Component {
   int _won = 0;
   int _count = 0;
   int _landed = 0;
+  float _gap = 0;
   float _pulse = -1;  // s into the counter's pulse; < 0: none
   // Each coin's start, the point its arc bends toward, and the landing point, in the space of
   // this object's children (offsets from its centre).

@@ -26,10 +26,7 @@ void PanelMotion::OnDisable() {
   StopMotion();
   if (_closing) {
     _closing = false;
-    if (engine::CanvasGroup* g = group.get()) {
-      g->interactable = _interactable;
-      g->blocksRaycasts = _blocksRaycasts;
-    }
+    if (engine::CanvasGroup* g = group.get()) g->blocksRaycasts = _blocksRaycasts;
   }
 }
 
@@ -81,9 +78,8 @@ void PanelMotion::BeginClose() {
     if (self && self->_closing) self->EndClose();
   };
   if (engine::CanvasGroup* g = group.get()) {
-    _interactable = g->interactable;
+    // Out of the pointer's way rather than switched off, so its buttons keep their colours.
     _blocksRaycasts = g->blocksRaycasts;
-    g->interactable = false;
     g->blocksRaycasts = false;
     _fade = engine::Tween::Fade(g, 0.0f, closeSeconds).SetEase(engine::Ease::InQuad).SetRealTime();
   }
@@ -96,7 +92,7 @@ void PanelMotion::BeginClose() {
 }
 
 void PanelMotion::EndClose() {
-  // OnDisable gives the group its press settings back.
+  // OnDisable gives the group its pointer setting back.
   gameObject()->SetActive(false);
   if (engine::Transform* b = box.get()) b->setLocalScale(glm::vec3(1));
 }

@@ -65,8 +65,7 @@ class PanelMotion : public engine::Component {
   bool _resume = false;
   float _resumeAlpha = 0;
   float _resumeScale = 1;
-  // The group's press settings, taken while closing and given back when it opens again.
-  bool _interactable = true;
+  // The group's pointer setting, taken while closing and given back when it opens again.
   bool _blocksRaycasts = true;
 };
 
