@@ -67,9 +67,10 @@ void CoinFlight::Update() {
   if (!_flying) return;
   const float dt = engine::Time::deltaTime();
   _time += dt;
+  const float flight = std::max(flightSeconds, 0.01f);  // a template's 0 would divide by nothing
   for (int i = 0; i < _count; ++i) {
     engine::Transform* coin = coins[size_t(i)].get();
-    const float t = (_time - startDelay - float(i) * _gap) / flightSeconds;
+    const float t = (_time - startDelay - float(i) * _gap) / flight;
     if (t < 0 || i < _landed) continue;
     if (t >= 1) {
       if (coin) coin->gameObject()->SetActive(false);

@@ -22,7 +22,7 @@ void PanelMotion::OnEnable() {
 
 void PanelMotion::OnDisable() {
   // Also when the panel is switched off directly mid-close: it is closed either way, and holds
-  // its own press settings again for the next opening.
+  // its own pointer setting again for the next opening.
   StopMotion();
   if (_closing) {
     _closing = false;
