@@ -16,9 +16,9 @@ packages=(
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
-# `make screenshots` only: the race clip is encoded with ffmpeg.
+# `make screenshots` only: the race clip is encoded with ffmpeg, the pictures made smaller with optipng.
 if [ "${1:-}" = "--screenshots" ]; then
-  packages+=(ffmpeg)
+  packages+=(ffmpeg optipng)
 fi
 
 missing=()
