@@ -22,7 +22,8 @@ cd "$(dirname "$0")/.."
 #     player after the pilot has played N levels with seed 7 (levels 0-4 are the hand-built maps:
 #     level 2 has the ice slide, 3 an elevator, 4 the rail carriage); "ads" the new player with
 #     a remote configuration that turns the interstitials on (scripts/screenshots/remote_config.json).
-#   how: "pilot" plays two levels, so the end of the first is recorded whole; "pilot-loss" is the
+#   how: "pilot" plays on past the end of the first level (into the next, for at most PILOT_SECONDS
+#     simulated seconds), so the end of the first is recorded whole; "pilot-loss" is the
 #     pilot on the first seed from the given one whose first level it loses; a .jsonl file is a
 #     script of scripts/screenshots/ (docs/replay.md), recorded for SCRIPT_SECONDS (look.jsonl
 #     taps nothing: a person who only looks).
@@ -42,6 +43,7 @@ RECORDINGS=(
   "settings new 7 settings.jsonl"
 )
 SCRIPT_SECONDS=20
+PILOT_SECONDS=100
 
 # Replayed pictures: "name recording [moment]"; the moment (moments.py) is the name unless given.
 REPLAY_SHOTS=(
@@ -143,7 +145,7 @@ record() {
     local options=(--headless --seed "$seed" --data-dir "$run" --record "$base.jsonl" --trace "$base.trace"
                    --trace-every 3 "$@")
     case "$how" in
-      pilot | pilot-loss) options+=(--autoplay --levels 2) ;;
+      pilot | pilot-loss) options+=(--autoplay --levels 2 --seconds "$PILOT_SECONDS") ;;
       *.jsonl) options+=(--replay "scripts/screenshots/$how" --seconds "$SCRIPT_SECONDS") ;;
     esac
     "$GAME" "${options[@]}" >"$base.out" 2>"$base.log" ||
