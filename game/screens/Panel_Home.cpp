@@ -14,6 +14,7 @@
 #include "game/profile/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/lang/GameLanguage.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -79,7 +80,7 @@ void Panel_Home::BtnStart() {
 
 void Panel_Home::BtnSetting() {
   Tap();
-  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelSetting) holder->panelSetting->SetActive(true);
+  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelSetting) PanelMotion::Open(holder->panelSetting.get());
 }
 
 void Panel_Home::BtnShop() {
