@@ -156,6 +156,10 @@ class World {
   detail::MomentList _fixedUpdateList{kMomentFixedUpdate};
   void UnlistForMoments(Component* c);
   std::vector<Ref<Transform>> _movedWatched;
+  // DestroyNow's lists, kept between calls.
+  std::vector<GameObject*> _destroyOrder;
+  std::vector<Ref<GameObject>> _destroyRefs;
+  bool _destroyingNow = false;
   std::vector<Ref<GameObject>> _pendingObjectDestroy;
   std::vector<Ref<Component>> _pendingComponentDestroy;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> _templates;

@@ -17,7 +17,10 @@ glm::vec3 SnowHitManager::ChunkPosition(const glm::vec3& centre, float radius, c
   return p;
 }
 
-void SnowHitManager::OnEnable() { StartRoutine(ie_Spawn()); }
+void SnowHitManager::OnEnable() {
+  Yielders::Get(kChunkSeconds);  // the burst's wait, made before the first burst needs it
+  StartRoutine(ie_Spawn());
+}
 
 bool SnowHitManager::ShouldSpray() const {
   return transParent && character && transParent->localScale().x > kMinBallSize && character->_isBounce;

@@ -9,6 +9,11 @@ namespace services {
 // Attribution for tests: keeps events and revenue reports in memory.
 class FakeAttributionService final : public IAttributionService {
  public:
+  // Room for a session's events up front, so the list does not grow mid-race.
+  FakeAttributionService() {
+    events.reserve(64);
+    revenues.reserve(16);
+  }
   struct Event {
     std::string name;
     AttributionValues values;

@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/lang/GameLanguage.h"
 #include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {
@@ -92,6 +93,7 @@ class TextFitTest : public ShippedGameFixture {
 // fits its rectangle, and a button's label keeps clear of the button's (rounded) ends.
 TEST_F(TextFitTest, EveryLabelFitsInEveryLanguage) {
   Launch();
+  ASSERT_TRUE(RevealLevelTestButtons());  // the developer's row is hidden until asked for
   GameLanguage* language = GameLanguage::Instance();
   ASSERT_TRUE(language);
   ASSERT_GE(GameLanguage::dictionary.size(), 11u);
