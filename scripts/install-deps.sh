@@ -20,9 +20,9 @@ fi
 if [ "${1:-}" = "--bench" ]; then
   packages+=(hyperfine time)
 fi
-# `make screenshots` only: the race clip is encoded with ffmpeg.
+# `make screenshots` only: the race clip is encoded with ffmpeg, the pictures made smaller with optipng.
 if [ "${1:-}" = "--screenshots" ]; then
-  packages+=(ffmpeg)
+  packages+=(ffmpeg optipng)
 fi
 
 missing=()
