@@ -184,8 +184,10 @@ shoot() {
   rm -rf "$run" "$png" && mkdir -p "$run"
   cp -r "$start/." "$run/"
   stop=$(awk -v s="$seconds" 'BEGIN { print s + 0.5 }')
+  # At full resolution whatever the machine's load: the window would otherwise draw the 3D scene
+  # smaller while frames are slow.
   if ! xvfb-run -n "$display" -s "-screen 0 1080x1920x24" "$GAME" --width "$WIDTH" --height "$HEIGHT" \
-      --data-dir "$run" --screenshot "$png" --screenshot-at "$seconds" --seconds "$stop" "$@" \
+      --render-scale 1 --data-dir "$run" --screenshot "$png" --screenshot-at "$seconds" --seconds "$stop" "$@" \
       >"$run.log" 2>&1; then
     echo "the run for '$name' failed: $(grep -m1 -iE 'error|replay' "$run.log" || tail -n1 "$run.log")" >"$data/failed/$name"
   elif [[ ! -s "$png" ]]; then
@@ -213,7 +215,7 @@ if want race_clip; then
   # The virtual screen is the window's size, so the grab is the window and nothing else.
   # shellcheck disable=SC2016  # expanded by the inner shell, where xvfb-run set DISPLAY
   xvfb-run -n "$display" -s "-screen 0 ${WIDTH}x${HEIGHT}x24" bash -c '
-      "$1" --width "$2" --height "$3" --data-dir "$4" --seconds "$5" --replay "$6" \
+      "$1" --width "$2" --height "$3" --render-scale 1 --data-dir "$4" --seconds "$5" --replay "$6" \
         --screenshot "$4/start.png" --screenshot-at "$7" >/dev/null 2>&1 &
       game=$!
       while [[ ! -s "$4/start.png" ]] && kill -0 "$game" 2>/dev/null; do sleep 0.02; done
