@@ -150,6 +150,7 @@ class World {
   bool _componentsHaveHoles = false;
   // Per-moment lists: what each frame moment walks instead of every component.
   uint64_t _nextOrder = 1;
+  static constexpr size_t kMomentListRoom = 128;
   detail::MomentList _startList{kMomentStart};
   detail::MomentList _updateList{kMomentUpdate};
   detail::MomentList _lateUpdateList{kMomentLateUpdate};

@@ -30,6 +30,10 @@ TweenManager::TweenManager(Runtime&) : _previous(currentManager) {
   _free.reserve(kReserved);
   _order.reserve(kReserved);
   _sparePaths.reserve(kReserved / 8);
+  // Path storage for the paths a race runs at once (every racer's route, a ride), made now so
+  // that the first time they all run together does not allocate.
+  _sparePaths.resize(kPathsAtStart);
+  for (TweenPath& path : _sparePaths) path.Reserve();
 }
 
 TweenManager::~TweenManager() {

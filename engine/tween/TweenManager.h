@@ -58,6 +58,7 @@ class TweenManager final : public EngineModule {
   void Recycle();
 
   static constexpr size_t kReserved = 512;
+  static constexpr size_t kPathsAtStart = 8;
   std::deque<TweenRecord> _records;  // index = slot - 1; a deque keeps records in place as it grows
   std::vector<uint32_t> _free;
   // Path storage taken from recycled records: as many as paths ever ran at once.

@@ -19,6 +19,8 @@ glm::vec3 SnowHitManager::ChunkPosition(const glm::vec3& centre, float radius, c
 
 void SnowHitManager::OnEnable() {
   Yielders::Get(kChunkSeconds);  // the burst's wait, made before the first burst needs it
+  // Every racer's spray keeps up to kChunksAlive chunk timers waiting; their room is made now.
+  Timer::Reserve(kChunksAlive * kSprays);
   StartRoutine(ie_Spawn());
 }
 
