@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench bench-compare clean screenshots balance fuzz
+.PHONY: deps configure build run test bench bench-compare bench-headless clean screenshots balance fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -46,6 +46,12 @@ bench: build
 PEER_DIR ?=
 bench-compare: build
 	@bash scripts/bench-compare.sh "$(PEER_DIR)" "$(BUILD)"
+
+# The headless game as whole processes: speed against real time, peak memory, exec to the first
+# frame (scripts/bench-headless.sh; RUNS=N). Pin it: taskset -c 0-3 make bench-headless.
+bench-headless: build
+	@bash scripts/install-deps.sh --bench
+	@bash scripts/bench-headless.sh "$(BUILD)"
 
 # The balance lab: many autoplayed races per level, fanned over the cores (tools/balance --help).
 balance: build

@@ -27,6 +27,8 @@ struct AppOptions {
   std::string ads = "fill";     // --ads fill|fail
   std::string remoteConfig;      // --remote-config URL|FILE; empty: remote_config.json in the data folder
   std::string now;               // --now YYYY-MM-DDTHH:MM:SS; empty: the system clock
+  double renderScale = 0;        // --render-scale: the 3D pass's share of the window; 0 adapts to the frame time
+  std::string frameLogPath;      // --frame-log: one line per frame shown in the window
 };
 
 }  // namespace kelvora

@@ -90,6 +90,8 @@ int GameApp::Run() {
       window.screenshotPath = o.screenshotPath;
       window.screenshotAt = o.screenshotAt;
       window.ignoreInput = !o.replayPath.empty();
+      window.renderScale = float(o.renderScale);
+      window.frameLogPath = o.frameLogPath;
       if (!engine::CreateWindowModule(runtime, window))
         return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
     }

@@ -54,6 +54,12 @@ int main(int argc, char** argv) {
   cli.add_option("--ads", o.ads, "local ads: fill (default) loads every request, fail fails every load")
       ->check(CLI::IsMember({"fill", "fail"}));
   cli.add_option("--remote-config", o.remoteConfig, "remote configuration from an http:// URL or a FILE");
+  cli.add_option("--render-scale", o.renderScale,
+                 "window mode: draw the 3D scene at this share of the window's size (the interface stays full size); "
+                 "0 (default) adapts it to the frame time")
+      ->check(kFinite & CLI::Range(0.0, 1.0));
+  cli.add_option("--frame-log", o.frameLogPath,
+                 "window mode: write one JSON line per frame shown (frame, wall clock, frame and render time, scale)");
   cli.add_option("--now", o.now, "the local wall clock at start, YYYY-MM-DDTHH:MM:SS; then it runs on");
   try {
     cli.parse(argc, argv);

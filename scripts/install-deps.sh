@@ -16,9 +16,13 @@ packages=(
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
-# `make screenshots` only: the race clip is encoded with ffmpeg.
+# `make bench-headless` only: whole-process timing and peak memory.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(hyperfine time)
+fi
+# `make screenshots` only: the race clip is encoded with ffmpeg, the pictures made smaller with optipng.
 if [ "${1:-}" = "--screenshots" ]; then
-  packages+=(ffmpeg)
+  packages+=(ffmpeg optipng)
 fi
 
 missing=()

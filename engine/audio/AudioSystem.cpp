@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 
@@ -49,16 +50,24 @@ bool AudioSystem::OpenDevice() {
     }
     _audioSubsystem = true;
   }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-    Log::Warning(std::string("Audio: no OGG Vorbis decoder (") + Mix_GetError() + "); clips will not load");
-  if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    WarnNoDevice(Mix_GetError());
-    Mix_Quit();
+  std::string failure;
+  _mixer = Mixer::Open(failure);
+  if (!_mixer) {
+    WarnNoDevice(failure);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _audioSubsystem = false;
     return false;
   }
-  Mix_AllocateChannels(kChannels);
+  if ((_mixer->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    Log::Warning(std::string("Audio: no OGG Vorbis decoder (") + Mix_GetError() + "); clips will not load");
+  if (_mixer->OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    WarnNoDevice(Mix_GetError());
+    _mixer->Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _audioSubsystem = false;
+    return false;
+  }
+  _mixer->AllocateChannels(kChannels);
   _open = true;
   // Clips made before the device opened hold no samples; load them again on demand.
   _clips.clear();
@@ -68,10 +77,10 @@ bool AudioSystem::OpenDevice() {
 
 void AudioSystem::CloseDevice() {
   if (_open) {
-    Mix_HaltChannel(-1);
+    _mixer->HaltChannel(-1);
     _clips.clear();  // chunks go before the device
-    Mix_CloseAudio();
-    Mix_Quit();
+    _mixer->CloseAudio();
+    _mixer->Quit();
     _open = false;
   }
   _clips.clear();
@@ -96,7 +105,7 @@ const AudioClip* AudioSystem::Clip(std::string_view name) {
   }
   Mix_Chunk* chunk = nullptr;
   if (_open) {
-    chunk = Mix_LoadWAV(path.c_str());
+    chunk = _mixer->LoadWAV(path.c_str());
     if (!chunk) {
       Log::Error(path + ": cannot decode (" + Mix_GetError() + "); clip '" + std::string(name) + "' stays silent");
       _missing.emplace(std::string(name), true);
@@ -115,24 +124,24 @@ bool AudioSystem::Owned(int channel, ObjectId owner) const {
 
 int AudioSystem::Start(ObjectId owner, const AudioClip& clip, bool loop, float volume) {
   if (!_open || !clip.chunk()) return -1;
-  const int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
+  const int channel = _mixer->PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
   if (channel < 0 || channel >= kChannels) return -1;
-  Mix_Volume(channel, ToMixVolume(volume));
+  _mixer->Volume(channel, ToMixVolume(volume));
   _owner[size_t(channel)] = owner;
   _scale[size_t(channel)] = 1;
   return channel;
 }
 
 bool AudioSystem::Playing(int channel, ObjectId owner) const {
-  return Owned(channel, owner) && Mix_Playing(channel) != 0;
+  return Owned(channel, owner) && _mixer->Playing(channel) != 0;
 }
 
 bool AudioSystem::Paused(int channel, ObjectId owner) const {
-  return Playing(channel, owner) && Mix_Paused(channel) != 0;
+  return Playing(channel, owner) && _mixer->Paused(channel) != 0;
 }
 
 void AudioSystem::SetVolume(int channel, ObjectId owner, float volume) {
-  if (Playing(channel, owner)) Mix_Volume(channel, ToMixVolume(volume));
+  if (Playing(channel, owner)) _mixer->Volume(channel, ToMixVolume(volume));
 }
 
 void AudioSystem::SetScale(int channel, float scale) {
@@ -141,16 +150,16 @@ void AudioSystem::SetScale(int channel, float scale) {
 
 void AudioSystem::Halt(int channel, ObjectId owner) {
   if (!Owned(channel, owner)) return;
-  Mix_HaltChannel(channel);
+  _mixer->HaltChannel(channel);
   _owner[size_t(channel)] = {};
 }
 
 void AudioSystem::Pause(int channel, ObjectId owner) {
-  if (Playing(channel, owner)) Mix_Pause(channel);
+  if (Playing(channel, owner)) _mixer->Pause(channel);
 }
 
 void AudioSystem::Resume(int channel, ObjectId owner) {
-  if (Playing(channel, owner)) Mix_Resume(channel);
+  if (Playing(channel, owner)) _mixer->Resume(channel);
 }
 
 int AudioSystem::ChannelsPlaying(ObjectId owner) const {
@@ -161,15 +170,15 @@ int AudioSystem::ChannelsPlaying(ObjectId owner) const {
 
 float AudioSystem::Volume(int channel) const {
   if (!_open || channel < 0 || channel >= kChannels) return 0;
-  return float(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+  return float(_mixer->Volume(channel, -1)) / MIX_MAX_VOLUME;
 }
 
 void AudioSystem::PauseAll() {
-  if (_open) Mix_Pause(-1);
+  if (_open) _mixer->Pause(-1);
 }
 
 void AudioSystem::ResumeAll() {
-  if (_open) Mix_Resume(-1);
+  if (_open) _mixer->Resume(-1);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class AudioClip;
+struct Mixer;
 class Runtime;
 
 // The sound device and its mixer (SDL2_mixer): clips by name and a fixed set of mixer channels
@@ -70,6 +71,7 @@ class AudioSystem : public EngineModule {
   void CloseDevice();
 
   Runtime& _runtime;
+  const Mixer* _mixer = nullptr;  // SDL2_mixer, once a device opened
   bool _open = false;
   bool _audioSubsystem = false;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> _clips;

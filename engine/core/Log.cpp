@@ -19,7 +19,12 @@ Log::Capture* activeCapture = nullptr;
 // How often each warning or error line was logged since the file opened. Bounded in entries,
 // so a stream of distinct lines cannot grow it without end (rotation bounds those).
 constexpr size_t kMaxTrackedLines = 4096;
-std::unordered_map<std::string, long> repeats;
+// Looked up by the line's view, so a warning that repeats (a retry each second) costs no copy.
+struct LineHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view line) const { return std::hash<std::string_view>{}(line); }
+};
+std::unordered_map<std::string, long, LineHash, std::equal_to<>> repeats;
 
 void WriteHeldBackCounts() {
   if (!logFile) return;
@@ -94,7 +99,7 @@ void Log::Write(Level level, std::string_view line) {
   }
   bool lastAllowed = false;
   if (level != Level::Info) {
-    auto it = repeats.find(std::string(line));
+    auto it = repeats.find(line);
     if (it == repeats.end() && repeats.size() < kMaxTrackedLines) it = repeats.emplace(std::string(line), 0).first;
     if (it != repeats.end() && ++it->second > kMaxRepeats) return;
     lastAllowed = it != repeats.end() && it->second == kMaxRepeats;

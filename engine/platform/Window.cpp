@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -138,7 +140,11 @@ bool Window::Open() {
   _smoothEdges = aa == Antialiasing::SmoothEdges;
 
   _renderer = std::make_unique<Renderer>(_runtime.assetsDir());
+  _renderer->SetSoftwareRasterizer(software);
   _target = std::make_unique<RenderTarget>();
+  SetRenderScale(_options.renderScale);
+  if (!_options.frameLogPath.empty() && !_frameLog.Open(_options.frameLogPath))
+    Log::Error("window: cannot write the frame log " + _options.frameLogPath);
   if (_options.devPanel && !_options.hidden) _devPanel = std::make_unique<DevPanel>(_window, _context);
   // A game controller is optional: its left stick steers like the on-screen stick.
   if (!_options.hidden) {
@@ -175,6 +181,13 @@ void Window::SetVSync(bool on) {
     Log::Warning(std::string("window: vertical sync unavailable: ") + SDL_GetError());
 }
 
+void Window::SetRenderScale(float scale) {
+  _options.renderScale = std::isfinite(scale) ? std::clamp(scale, 0.0f, 1.0f) : 1.0f;
+  _scaleControl = RenderScaleControl();
+  _scale = _options.renderScale > 0 ? _options.renderScale : 1.0f;
+  if (_target) _target->SetSceneScale(_scale);
+}
+
 void Window::SetDevPanelVisible(bool visible) {
   if (_devPanel) _devPanel->SetVisible(visible);
 }
@@ -187,8 +200,14 @@ Antialiasing Window::antialiasing() const {
 bool Window::devPanelVisible() const { return _devPanel && _devPanel->visible(); }
 
 void Window::OnPhase(FramePhase phase, Runtime& runtime) {
-  if (phase == FramePhase::GatherInput) PollEvents();
-  else if (phase == FramePhase::Render) {
+  if (phase == FramePhase::GatherInput) {
+    _frameStart = SDL_GetPerformanceCounter();
+    PollEvents();
+  } else if (phase == FramePhase::Render) {
+    // From the second frame on (the first is shown as soon as it can be), one warm-up step a
+    // frame while the loading screen shows: a compile of a few milliseconds each, instead of
+    // all of them on the frame the level starts.
+    _warming = _framesDrawn++ > 0 && _renderer && _renderer->WarmStep(*_target);
     Draw();
     const bool due = !_options.screenshotPath.empty() && !_screenshotSaved &&
                      runtime.time().unscaledTime + 1e-9 >= _options.screenshotAt;
@@ -322,7 +341,10 @@ void Window::Draw() {
   if (!_renderer || !_target) return;
   SDL_GL_MakeCurrent(_window, _context);
   const Uint64 start = SDL_GetPerformanceCounter();
-  _renderer->RenderFrame(_runtime, *_target, _smoothEdges);
+  // The first frame shown goes out without edge smoothing: its program's first compile would
+  // hold back the first picture, which is the loading screen's interface anyway.
+  const bool firstShown = !_options.hidden && !_shownOnce;
+  _renderer->RenderFrame(_runtime, *_target, _smoothEdges && !firstShown);
   _renderMs = float(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
 }
 
@@ -331,6 +353,20 @@ void Window::Present() {
   _target->BlitTo(0, _width, _height);
   if (_devPanel) _devPanel->Draw(_runtime, _renderer->stats(), _renderMs);
   SDL_GL_SwapWindow(_window);
+  _shownOnce = true;
+  // The frame is shown: its time decides the next frame's render scale.
+  if (_frameStart == 0) return;  // drawn outside the frame order
+  const float frameMs =
+      float(double(SDL_GetPerformanceCounter() - _frameStart) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+  _frameStart = 0;
+  _frameLog.Write(_runtime.time().frameCount, frameMs, _renderMs, _scale);
+  if (_options.renderScale <= 0 && !_warming) {
+    const float next = _scaleControl.Add(frameMs);
+    if (next != _scale) {
+      _scale = next;
+      _target->SetSceneScale(_scale);
+    }
+  }
 }
 
 bool Window::Capture(std::vector<uint8_t>& rgba) {

@@ -8,6 +8,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/EngineModule.h"
+#include "engine/platform/FrameLog.h"
+#include "engine/render/RenderScaleControl.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -37,6 +39,11 @@ struct WindowOptions {
   Antialiasing antialiasing = Antialiasing::Auto;
   bool devPanel = true;        // F1 developer panel (never in hidden windows)
   bool ignoreInput = false;    // a replay is playing: only closing the window gets through
+  // The 3D pass's share of the window's width and height, in (0, 1]; 0 adapts it to the frame
+  // time (RenderScaleControl), which the game's window does. The interface is always drawn at
+  // full size.
+  float renderScale = 1;
+  std::string frameLogPath;    // when set: one line per frame shown (FrameLog)
 };
 
 // The window of window mode: an SDL window with an OpenGL 3.3 core context, the renderer that
@@ -65,6 +72,10 @@ class Window final : public EngineModule {
   int height() const { return _height; }
   Renderer& renderer() { return *_renderer; }
   float lastRenderMs() const { return _renderMs; }
+  // The scale the 3D pass is drawn at now.
+  float renderScale() const { return _scale; }
+  // A fixed scale in (0, 1], or 0 to adapt it to the frame time from now on.
+  void SetRenderScale(float scale);
   // The antialiasing in effect (Auto resolved to what the driver got).
   Antialiasing antialiasing() const;
   bool screenshotSaved() const { return _screenshotSaved; }
@@ -102,6 +113,13 @@ class Window final : public EngineModule {
   bool _sizeKnown = false;
   bool _screenshotSaved = false;
   float _renderMs = 0;
+  uint64_t _frameStart = 0;  // performance counter at the frame's input gathering
+  float _scale = 1;
+  uint64_t _framesDrawn = 0;
+  bool _shownOnce = false;
+  bool _warming = false;  // this frame took a warm-up step: its time says nothing of the scene
+  RenderScaleControl _scaleControl;
+  FrameLog _frameLog;
   void* _controller = nullptr;  // SDL_GameController*, kept out of this header
   bool _controllerStarted = false;
   glm::vec2 _lastControllerStick{0};

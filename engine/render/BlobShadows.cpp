@@ -66,6 +66,13 @@ void BlobShadows::Place(const std::vector<ShadowCaster>& casters) {
   _instances.Upload(_blobs);
 }
 
+void BlobShadows::Warm(const RenderView& view, RenderStats& stats) {
+  _blobs.assign(1, Blob{});
+  _instances.Upload(_blobs);
+  Draw(view, stats);
+  _blobs.clear();
+}
+
 void BlobShadows::Draw(const RenderView& view, RenderStats& stats) {
   if (_blobs.empty() || !_program.valid()) return;
   _program.use();

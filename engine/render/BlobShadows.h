@@ -27,6 +27,8 @@ class BlobShadows {
   // Places the blobs of this frame's casters (once per frame, before the cameras draw).
   void Place(const std::vector<ShadowCaster>& casters);
   void Draw(const RenderView& view, RenderStats& stats);
+  // One blob of no size, drawn for the driver's first-use compile (see RenderPass::Warm).
+  void Warm(const RenderView& view, RenderStats& stats);
 
  private:
   struct Blob {

@@ -9,7 +9,8 @@ namespace engine {
 // Fast approximate antialiasing as a post pass: finds high-contrast edges in the finished scene
 // picture by their brightness and blends along them. One full-screen pass, so a software
 // rasterizer, which pays for every sample of multisampling, still gets smooth silhouettes.
-// Draws `sceneTexture` into the bound framebuffer of width x height.
+// Draws the lower left width x height of `sceneTexture` (textureWidth x textureHeight) into the
+// bound framebuffer's same rectangle.
 class EdgeSmoother {
  public:
   EdgeSmoother();
@@ -17,12 +18,12 @@ class EdgeSmoother {
   EdgeSmoother(const EdgeSmoother&) = delete;
   EdgeSmoother& operator=(const EdgeSmoother&) = delete;
 
-  void Draw(uint32_t sceneTexture, int width, int height, RenderStats& stats);
+  void Draw(uint32_t sceneTexture, int width, int height, int textureWidth, int textureHeight, RenderStats& stats);
 
  private:
   GlProgram _program;
   uint32_t _vao = 0;
-  int _uScene = -1, _uTexel = -1;
+  int _uScene = -1, _uTexel = -1, _uUvMax = -1, _uLast = -1;
 };
 
 }  // namespace engine

@@ -86,6 +86,7 @@ LabelPass::LabelPass(TextureCache& textures)
   _buffer.Attribute(5, 1, sizeof(Vertex), offsetof(Vertex, mode));
   _components.reserve(2048);
   _quads.reserve(256);
+  _fonts.reserve(8);
   _vertices.reserve(256 * 6);
 }
 
@@ -106,8 +107,9 @@ void LabelPass::AddText(const TextMesh& label, const RenderView& view, uint32_t 
   _atlasChanged |= font->atlasVersion() != atlasBefore;
   const glm::vec3 right = (label.faceCamera ? _right : t->right()) * metres;
   const glm::vec3 down = -(label.faceCamera ? _up : t->up()) * metres;
-  // Glyphs rasterised by the layout above are in the atlas now: upload it after, not before.
-  const uint32_t texture = _textures.fontAtlas(*font);
+  // The atlas is brought up to date once, before the draw (Submit), not after every label.
+  const uint32_t texture = _textures.fontAtlasName(*font);
+  if (std::find(_fonts.begin(), _fonts.end(), font) == _fonts.end()) _fonts.push_back(font);
   const Color& c = label.color;
   const Color& o = label.outlineColor;
   for (const PlacedGlyph& pg : _layout.glyphs()) {
@@ -169,6 +171,7 @@ void LabelPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
   // glyph's place in it moved, so the quads are built once more from the grown atlas.
   for (int attempt = 0; attempt < 2; ++attempt) {
     _quads.clear();
+    _fonts.clear();
     _atlasChanged = false;
     uint32_t order = 0;
     labels = 0;
@@ -182,6 +185,26 @@ void LabelPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
     if (!_atlasChanged) break;
   }
   if (_quads.empty()) return;
+  for (const Font* font : _fonts) _textures.fontAtlas(*font);  // glyphs laid out above are in
+  Submit(view, stats);
+  stats.labels += labels;
+}
+
+void LabelPass::Warm(const RenderView& view, RenderStats& stats) {
+  if (!_program.valid()) return;
+  // Both depth rules (behind the scene, on top) with each kind of texture the pass meets: the
+  // driver's variant depends on the texture's format and filtering too. Quads of no size.
+  using Kind = TextureCache::WarmKind;
+  const uint32_t textures[4] = {_textures.white(), _textures.warmTexture(Kind::Atlas),
+                                _textures.warmTexture(Kind::Picture), _textures.warmTexture(Kind::OddPicture)};
+  _quads.clear();
+  for (uint32_t t : textures)
+    for (uint64_t onTop : {0ull, 1ull << 63}) _quads.push_back(Quad{onTop | (uint64_t(t) << 32), t, {}});
+  Submit(view, stats);
+  _quads.clear();
+}
+
+void LabelPass::Submit(const RenderView& view, RenderStats& stats) {
   std::sort(_quads.begin(), _quads.end(), [](const Quad& a, const Quad& b) { return a.key < b.key; });
 
   _vertices.clear();
@@ -216,7 +239,6 @@ void LabelPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  stats.labels += labels;
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ class LabelPass final : public RenderPass {
 
   int queue() const override { return RenderQueue::Transparent + 200; }
   void Draw(const RenderView& view, Runtime& runtime, RenderStats& stats) override;
+  void Warm(const RenderView& view, RenderStats& stats) override;
 
   // Layout size of text: glyph quads are laid out at this many pixels per em, then scaled to
   // the label's size in metres.
@@ -52,6 +53,7 @@ class LabelPass final : public RenderPass {
   };
   void AddText(const TextMesh& label, const RenderView& view, uint32_t order);
   void AddBillboard(const Billboard& billboard, const RenderView& view, uint32_t order);
+  void Submit(const RenderView& view, RenderStats& stats);
 
   TextureCache& _textures;
   GlProgram _program;
@@ -62,6 +64,7 @@ class LabelPass final : public RenderPass {
   TextLayout _layout;
   std::vector<Component*> _components;
   std::vector<Quad> _quads;
+  std::vector<const Font*> _fonts;  // whose atlases this frame's quads use
   std::vector<Vertex> _vertices;
 };
 

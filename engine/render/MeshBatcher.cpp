@@ -18,7 +18,11 @@ namespace {
 
 // The mesh program comes in variants, one per surface style and lit or unlit (see Variant()):
 // a software rasterizer runs both sides of every branch, so each variant holds only its own
-// code. The variant's defines are put after the version line.
+// code. The variant's defines are put after the version line. VERTEX_LIGHT (plain lit surfaces on
+// a software rasterizer, which pays for every pixel's instructions) lights each corner and lets
+// the pixels blend the result: the same on the flat faces the islands are made of, since the sun
+// is a direction, and close on the rest (the highlight and the rim light are gentle on plain
+// materials).
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -34,8 +38,19 @@ uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uWobble;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
+#if VERTEX_LIGHT
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uGloss;
+out vec3 vLight;  // what multiplies the surface colour
+out vec3 vAdded;  // highlight and rim, added on top
+#else
+out vec3 vNormal;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
@@ -47,16 +62,36 @@ void main() {
   world.y += (sin(world.x * 0.35 + uTime * 1.4) + sin(world.z * 0.45 + uTime * 1.1)) * 0.03;
 #endif
   vWorld = world.xyz;
-  vNormal = n;
   vColor = iColor;
+#if VERTEX_LIGHT
+  // The pixel shader's lighting below, once per corner.
+  vec3 N = normalize(n);
+  vec3 V = normalize(uCameraPos - world.xyz);
+  vec3 L = -uSunDir;
+  float ndl = dot(N, L);
+  float diffuse = clamp(ndl * 0.55 + 0.45, 0.0, 1.0);
+  diffuse = diffuse * diffuse;
+  vLight = mix(uGroundAmbient, uSkyAmbient, N.y * 0.5 + 0.5) * 0.72 + uSunColor * diffuse * 0.54;
+  float nh = max(dot(N, normalize(L + V)), 0.0);
+  float facing = 1.0 - max(dot(N, V), 0.0);
+  vAdded = uSunColor * (pow(nh, mix(8.0, 160.0, uGloss)) * uGloss * 0.5 * step(0.0, ndl)) +
+           uSkyAmbient * (facing * facing * facing) * 0.12;
+#else
+  vNormal = n;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragmentShader = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
+#if VERTEX_LIGHT
+in vec3 vLight;
+in vec3 vAdded;
+#else
+in vec3 vNormal;
+#endif
 uniform vec3 uCameraPos;
 uniform float uTime;
 uniform vec3 uSunDir;
@@ -87,6 +122,8 @@ void main() {
   float dist = length(toEye);
 #if UNLIT
   vec3 color = base;
+#elif VERTEX_LIGHT
+  vec3 color = base * vLight + vAdded;
 #else
   vec3 V = toEye / max(dist, 1e-4);
   vec3 N = normalize(vNormal);
@@ -319,8 +356,10 @@ MeshBatcher::Variant& MeshBatcher::variant(const Material& m) {
   Variant& v = _variants[index];
   if (v.built) return v;
   v.built = true;
+  const bool vertexLight = _vertexLighting && m.style == MaterialStyle::Standard && !m.unlit;
   const std::string defines = "#version 330 core\n#define STYLE " + std::to_string(int(m.style)) +
-                              "\n#define UNLIT " + (m.unlit ? "1" : "0") + "\n";
+                              "\n#define UNLIT " + (m.unlit ? "1" : "0") +
+                              "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") + "\n";
   v.program = GlProgram("mesh (style " + std::to_string(int(m.style)) + (m.unlit ? ", unlit)" : ")"),
                         (defines + kVertexShader).c_str(), (defines + kFragmentShader).c_str());
   const GLuint id = v.program.id();
@@ -388,6 +427,43 @@ void MeshBatcher::DrawRuns(const std::vector<Run>& runs, const RenderView& view,
   }
   glBindVertexArray(0);
   glFrontFace(GL_CW);
+}
+
+void MeshBatcher::SetVertexLighting(bool on) {
+  if (on == _vertexLighting) return;
+  _vertexLighting = on;
+  for (Variant& v : _variants) v = Variant{};  // built again, with the new lighting, on first use
+}
+
+void MeshBatcher::Warm(int step, const RenderView& view, RenderStats& stats) {
+  if (step < 0 || step >= kWarmSteps) return;
+  Material m;
+  m.style = MaterialStyle(step / 4);
+  m.unlit = (step / 2) % 2 == 1;
+  m.transparent = step % 2 == 1;
+  m.opacity = m.transparent ? 0.5f : 1.0f;
+  const Material* list = &m;
+  // One run of one instance whose matrix is all zeros: every corner at the origin.
+  _instances.assign(1, Instance{});
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  if (_instanceCapacity < sizeof(Instance)) {
+    _instanceCapacity = 64 * sizeof(Instance);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Instance), _instances.data());
+  _materialList.push_back(list);
+  const std::vector<Run> runs = {{0, 1, 0, uint32_t(_materialList.size() - 1), false}};
+  ++_viewSerial;
+  if (m.transparent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  DrawRuns(runs, view, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  _materialList.pop_back();
+  _instances.clear();
 }
 
 void MeshBatcher::DrawOpaque(const RenderView& view, RenderStats& stats) { DrawRuns(_opaqueRuns, view, stats); }

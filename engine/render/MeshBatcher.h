@@ -39,6 +39,14 @@ class MeshBatcher {
   void Prepare(const RenderView& view);
   void DrawOpaque(const RenderView& view, RenderStats& stats);
   void DrawTransparent(const RenderView& view, RenderStats& stats);
+  // Plain lit surfaces lit per corner instead of per pixel (a software rasterizer's choice).
+  void SetVertexLighting(bool on);
+  bool vertexLighting() const { return _vertexLighting; }
+  // Program variants times opaque and see-through, each a step of the loading screen's warm-up.
+  static constexpr int kWarmSteps = 16;
+  // Builds variant `step / 2` and draws one cube of no size with it, opaque or see-through
+  // (`step % 2`), in that queue's state, so the driver compiles it now (see RenderPass::Warm).
+  void Warm(int step, const RenderView& view, RenderStats& stats);
 
   const std::vector<ShadowCaster>& shadowCasters() const { return _casters; }
   size_t collectedCount() const { return _objects.size(); }
@@ -93,6 +101,7 @@ class MeshBatcher {
   MaterialLibrary& _materials;
   Variant _variants[8];
   uint64_t _viewSerial = 0;
+  bool _vertexLighting = false;
   uint32_t _instanceBuffer = 0;
   size_t _instanceCapacity = 0;
   std::vector<GpuMesh> _meshes;

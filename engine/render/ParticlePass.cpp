@@ -173,7 +173,21 @@ void ParticlePass::Draw(const RenderView& view, Runtime& runtime, RenderStats& s
     ++_runs.back().count;
     _instances.push_back(_unsorted[item.instance]);
   }
+  Submit(view, stats);
+}
 
+void ParticlePass::Warm(const RenderView& view, RenderStats& stats) {
+  if (!_program.valid()) return;
+  _frameMaterials.assign(1, &_materials.defaultMaterial());
+  _instances.assign(1, Instance{});  // a puff of size 0
+  _runs.assign(1, Run{0, 1, 0});
+  Submit(view, stats);
+  _frameMaterials.clear();
+  _instances.clear();
+  _runs.clear();
+}
+
+void ParticlePass::Submit(const RenderView& view, RenderStats& stats) {
   _buffer.Upload(_instances);
 
   const glm::mat4& v = view.view;

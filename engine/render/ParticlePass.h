@@ -26,6 +26,7 @@ class ParticlePass final : public RenderPass {
 
   int queue() const override { return RenderQueue::Transparent + 100; }
   void Draw(const RenderView& view, Runtime& runtime, RenderStats& stats) override;
+  void Warm(const RenderView& view, RenderStats& stats) override;
 
  private:
   struct Instance {
@@ -46,6 +47,8 @@ class ParticlePass final : public RenderPass {
   struct Run {
     uint32_t first, count, material;
   };
+
+  void Submit(const RenderView& view, RenderStats& stats);
 
   MaterialLibrary& _materials;
   GlProgram _program;

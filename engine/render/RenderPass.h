@@ -23,6 +23,10 @@ class RenderPass {
   virtual ~RenderPass() = default;
   virtual int queue() const = 0;
   virtual void Draw(const RenderView& view, Runtime& runtime, RenderStats& stats) = 0;
+  // Draws nothing visible with every program and state the pass uses, so a driver that compiles
+  // on first use (llvmpipe builds a variant per state) does it on the loading screen rather than
+  // on the frame a level starts.
+  virtual void Warm(const RenderView& view, RenderStats& stats) { (void)view, (void)stats; }
 };
 
 }  // namespace engine

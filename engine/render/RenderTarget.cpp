@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,10 +16,44 @@ void RenderTarget::Release() {
   if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
   if (_outFbo) glDeleteFramebuffers(1, &_outFbo);
   if (_sceneTexture) glDeleteTextures(1, &_sceneTexture);
-  GLuint buffers[] = {_sceneColor, _sceneDepth, _outColor};
+  if (_postFbo) glDeleteFramebuffers(1, &_postFbo);
+  GLuint buffers[] = {_sceneColor, _sceneDepth, _outColor, _postColor};
   for (GLuint b : buffers)
     if (b) glDeleteRenderbuffers(1, &b);
-  _sceneFbo = _sceneColor = _sceneTexture = _sceneDepth = _outFbo = _outColor = 0;
+  _sceneFbo = _sceneColor = _sceneTexture = _sceneDepth = _outFbo = _outColor = _postFbo = _postColor = 0;
+}
+
+bool RenderTarget::BuildPost() {
+  if (_postFbo) return true;
+  glGenRenderbuffers(1, &_postColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, _postColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+  glGenFramebuffers(1, &_postFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _postFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _postColor);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (!ok) {
+    Log::Error("render target: the driver refused the scaled scene's picture; drawing at full size");
+    glDeleteFramebuffers(1, &_postFbo);
+    glDeleteRenderbuffers(1, &_postColor);
+    _postFbo = _postColor = 0;
+  }
+  return ok;
+}
+
+void RenderTarget::SetSceneScale(float scale) {
+  scale = scale > 0 && scale < 1 ? scale : 1.0f;
+  _scale = scale;
+  if (_width <= 0 || _height <= 0) return;
+  if (scale < 1 && !BuildPost()) scale = 1;
+  _sceneWidth = std::max(1, int(float(_width) * scale + 0.5f));
+  _sceneHeight = std::max(1, int(float(_height) * scale + 0.5f));
+  if (scale >= 1) {
+    _sceneWidth = _width;
+    _sceneHeight = _height;
+  }
 }
 
 bool RenderTarget::Build(int samples) {
@@ -58,6 +93,7 @@ bool RenderTarget::Build(int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   _samples = ok && samples > 1 ? samples : 0;
+  SetSceneScale(_scale);
   return ok;
 }
 
@@ -82,10 +118,34 @@ void RenderTarget::BindScene() const { glBindFramebuffer(GL_FRAMEBUFFER, _sceneF
 
 void RenderTarget::BindOutput() const { glBindFramebuffer(GL_FRAMEBUFFER, _outFbo); }
 
-void RenderTarget::ResolveScene() const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+void RenderTarget::ResolveScene() {
+  if (!scaled()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _outFbo);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else if (_samples > 1) {
+    // Samples are resolved only between rectangles of one size; the stretch is a second copy.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _postFbo);
+    glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _sceneWidth, _sceneHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    Stretch(_postFbo);
+  } else {
+    Stretch(_sceneFbo);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, _outFbo);
+}
+
+void RenderTarget::Stretch(uint32_t fromFbo) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fromFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _outFbo);
-  glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
+void RenderTarget::BindPostOutput() { glBindFramebuffer(GL_FRAMEBUFFER, scaled() ? _postFbo : _outFbo); }
+
+void RenderTarget::FinishPost() {
+  if (scaled()) Stretch(_postFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, _outFbo);
 }
 

@@ -9,6 +9,10 @@ namespace engine {
 // then settled into the output picture, over which the interface is drawn, and which is read
 // back or shown. The window draws every frame through one, so what a screenshot or a test reads
 // is exactly what is shown, with or without a window.
+// The scene may be drawn smaller than the output (a render scale under 1, when frames are slow):
+// it then fills the lower left sceneWidth() x sceneHeight() of its buffers, whose size does not
+// change, and is stretched over the output when settled, before the interface is drawn at full
+// size.
 class RenderTarget {
  public:
   RenderTarget() = default;
@@ -19,10 +23,17 @@ class RenderTarget {
   // (Re)allocates for the size; samples <= 1 means no multisampling. False (logged) when the
   // driver refuses; a refused multisampled target falls back to a plain one first.
   bool Resize(int width, int height, int samples);
+  // The share of the output's width and height the scene is drawn at, in (0, 1].
+  void SetSceneScale(float scale);
   void BindScene() const;
   void BindOutput() const;
-  // Copies the scene into the output as it is (resolving its samples, if any).
-  void ResolveScene() const;
+  // Copies the scene into the output (resolving its samples, if any; stretched when scaled).
+  void ResolveScene();
+  // Where a post pass over the scene draws, in a viewport of the scene's size: the output, or
+  // when the scene is scaled a picture of the scene's size that FinishPost() then stretches
+  // over the output.
+  void BindPostOutput();
+  void FinishPost();
   // The scene's colour texture, for a post pass drawing into the output; 0 when multisampled.
   uint32_t sceneTexture() const { return _sceneTexture; }
   // Copies the output into framebuffer `target` (0: the window) scaled to its size.
@@ -32,13 +43,23 @@ class RenderTarget {
 
   int width() const { return _width; }
   int height() const { return _height; }
+  int sceneWidth() const { return _sceneWidth; }
+  int sceneHeight() const { return _sceneHeight; }
+  bool scaled() const { return _sceneWidth != _width || _sceneHeight != _height; }
   int samples() const { return _samples; }
 
  private:
   void Release();
   bool Build(int samples);
+  bool BuildPost();
+  void Stretch(uint32_t fromFbo) const;
 
   int _width = 0, _height = 0, _samples = 0, _requestedSamples = 0;
+  int _sceneWidth = 0, _sceneHeight = 0;
+  float _scale = 1;
+  // The scene's picture of its own size (a resolved multisampled scene, an edge-smoothed one);
+  // made the first time the scene is scaled.
+  uint32_t _postFbo = 0, _postColor = 0;
   uint32_t _sceneFbo = 0, _sceneColor = 0, _sceneTexture = 0, _sceneDepth = 0;
   uint32_t _outFbo = 0, _outColor = 0;
   mutable std::vector<uint8_t> _rows;

@@ -168,13 +168,56 @@ void Renderer::DrawCamera(const Camera& camera, Runtime& runtime, int width, int
   glDisable(GL_BLEND);
 }
 
+bool Renderer::WarmStep(RenderTarget& target) {
+  if (warm()) return false;
+  RenderStats scratch;  // warming is not part of any frame's figures
+  RenderView view;
+  view.lighting = &_lighting;
+  view.viewport = {0, 0, 1, 1};
+  target.BindScene();
+  glViewport(0, 0, 1, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  const int step = _warmStep++;
+  if (step < MeshBatcher::kWarmSteps) {
+    _batcher.Warm(step, view, scratch);
+  } else if (step == MeshBatcher::kWarmSteps) {
+    _sky.Draw(view, false, scratch);
+  } else if (step == MeshBatcher::kWarmSteps + 1) {
+    _shadows.Warm(view, scratch);
+  } else if (step == MeshBatcher::kWarmSteps + 2) {
+    target.BindOutput();  // where the interface draws
+    _ui.Warm(scratch);
+  } else {
+    RenderPass& pass = *_passes[size_t(step - MeshBatcher::kWarmSteps - 3)];
+    // In the state of the pass's queue, as DrawCamera gives it.
+    if (pass.queue() >= RenderQueue::Transparent) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    pass.Warm(view, scratch);
+    glDisable(GL_BLEND);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (warm()) _textures.ReleaseWarmTextures();
+  return true;
+}
+
 void Renderer::RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges) {
   const int w = target.width(), h = target.height();
+  const int sw = target.sceneWidth(), sh = target.sceneHeight();
   target.BindScene();
-  RenderScene(runtime, w, h);
+  RenderScene(runtime, sw, sh);
   if (smoothEdges && target.sceneTexture()) {
-    target.BindOutput();
-    _smoother.Draw(target.sceneTexture(), w, h, _stats);
+    // Smoothed at the scene's own size (cheaper when it is scaled), then stretched.
+    target.BindPostOutput();
+    _smoother.Draw(target.sceneTexture(), sw, sh, w, h, _stats);
+    target.FinishPost();
   } else {
     target.ResolveScene();
   }

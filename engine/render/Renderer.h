@@ -32,14 +32,24 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // A whole frame into `target`: the scene, then (when multisampled) its resolve or (when
-  // `smoothEdges`) the edge-smoothing pass into the output, then the interface over it, so
-  // text and shapes stay crisp.
+  // A whole frame into `target`: the scene (at the target's scene size, which a render scale
+  // may make smaller than the output), then (when multisampled) its resolve or (when
+  // `smoothEdges`) the edge-smoothing pass into the output, then the interface over it at full
+  // size, so text and shapes stay crisp.
   void RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges);
   // The parts, into the bound framebuffer of width x height pixels. RenderScene starts the
   // frame's statistics; RenderInterface adds to them.
   void RenderScene(Runtime& runtime, int width, int height);
   void RenderInterface(Runtime& runtime, int width, int height);
+
+  // One step of warming the programs and states the scene draws with (see RenderPass::Warm),
+  // drawn into a corner of `target`'s scene buffer before a frame; the window takes a step a
+  // frame while the loading screen shows. False when every step was already done.
+  bool WarmStep(RenderTarget& target);
+  bool warm() const { return _warmStep >= warmSteps(); }
+
+  // Cheaper shading where a software rasterizer pays most: plain surfaces lit per corner.
+  void SetSoftwareRasterizer(bool software) { _batcher.SetVertexLighting(software); }
 
   const RenderStats& stats() const { return _stats; }
   size_t objectsSeen() const { return _meshRenderers.size(); }
@@ -57,6 +67,7 @@ class Renderer {
   void ResolveLighting();
   void DrawCamera(const Camera& camera, Runtime& runtime, int width, int height);
   void RunPasses(int fromQueue, int toQueue, const RenderView& view, Runtime& runtime);
+  int warmSteps() const { return MeshBatcher::kWarmSteps + 3 + int(_passes.size()); }
 
   MaterialLibrary _materials;
   // Font atlases and pictures of the interface and the scene's labels: one texture each.
@@ -75,6 +86,7 @@ class Renderer {
   std::vector<MeshRenderer*> _meshRenderers;
   const Light* _light = nullptr;
   const Sky* _skyComponent = nullptr;
+  int _warmStep = 0;
 };
 
 }  // namespace engine

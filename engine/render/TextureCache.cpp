@@ -22,6 +22,41 @@ TextureCache::~TextureCache() {
   for (auto& [name, p] : _pictures)
     if (p.texture != _white) glDeleteTextures(1, &p.texture);
   glDeleteTextures(1, &_white);
+  ReleaseWarmTextures();
+}
+
+uint32_t TextureCache::warmTexture(WarmKind kind) {
+  uint32_t& t = _warm[int(kind)];
+  if (t) return t;
+  const int side = kind == WarmKind::Atlas ? 1 : kind == WarmKind::Picture ? 4 : 6;
+  const std::vector<uint8_t> texels(size_t(side) * size_t(side) * 4, 255);
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  if (kind == WarmKind::Atlas) {  // as fontAtlas() makes them
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  } else {  // as Load() makes them
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+void TextureCache::ReleaseWarmTextures() {
+  for (uint32_t& t : _warm)
+    if (t) glDeleteTextures(1, &t), t = 0;
+}
+
+uint32_t TextureCache::fontAtlasName(const Font& font) {
+  FontTexture& t = _fonts[&font];
+  if (!t.texture) glGenTextures(1, &t.texture);
+  return t.texture;
 }
 
 uint32_t TextureCache::fontAtlas(const Font& font) {

@@ -150,7 +150,18 @@ void TrailPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
   if (!_program.valid()) return;
   Build(runtime);
   if (_vertices.empty()) return;
+  Submit(view, stats);
+}
 
+void TrailPass::Warm(const RenderView& view, RenderStats& stats) {
+  if (!_program.valid()) return;
+  _vertices.assign(3, Vertex{});  // one triangle of no size
+  _trailsDrawn = 0;
+  Submit(view, stats);
+  _vertices.clear();
+}
+
+void TrailPass::Submit(const RenderView& view, RenderStats& stats) {
   _buffer.Upload(_vertices);
 
   _program.use();

@@ -31,6 +31,7 @@ class TrailPass final : public RenderPass {
 
   int queue() const override { return RenderQueue::Opaque + 500; }
   void Draw(const RenderView& view, Runtime& runtime, RenderStats& stats) override;
+  void Warm(const RenderView& view, RenderStats& stats) override;
 
   // Ribbons drawn in the last frame.
   int trailsDrawn() const { return _trailsDrawn; }
@@ -44,6 +45,7 @@ class TrailPass final : public RenderPass {
     float lit;     // 0 for unlit materials
   };
   void Build(Runtime& runtime);
+  void Submit(const RenderView& view, RenderStats& stats);
   void AddRibbon(const TrailRenderer& trail, double now);
 
   MaterialLibrary& _materials;

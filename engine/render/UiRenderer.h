@@ -8,9 +8,12 @@ namespace engine {
 class TextureCache;
 class UiDrawList;
 
-// Draws the interface's triangles over the 3D view with one program: rounded rectangles by their
-// signed distance (antialiased edges), text from a font's signed-distance atlas, and pictures.
-// Atlases and pictures come from the renderer's TextureCache, shared with the scene's labels.
+// Draws the interface's triangles over the 3D view: rounded rectangles by their signed distance
+// (antialiased edges), text from a font's signed-distance atlas, and pictures. The program comes
+// in three variants, by what a batch samples (nothing, an atlas, a picture): a software
+// rasterizer runs every texture read of a program on every pixel, and most of the interface's
+// pixels are plain shapes. Atlases and pictures come from the renderer's TextureCache, shared
+// with the scene's labels.
 class UiRenderer {
  public:
   // `textures` must outlive the renderer.
@@ -21,12 +24,22 @@ class UiRenderer {
 
   // Into the bound framebuffer of width x height pixels.
   void Draw(const UiDrawList& list, int width, int height, RenderStats& stats);
+  // A triangle of no size with each variant and each kind of texture it samples, so a driver
+  // that compiles per texture kind does it now.
+  void Warm(RenderStats& stats);
 
  private:
+  struct Variant {
+    GlProgram program;
+    int uScreen = -1, uAtlas = -1, uImage = -1;
+  };
+  void Begin(const UiDrawList& list, int width, int height);
+  void Use(int kind, int width, int height);
+  void End();
   TextureCache& _textures;
-  GlProgram _program;
+  Variant _variants[3];  // by UiBatch::Texture
+  int _current = -1;
   DynamicVertexBuffer _buffer;
-  int _uScreen = -1, _uAtlas = -1, _uImage = -1;
 };
 
 }  // namespace engine

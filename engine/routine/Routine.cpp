@@ -1,5 +1,6 @@
 #include "engine/routine/Routine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -15,6 +16,7 @@ namespace {
 // to the heap. Only the main thread starts routines, so no lock.
 constexpr std::size_t kClassSize = 64;
 constexpr std::size_t kClasses = 32;  // up to 2 KiB frames
+constexpr std::size_t kRunBytes = 4096;  // frames made at once when a class runs dry
 struct FreeBlock {
   FreeBlock* next;
 };
@@ -30,11 +32,22 @@ double RealNow() { return Runtime::Current()->time().unscaledTime; }
 void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c < kClasses) {
-    if (FreeBlock* b = freeLists[c]) {
-      freeLists[c] = b->next;
-      return b;
+    if (!freeLists[c]) {
+      // A class grows by a run of frames at once, so a burst of routines (a spray's despawn
+      // tasks, a timer per racer) reaches its peak in a few allocations, not one per frame.
+      // The frames are recycled for the rest of the process, like single ones before.
+      const std::size_t bytes = (c + 1) * kClassSize;
+      const std::size_t run = std::max<std::size_t>(1, kRunBytes / bytes);
+      auto* block = static_cast<unsigned char*>(::operator new(run * bytes));
+      for (std::size_t i = run; i-- > 0;) {
+        auto* b = reinterpret_cast<FreeBlock*>(block + i * bytes);
+        b->next = freeLists[c];
+        freeLists[c] = b;
+      }
     }
-    return ::operator new((c + 1) * kClassSize);
+    FreeBlock* b = freeLists[c];
+    freeLists[c] = b->next;
+    return b;
   }
   return ::operator new(size);
 }

@@ -17,6 +17,8 @@ class MomentList {
  public:
   explicit MomentList(uint8_t bit) : _bit(bit) {}
 
+  void Reserve(size_t n) { _items.reserve(n); }
+
   void Insert(Component* c) {
     if (c->_listed & _bit) return;
     c->_listed |= _bit;

@@ -60,6 +60,14 @@ void Transform::setLocalScale(const glm::vec3& s) {
   _localScale = s;
   MarkDirty();
 }
+void Transform::setLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+  const glm::quat q = glm::normalize(rotation);
+  if (position == _localPosition && q == _localRotation && scale == _localScale) return;
+  _localPosition = position;
+  _localRotation = q;
+  _localScale = scale;
+  MarkDirty();
+}
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(EulerToQuat(degrees)); }
 
 void Transform::MarkDirty() {
@@ -72,7 +80,6 @@ void Transform::MarkDirty() {
   for (Transform* c : _children) c->MarkDirty();
 }
 
-uint32_t Transform::version() const { return _version; }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (_worldDirty) {
@@ -107,6 +114,18 @@ void Transform::setRotation(const glm::quat& q) {
 }
 
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(EulerToQuat(degrees)); }
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  // The same local values setPosition and setRotation would give, in one change.
+  if (_parent) {
+    _localPosition = glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(p, 1));
+    _localRotation = glm::normalize(glm::inverse(_parent->rotation()) * q);
+  } else {
+    _localPosition = p;
+    _localRotation = glm::normalize(q);
+  }
+  MarkDirty();
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1));

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -24,6 +25,9 @@ class Transform final : public Component {
   void setLocalRotation(const glm::quat& q);
   void setLocalScale(const glm::vec3& s);
   void setLocalEulerAngles(const glm::vec3& degrees);
+  // All three at once: one change for the hierarchy below instead of three, and none at all
+  // when the values are the ones already there (a rig posing its parts every frame).
+  void setLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
   // World values.
   glm::vec3 position() const;
@@ -33,6 +37,8 @@ class Transform final : public Component {
   void setPosition(const glm::vec3& p);
   void setRotation(const glm::quat& q);
   void setEulerAngles(const glm::vec3& degrees);
+  // Both world values at once, one change for the hierarchy below (physics writing a body back).
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
   const glm::mat4& localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
 
@@ -53,6 +59,9 @@ class Transform final : public Component {
   void SetParent(Transform* parent, bool keepWorld = true);
   int childCount() const { return int(_children.size()); }
   Transform* GetChild(int index) const { return _children[size_t(index)]; }
+  // Room for that many children without growing: for a holder that takes children and gives
+  // them back during a race (an emote bubble).
+  void ReserveChildren(int count) { _children.reserve(size_t(std::max(count, 0))); }
   const std::vector<Transform*>& children() const { return _children; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
@@ -65,7 +74,7 @@ class Transform final : public Component {
 
   // Bumped whenever the world pose of this transform may have changed; lets physics and
   // rendering skip unchanged objects.
-  uint32_t version() const;
+  uint32_t version() const { return _version; }
 
  private:
   friend class GameObject;

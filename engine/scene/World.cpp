@@ -32,6 +32,13 @@ struct World::PendingLoad {
 
 World::World(Runtime& runtime) : _runtime(runtime), _serial(nextWorldSerial++) {
   currentWorld = this;
+  // Objects and components destroyed in one frame (coins collected, effects done) wait here for
+  // the end of the frame; room up front keeps the first busy frame of a race from growing it.
+  _pendingObjectDestroy.reserve(64);
+  // The moment lists hold a level's updating components (racers, crossings, coins, effects,
+  // animals); room for a race's worth up front so one that starts mid-race does not grow them.
+  for (detail::MomentList* list : {&_startList, &_updateList, &_lateUpdateList, &_fixedUpdateList})
+    list->Reserve(kMomentListRoom);
   ReadBuildScenes();
   SceneLoader::ReadLayers(_runtime.assetsDir());
   // Prototypes of templates live under one dormant root outside every scene.
@@ -291,9 +298,27 @@ void World::DestroyImmediate(GameObject* object) {
 }
 
 void World::DestroyNow(GameObject* object) {
-  std::vector<GameObject*> order;
+  // The outermost destroy works in lists the world keeps, so a pooled coin or effect destroyed
+  // mid-race costs no allocation; one that an OnDestroy starts gets lists of its own.
+  std::vector<GameObject*> ownOrder;
+  std::vector<Ref<GameObject>> ownRefs;
+  const bool outer = !_destroyingNow;
+  std::vector<GameObject*>& order = outer ? _destroyOrder : ownOrder;
+  std::vector<Ref<GameObject>>& refs = outer ? _destroyRefs : ownRefs;
+  struct Done {
+    World& world;
+    bool outer;
+    ~Done() {
+      if (!outer) return;
+      world._destroyOrder.clear();
+      world._destroyRefs.clear();
+      world._destroyingNow = false;
+    }
+  } done{*this, outer};
+  _destroyingNow = true;
+  order.clear();
   CollectPostOrder(object, order);
-  std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+  refs.assign(order.begin(), order.end());
   // Callbacks first, while the whole tree is still in place.
   for (auto& ref : refs) {
     GameObject* go = ref.get();

@@ -150,12 +150,17 @@ class World {
   bool _componentsHaveHoles = false;
   // Per-moment lists: what each frame moment walks instead of every component.
   uint64_t _nextOrder = 1;
+  static constexpr size_t kMomentListRoom = 128;
   detail::MomentList _startList{kMomentStart};
   detail::MomentList _updateList{kMomentUpdate};
   detail::MomentList _lateUpdateList{kMomentLateUpdate};
   detail::MomentList _fixedUpdateList{kMomentFixedUpdate};
   void UnlistForMoments(Component* c);
   std::vector<Ref<Transform>> _movedWatched;
+  // DestroyNow's lists, kept between calls.
+  std::vector<GameObject*> _destroyOrder;
+  std::vector<Ref<GameObject>> _destroyRefs;
+  bool _destroyingNow = false;
   std::vector<Ref<GameObject>> _pendingObjectDestroy;
   std::vector<Ref<Component>> _pendingComponentDestroy;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> _templates;

@@ -23,7 +23,18 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 
 ENGINE_MODULE(TweenManager, 20);
 
-TweenManager::TweenManager(Runtime&) : _previous(currentManager) { currentManager = this; }
+TweenManager::TweenManager(Runtime&) : _previous(currentManager) {
+  currentManager = this;
+  // The bookkeeping lists of a race's tweens (racers, bots' routes, effects, the interface),
+  // sized up front so that the first busy moment does not grow them mid-race.
+  _free.reserve(kReserved);
+  _order.reserve(kReserved);
+  _sparePaths.reserve(kReserved / 8);
+  // Path storage for the paths a race runs at once (every racer's route, a ride), made now so
+  // that the first time they all run together does not allocate.
+  _sparePaths.resize(kPathsAtStart);
+  for (TweenPath& path : _sparePaths) path.Reserve();
+}
 
 TweenManager::~TweenManager() {
   if (currentManager == this) currentManager = _previous;
@@ -240,34 +251,40 @@ void TweenManager::Apply(TweenRecord& r, float e) {
       const float at = std::clamp(e, 0.0f, 1.0f) * length;
       glm::vec3 p, dir;
       r.path.Sample(at, p, dir);
-      if (local)
-        t->setLocalPosition(p);
-      else
-        t->setPosition(p);
-      if (!r.orientToPath) break;
-      const float ahead = at + r.lookAhead * length;
-      if (r.lookAhead > 0 && ahead < length) dir = r.path.PointAt(ahead) - p;
-      if (glm::dot(dir, dir) < 1e-12f) break;
-      dir = glm::normalize(dir);
-      if (std::abs(dir.y) > 0.9999f) break;  // straight up or down: no facing to take
+      // Position and facing go to the transform in one change (a bot's route moves the racer's
+      // whole hierarchy every frame).
       glm::quat q;
-      if (r.lockRotation == Axis::None) {
-        q = glm::quatLookAtLH(dir, glm::vec3(0, 1, 0));
+      const bool turn = r.orientToPath && FacingAlong(r, at, length, p, dir, q);
+      if (local) {
+        if (turn) t->setLocalPose(p, q, t->localScale());
+        else t->setLocalPosition(p);
       } else {
-        // Facing along dir is pitch asin(-y) and yaw atan2(x, z), with no roll.
-        glm::vec3 euler(glm::degrees(std::asin(-dir.y)), glm::degrees(std::atan2(dir.x, dir.z)), 0);
-        if (HasAxis(r.lockRotation, Axis::X)) euler.x = r.fromEuler.x;
-        if (HasAxis(r.lockRotation, Axis::Y)) euler.y = r.fromEuler.y;
-        if (HasAxis(r.lockRotation, Axis::Z)) euler.z = r.fromEuler.z;
-        q = EulerToQuat(euler);
+        if (turn) t->SetPositionAndRotation(p, q);
+        else t->setPosition(p);
       }
-      if (local)
-        t->setLocalRotation(q);
-      else
-        t->setRotation(q);
       break;
     }
   }
+}
+
+bool TweenManager::FacingAlong(const TweenRecord& r, float at, float length, const glm::vec3& p, glm::vec3 dir,
+                               glm::quat& q) const {
+  const float ahead = at + r.lookAhead * length;
+  if (r.lookAhead > 0 && ahead < length) dir = r.path.PointAt(ahead) - p;
+  if (glm::dot(dir, dir) < 1e-12f) return false;
+  dir = glm::normalize(dir);
+  if (std::abs(dir.y) > 0.9999f) return false;  // straight up or down: no facing to take
+  if (r.lockRotation == Axis::None) {
+    q = glm::quatLookAtLH(dir, glm::vec3(0, 1, 0));
+  } else {
+    // Facing along dir is pitch asin(-y) and yaw atan2(x, z), with no roll.
+    glm::vec3 euler(glm::degrees(std::asin(-dir.y)), glm::degrees(std::atan2(dir.x, dir.z)), 0);
+    if (HasAxis(r.lockRotation, Axis::X)) euler.x = r.fromEuler.x;
+    if (HasAxis(r.lockRotation, Axis::Y)) euler.y = r.fromEuler.y;
+    if (HasAxis(r.lockRotation, Axis::Z)) euler.z = r.fromEuler.z;
+    q = EulerToQuat(euler);
+  }
+  return true;
 }
 
 void TweenManager::ApplyEnd(TweenRecord& r) {

@@ -48,12 +48,17 @@ class TweenManager final : public EngineModule {
   void Step(TweenRecord& r, float delta);
   void Begin(TweenRecord& r);
   void Apply(TweenRecord& r, float eased);
+  // The facing of a path tween at `at` along its path (from `p`, heading `dir`); false when the
+  // path gives none (no heading, or straight up or down).
+  bool FacingAlong(const TweenRecord& r, float at, float length, const glm::vec3& p, glm::vec3 dir, glm::quat& q) const;
   void ApplyEnd(TweenRecord& r);
   void Finish(TweenRecord& r);    // completed: OnComplete, then OnKill
   void MarkDead(TweenRecord& r);  // the handle goes stale; the record is recycled later
   bool TargetAlive(const TweenRecord& r) const;
   void Recycle();
 
+  static constexpr size_t kReserved = 512;
+  static constexpr size_t kPathsAtStart = 8;
   std::deque<TweenRecord> _records;  // index = slot - 1; a deque keeps records in place as it grows
   std::vector<uint32_t> _free;
   // Path storage taken from recycled records: as many as paths ever ran at once.

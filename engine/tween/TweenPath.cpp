@@ -12,6 +12,12 @@ void TweenPath::Clear() {
   _cumulative.clear();
 }
 
+void TweenPath::Reserve() {
+  _points.reserve(kReservedPoints);
+  _segments.reserve(kReservedPoints - 1);
+  _cumulative.reserve((kReservedPoints - 1) * size_t(kReservedResolution) + 1);
+}
+
 void TweenPath::Build(PathType type, int resolution) {
   _type = type;
   _resolution = type == PathType::Linear ? 1 : std::max(1, resolution);

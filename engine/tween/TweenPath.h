@@ -31,6 +31,9 @@ class TweenPath {
   // bounds how far the refinement of a distance inside one sample has to reach.
   void Build(PathType type, int resolution);
   void Clear();
+  // Takes the room of a path of kReservedPoints at kReservedResolution now, so the first
+  // build of such a path does not allocate.
+  void Reserve();
 
   // Length along the curve, in metres.
   float length() const { return _cumulative.empty() ? 0 : _cumulative.back(); }

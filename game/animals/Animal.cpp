@@ -71,7 +71,11 @@ void Animal::SetupSpawn(int isLandIndx) {
   const GameManager* gm = GameManager::ins.get();
   const AnimalInfo* row = gm ? gm->GetAnimal(animalName) : nullptr;
   if (row) {
-    _info = *row;
+    // The walk needs the row's kind, type and speed; the template name stays in the registry
+    // (copying it would take a string from the heap at every first spawn).
+    _info.name = row->name;
+    _info.type = row->type;
+    _info.speed = row->speed;
   } else {
     engine::Log::Error("animal '" + gameObject()->name() + "': the animal registry has no row for " +
                        AnimalNameText(animalName) + "; it walks at " + std::to_string(AnimalInfo{}.speed) +

@@ -44,6 +44,7 @@ void AnimalController::SpawnAnimal() {
     return;
   }
   animal->SetupSpawn(0);
+  spawned = animal;
   gm->SpawnSmoke({0, 1, 0}, {2, 2, 2}, 3);
 }
 

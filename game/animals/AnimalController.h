@@ -1,9 +1,12 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Template.h"
 #include "game/foundation/SceneSingleton.h"
 
 namespace kelvora {
+
+class Animal;
 
 // The animal spawner of the level scene. 3 s after it comes to exist (not after the race starts)
 // it decides, once per level run, whether the first island gets its animal: an elephant puffing
@@ -16,6 +19,8 @@ class AnimalController : public SceneSingleton<AnimalController> {
   int numBoss = 0;
   int numEnemy = 0;  // authored; read by nothing
   float _countTime = 0;  // seconds since the spawner exists (until it decides)
+  // The animal it spawned (from the pool: inactive again once it is gone).
+  engine::Ref<Animal> spawned;
 
   static void reflect(engine::Reflector& r) {
     SceneSingleton<AnimalController>::reflect(r);

@@ -1,5 +1,6 @@
 #include "game/audio/SoundController.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/audio/VibrationsManager.h"
@@ -38,6 +39,11 @@ void SoundController::Start() {
   OnSound = StoredKeys::GetFlag(StoredKeys::SOUND);
   OnMusic = StoredKeys::GetFlag(StoredKeys::MUSIC);
   OnVibration = StoredKeys::GetFlag(StoredKeys::VIBRATION);
+  // The effects' clips are read now, on the loading screen, rather than on their first play in
+  // a race (reading one is a file read and a decode).
+  if (engine::AudioSystem* audio = engine::AudioSystem::Current())
+    for (const SoundInfor* effect : {&hit, &win, &hyu, &click})
+      if (!effect->Clip.empty()) audio->Clip(effect->Clip);
 }
 
 // ---------------------------------------------------------------- static faces

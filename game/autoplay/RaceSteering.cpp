@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/animals/Animal.h"
+#include "game/animals/AnimalController.h"
 #include "game/crossings/Bridge.h"
 #include "game/crossings/Bridge_Normal.h"
 #include "game/level/GameManager.h"
@@ -42,6 +43,7 @@ void RaceSteering::Reset() {
   _rivals.clear();
   _pickups.clear();
   _animals.clear();
+  _animals.reserve(4);  // a level has one animal; the look every half second then never grows it
   _animalLookAgain = 0;
   _plan = Plan::Idle;
   _loopStage = -1;
@@ -155,8 +157,13 @@ glm::vec2 RaceSteering::Avoid(const CharacterBase& player, glm::vec2 dir, float 
     _animalLookAgain = 0.5f;
     _animalScratch.clear();
     _animals.clear();
-    if (engine::World* world = engine::World::Current()) world->FindObjectsOfType<Animal>(_animalScratch);
-    for (Animal* a : _animalScratch) _animals.emplace_back(a);
+    if (const AnimalController* spawner = AnimalController::ins.get()) {
+      // The level's animals are the spawner's; asking it spares a walk over every component.
+      if (Animal* a = spawner->spawned.get(); a && a->gameObject()->activeInHierarchy()) _animals.emplace_back(a);
+    } else if (engine::World* world = engine::World::Current()) {
+      world->FindObjectsOfType<Animal>(_animalScratch);
+      for (Animal* a : _animalScratch) _animals.emplace_back(a);
+    }
   }
   for (const engine::Ref<Animal>& ref : _animals) {
     const Animal* animal = ref.get();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -16,13 +17,13 @@ void ConsentForm::Awake() {
 
 void ConsentForm::Show(std::function<void(bool)> answer) {
   _answer = std::move(answer);
-  gameObject()->SetActive(true);
+  PanelMotion::Open(gameObject());
 }
 
-bool ConsentForm::isShowing() const { return gameObject()->activeInHierarchy(); }
+bool ConsentForm::isShowing() const { return PanelMotion::IsOpen(gameObject()); }
 
 void ConsentForm::Answer(bool accepted) {
-  gameObject()->SetActive(false);
+  PanelMotion::Close(gameObject());
   // Taken out first: the answer may show the form again.
   if (auto answer = std::exchange(_answer, nullptr)) answer(accepted);
 }

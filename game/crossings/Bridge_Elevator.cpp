@@ -57,13 +57,57 @@ void Bridge_Elevator::OnStart(CharacterBase* character) {
 
   engine::Ref<CharacterBase> rider = character;
   engine::Ref<Bridge_Elevator> self = this;
-  engine::Tween::Move(racer.transform(), at + glm::vec3(0, 0, kWalkInDistance), kWalkInSeconds)
-      .SetEase(engine::Ease::Linear)
-      .OnUpdate([rider] {
-        if (rider) rider->_oldstage = rider->_stage;
-      })
-      .OnComplete([self, rider, home] {
-        if (self && rider) self->Ride(rider.get(), home.get());
+  engine::Tween walkIn =
+      engine::Tween::Move(racer.transform(), at + glm::vec3(0, 0, kWalkInDistance), kWalkInSeconds)
+          .SetEase(engine::Ease::Linear)
+          .OnUpdate([rider] {
+            if (rider) rider->_oldstage = rider->_stage;
+          });
+  // The ride's racer and home wait in a seat of the elevator, so the callbacks hold no more than
+  // fits in a callback without a heap block; past the seats, the callback holds them itself.
+  if (RideSeat* seat = FreeSeat()) {
+    seat->rider = rider;
+    seat->home = home;
+    seat->taken = true;
+    walkIn.OnComplete([self, seat] {
+      if (!self) return;
+      if (!seat->rider) {
+        seat->taken = false;
+        return;
+      }
+      self->Ride(seat);
+    });
+    return;
+  }
+  walkIn.OnComplete([self, rider, home] {
+    if (self && rider) self->Ride(rider.get(), home.get());
+  });
+}
+
+Bridge_Elevator::RideSeat* Bridge_Elevator::FreeSeat() {
+  for (RideSeat& seat : _seats)
+    if (!seat.taken) return &seat;
+  return nullptr;
+}
+
+void Bridge_Elevator::Ride(RideSeat* seat) {
+  CharacterBase& racer = *seat->rider;
+  engine::Transform* home = seat->home.get();
+  if (transBox) racer.transform()->SetParent(transBox->transform(), true);
+  CloseDoor_1();
+  racer.isCanHit = false;
+  if (!transBox || !transEnd) {
+    seat->taken = false;
+    WalkOut(&racer, home);
+    return;
+  }
+  engine::Ref<Bridge_Elevator> self = this;
+  // No ease is asked for: the tweens' default ease applies.
+  engine::Tween::Move(transBox->transform(), transEnd->transform()->position(), kRideSeconds)
+      .OnComplete([self, seat] {
+        if (!self) return;
+        seat->taken = false;
+        if (seat->rider) self->WalkOut(seat->rider.get(), seat->home.get());
       });
 }
 

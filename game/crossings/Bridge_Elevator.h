@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -53,9 +54,19 @@ class Bridge_Elevator : public Bridge {
   void SetupColor(const std::string& mat, int id) override;
 
  private:
+  // A ride under way: its racer, and the parent it walks back out to.
+  struct RideSeat {
+    engine::Ref<CharacterBase> rider;
+    engine::Ref<engine::Transform> home;
+    bool taken = false;
+  };
+  RideSeat* FreeSeat();
+  void Ride(RideSeat* seat);
   void Ride(CharacterBase* character, engine::Transform* home);
   void WalkOut(CharacterBase* character, engine::Transform* home);
   void Release(CharacterBase* character);
+
+  std::array<RideSeat, 4> _seats;
 };
 
 }  // namespace kelvora

@@ -15,7 +15,15 @@ namespace kelvora {
 
 ENGINE_COMPONENT(EmojiControl);
 
-void EmojiControl::Awake() { _racer = gameObject()->GetComponentInParent<CharacterBase>(); }
+void EmojiControl::Awake() {
+  _racer = gameObject()->GetComponentInParent<CharacterBase>();
+  // A bubble holds one picture at a time; its list and the waits are made now, not at the
+  // racer's first emote in a race.
+  for (engine::Transform* root : {transRootLeft.get(), transRootRight.get()})
+    if (root) root->ReserveChildren(1);
+  Yielders::Get(timeShow);
+  Yielders::Get(kPopSeconds);
+}
 
 void EmojiControl::LateUpdate() {
   if (engine::Transform* head = transFollower.get()) transform()->setPosition(head->position());

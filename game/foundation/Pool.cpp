@@ -1,5 +1,7 @@
 #include "game/foundation/Pool.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/foundation/PoolMember.h"
@@ -7,12 +9,12 @@
 namespace kelvora {
 
 Pool::Pool(const engine::Template* source, size_t initialQty) : _template(source) {
-  _inactive.reserve(initialQty);
+  _inactive.reserve(std::max(initialQty, kStackRoom));
 }
 
 Pool::Pool(engine::GameObject* source, size_t initialQty)
     : _original(source), _originalName(source ? source->name() : std::string()) {
-  _inactive.reserve(initialQty);
+  _inactive.reserve(std::max(initialQty, kStackRoom));
 }
 
 engine::GameObject* Pool::Spawn(const glm::vec3& position, const glm::quat& rotation) {

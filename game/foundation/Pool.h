@@ -36,6 +36,9 @@ class Pool : public std::enable_shared_from_this<Pool> {
   size_t inactiveCount() const { return _inactive.size(); }
 
  private:
+  // Least room of the stack: a level's coins and effects come back in bursts (a spray's chunks,
+  // a spill picked up) past the count the pool was made with, and must not grow it mid-race.
+  static constexpr size_t kStackRoom = 64;
   engine::GameObject* CreateInstance(const glm::vec3& position, const glm::quat& rotation);
 
   const engine::Template* _template = nullptr;

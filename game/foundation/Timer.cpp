@@ -1,5 +1,7 @@
 #include "game/foundation/Timer.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -25,6 +27,14 @@ engine::RoutineHandle Timer::Schedule(engine::Component* owner, float delay, Tas
   }
   behaviour = owner;
   return owner->StartRoutine(ie_RunLater(delay, std::move(task)));
+}
+
+void Timer::Reserve(std::size_t count) {
+  // Tasks made and dropped before they start: their frames go back to the routines' free list,
+  // where the next tasks find them.
+  std::vector<engine::Routine> made;
+  made.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) made.push_back(ie_RunLater(0, {}));
 }
 
 }  // namespace kelvora

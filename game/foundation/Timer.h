@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 
 #include "engine/core/Ref.h"
@@ -20,6 +21,10 @@ class Timer {
   // Runs task once after `delay` seconds on the main thread. The handle can stop it early
   // (owner->StopRoutine). An empty handle when the owner is null or inactive.
   static engine::RoutineHandle Schedule(engine::Component* owner, float delay, Task task);
+
+  // Makes sure `count` tasks can wait at once without taking memory for them from the heap
+  // then: the frames of pending tasks are made now and kept for reuse.
+  static void Reserve(std::size_t count);
 };
 
 }  // namespace kelvora

@@ -4,6 +4,7 @@
 #include "game/foundation/Yielders.h"
 #include "game/network/NetworkState.h"
 #include "game/screens/CanvasManager.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -11,7 +12,7 @@ engine::Routine ConnectivityWatch::Run(engine::Ref<CanvasManager> holder) {
   // The routine belongs to the holder, so the holder is alive whenever it resumes.
   for (;;) {
     if (!NetworkState::IsReachable()) {
-      if (holder->panelNetwork) holder->panelNetwork->SetActive(true);
+      if (holder->panelNetwork) PanelMotion::Open(holder->panelNetwork.get());
       engine::Time::setTimeScale(kSlowTimeScale);
     }
     co_await Yielders::Get(kCheckEvery);

@@ -81,6 +81,7 @@ void BasePopup::ActivePopup() {
 }
 
 void BasePopup::AnimateShow() {
+  TakePresses(true);
   const float length = GetAnimationClipDuration(showAnimationClip);
   if (animator && !showAnimationClip.empty()) {
     engine::Ref<BasePopup> self(this);
@@ -129,6 +130,7 @@ void BasePopup::Hide(Action hideCompleted) {
 
 void BasePopup::AnimateHide() {
   TracePopup("hide", *this);
+  TakePresses(false);
   // Listeners first: the manager opens the next queued popup at this moment.
   if (PopupManager* manager = PopupManager::Instance()) manager->OnPopupClose(this);
   if (animator && !hideAnimationClip.empty()) {
@@ -137,7 +139,8 @@ void BasePopup::AnimateHide() {
     Animate(false, length);
     engine::Ref<BasePopup> self(this);
     StartRoutine(RunMethod(length, [self] {
-      if (self) self->Destroy();
+      // Shown again while its hide clip played: it stays.
+      if (self && !self->isShowed) self->Destroy();
     }));
     return;
   }
@@ -222,6 +225,11 @@ void BasePopup::MoveElementToTopStack(PopupStack& stack, int order) {
     target->ChangeSortOrder(next);
     stack.push_back(target);
   }
+}
+
+void BasePopup::TakePresses(bool take) {
+  // Out of the pointer's way rather than switched off, so its buttons keep their colours.
+  if (engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = take;
 }
 
 void BasePopup::Animate(bool showing, float seconds) {

@@ -88,6 +88,8 @@ class BasePopup : public engine::Component {
   void AnimateHide();
   // The end of hiding: off the stack, out of the container, the backdrop moved or hidden.
   void Destroy();
+  // A hiding popup is on its way out: its controls take no presses and let them through.
+  void TakePresses(bool take);
   // A show and a hide clip are drawn as a scale and fade of the panel over the clip's length.
   void Animate(bool showing, float seconds);
 };

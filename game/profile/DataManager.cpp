@@ -75,7 +75,8 @@ void DataManager::KeepUnreadable(const std::string& text, const std::string& rea
 }
 
 void DataManager::SaveData() {
-  StoredKeys::SetText(StoredKeys::PLAYER_DATA, playerData.ToJson());
+  playerData.WriteJson(_savedText);
+  StoredKeys::SetText(StoredKeys::PLAYER_DATA, _savedText);
   _profileLive = true;
 }
 

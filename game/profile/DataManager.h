@@ -50,6 +50,7 @@ class DataManager : public SceneSingleton<DataManager> {
   // was loaded or saved in this run. Before the loading screen has read the stored profile, the
   // in-memory one is the scene's starting profile, and writing it would replace the player's.
   bool _profileLive = false;
+  std::string _savedText;  // the profile's text as last saved, kept for its storage
   std::string _lastBackupPath;
   void KeepUnreadable(const std::string& text, const std::string& reason, bool usable);
 };

@@ -1,6 +1,7 @@
 #include "game/profile/PlayerData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -80,14 +81,27 @@ PlayerSkin PlayerData::GetSkinNotCollected() const {
 }
 
 std::string PlayerData::ToJson() const {
-  std::string out = "{\"coinCollected\":" + std::to_string(coinCollected) +
-                    ",\"skinUsed\":" + std::to_string(int(skinUsed)) + ",\"skinCollected\":[";
+  std::string out;
+  WriteJson(out);
+  return out;
+}
+
+void PlayerData::WriteJson(std::string& out) const {
+  auto number = [&out](long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+  };
+  out.assign("{\"coinCollected\":");
+  number(coinCollected);
+  out += ",\"skinUsed\":";
+  number(int(skinUsed));
+  out += ",\"skinCollected\":[";
   for (size_t i = 0; i < skinCollected.size(); ++i) {
     if (i) out += ',';
-    out += std::to_string(int(skinCollected[i]));
+    number(int(skinCollected[i]));
   }
   out += "]}";
-  return out;
 }
 
 PlayerData::ReadResult PlayerData::FromJson(std::string_view text, PlayerData& out) {

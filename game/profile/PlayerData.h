@@ -41,6 +41,9 @@ struct PlayerData {
   // The stored form: {"coinCollected":120,"skinUsed":2,"skinCollected":[0,2]}, these members in
   // this order, no white space.
   std::string ToJson() const;
+  // The same text into `out`, replacing what it held: a caller that keeps `out` saves the
+  // profile (a coin collected mid-race) without allocating once it has grown.
+  void WriteJson(std::string& out) const;
 
   // Reading the stored form back.
   struct ReadResult {

@@ -301,15 +301,11 @@ void SkinPoser::Apply(const Rig& rig, float blend) {
     }
     const glm::vec3 position = g(at);
     const glm::quat rotation = g.q * p.restRotation;
-    if (blend >= 1) {
-      t->setLocalPosition(position);
-      t->setLocalRotation(rotation);
-      t->setLocalScale(scale);
-    } else {
-      t->setLocalPosition(glm::mix(p.fromPosition, position, blend));
-      t->setLocalRotation(glm::slerp(p.fromRotation, rotation, blend));
-      t->setLocalScale(glm::mix(p.fromScale, scale, blend));
-    }
+    if (blend >= 1)
+      t->setLocalPose(position, rotation, scale);
+    else
+      t->setLocalPose(glm::mix(p.fromPosition, position, blend), glm::slerp(p.fromRotation, rotation, blend),
+                      glm::mix(p.fromScale, scale, blend));
   }
 }
 

@@ -17,7 +17,12 @@ glm::vec3 SnowHitManager::ChunkPosition(const glm::vec3& centre, float radius, c
   return p;
 }
 
-void SnowHitManager::OnEnable() { StartRoutine(ie_Spawn()); }
+void SnowHitManager::OnEnable() {
+  Yielders::Get(kChunkSeconds);  // the burst's wait, made before the first burst needs it
+  // Every racer's spray keeps up to kChunksAlive chunk timers waiting; their room is made now.
+  Timer::Reserve(kChunksAlive * kSprays);
+  StartRoutine(ie_Spawn());
+}
 
 bool SnowHitManager::ShouldSpray() const {
   return transParent && character && transParent->localScale().x > kMinBallSize && character->_isBounce;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
@@ -36,6 +37,9 @@ class SnowHitManager : public engine::Component {
   static constexpr float kIdleSeconds = 0.25f;   // between checks, and after a burst
   static constexpr float kChunkSeconds = 0.025f; // between the chunks of a burst
   static constexpr float kChunkLife = 1;         // seconds a chunk stays
+  // Chunks of one spray alive at once: bursts of up to 4 every 0.35 s or more, each chunk 1 s.
+  static constexpr std::size_t kChunksAlive = 16;
+  static constexpr std::size_t kSprays = 4;  // the player's and three bots'
 
   // Where a chunk goes for a direction v on the unit sphere: centre + v * radius, mirrored
   // through the centre's height when it would fall below it. Pure: tests call it.

@@ -14,6 +14,7 @@
 #include "game/network/NetworkState.h"
 #include "game/support/Const.h"
 #include "engine/scene/World.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -48,7 +49,7 @@ void CanvasManager::LateUpdate() {
   // Followed with or without a trace, so a trace opened later records changes, not the state.
   size_t i = 0;
   TracePanels([this, &i](const char* field, engine::GameObject* panel) {
-    const bool shown = panel && panel->activeInHierarchy();
+    const bool shown = PanelMotion::IsOpen(panel);
     if (shown != _panelShown[i])
       if (auto r = engine::Trace::Begin("panel")) r.Str("name", field).Bool("shown", shown);
     _panelShown[i++] = shown;
@@ -79,7 +80,7 @@ void CanvasManager::ShowAdsWarning(Action c, float waitTime) {
 void CanvasManager::ClosePanelNetwork() {
   if (!NetworkState::IsReachable()) return;
   engine::Time::setTimeScale(1);
-  if (panelNetwork) panelNetwork->SetActive(false);
+  PanelMotion::Close(panelNetwork.get());
   if (MediationManager* mediation = MediationManager::ins.get()) {
     mediation->LoadBanner();
     mediation->LoadInterstitial();
@@ -106,7 +107,7 @@ void CanvasManager::OpenHomeOverNewLevel() {
 }
 
 void CanvasManager::ShowPanelNetwork() {
-  if (panelNetwork) panelNetwork->SetActive(true);
+  PanelMotion::Open(panelNetwork.get());
 }
 
 }  // namespace kelvora

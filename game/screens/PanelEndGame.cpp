@@ -19,6 +19,7 @@
 #include "game/racers/CharacterBase.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/SwitchScene.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -139,7 +140,7 @@ void PanelEndGame::CheckAdNotice() {
   MediationManager* mediation = MediationManager::ins.get();
   if (!mediation || !mediation->IsLoadedInterstitial()) return;
   if (ads->_timeInter + kAdNoticeLead < float(StoredKeys::GetInt(StoredKeys::INTER_TIME))) return;
-  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelAdsPopup) holder->panelAdsPopup->SetActive(true);
+  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelAdsPopup) PanelMotion::Open(holder->panelAdsPopup.get());
 }
 
 void PanelEndGame::ResetGame() {

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundController.h"
 #include "game/screens/Panel_Rate.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -59,6 +60,6 @@ void PanelSetting::BtnRate() {
   if (Panel_Rate* rate = Panel_Rate::Instance()) rate->OnShow();
 }
 
-void PanelSetting::OnClose() { gameObject()->SetActive(false); }
+void PanelSetting::OnClose() { PanelMotion::Close(gameObject()); }
 
 }  // namespace kelvora

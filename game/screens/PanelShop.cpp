@@ -12,6 +12,7 @@
 #include "game/screens/CanvasManager.h"
 #include "game/screens/Cinemacine.h"
 #include "game/screens/ShopTrace.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -50,7 +51,7 @@ void PanelShop::OnShow() {
   SetInteractable(btnClose, true);
   CanvasManager* holder = CanvasManager::ins.get();
   if (holder && holder->panelHome) holder->panelHome->SetActive(false);
-  gameObject()->SetActive(true);
+  PanelMotion::Open(gameObject());
   if (Cinemacine* stage = Cinemacine::ins.get(); stage && DataManager::ins)
     stage->SetSkin(DataManager::ins->playerData.skinUsed, false);
   RefreshShop();
@@ -131,7 +132,7 @@ void PanelShop::OnClose() {
   if (Cinemacine* stage = Cinemacine::ins.get()) stage->OnHide();
   CanvasManager* holder = CanvasManager::ins.get();
   if (holder && holder->panelHome) holder->panelHome->SetActive(true);
-  gameObject()->SetActive(false);
+  PanelMotion::Close(gameObject());
   if (DataManager::ins) TraceShop("close", DataManager::ins->playerData.skinUsed);
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/Panel_Home.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
@@ -14,6 +15,7 @@
 #include "game/profile/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/lang/GameLanguage.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -33,6 +35,7 @@ void Panel_Home::Awake() {
   Bind(btnNextLv, [this] { NextLv(); });
   Bind(btnPreLv, [this] { PreLv(); });
   Bind(btnResetLv, [this] { ResetLv(); });
+  Bind(btnLevel, [this] { LevelBadgeTap(); });
   if (txtPlayerName) txtPlayerName->onValueChanged.AddListener([this](const std::string& text) { OnChangeText(text); });
   if (!btnStart) engine::Log::Error("Panel_Home '" + name() + "': btnStart is not set; the race cannot be started");
 }
@@ -79,7 +82,7 @@ void Panel_Home::BtnStart() {
 
 void Panel_Home::BtnSetting() {
   Tap();
-  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelSetting) holder->panelSetting->SetActive(true);
+  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelSetting) PanelMotion::Open(holder->panelSetting.get());
 }
 
 void Panel_Home::BtnShop() {
@@ -114,5 +117,16 @@ void Panel_Home::PreLv() {
 }
 
 void Panel_Home::ResetLv() { ReloadLevel(0); }
+
+void Panel_Home::LevelBadgeTap() {
+  const double now = engine::Time::unscaledTime();
+  if (_badgeTaps == 0 || now - _firstBadgeTapAt > kRevealSeconds) {
+    _badgeTaps = 0;
+    _firstBadgeTapAt = now;
+  }
+  if (++_badgeTaps < kRevealTaps) return;
+  _badgeTaps = 0;
+  if (objTestLevels) objTestLevels->SetActive(!objTestLevels->activeSelf());
+}
 
 }  // namespace kelvora

@@ -13,11 +13,15 @@ namespace kelvora {
 
 // The home screen, over the level waiting to start: the level and coin counters, the player's
 // name, the start button, settings, shop, a bigger ball for a rewarded ad, and the level test
-// buttons. The buttons are bound to the Btn handlers when the screen is first shown.
+// buttons. The buttons are bound to the Btn handlers when the screen is first shown. The test
+// buttons are a developer's: hidden until the level badge is tapped kRevealTaps times in quick
+// succession (again to hide them), so a player never meets them.
 class Panel_Home : public engine::Component {
  public:
   // The rewarded bigger ball starts with the ball ten seconds of rolling give.
   static constexpr int kAdSnowSize = 10;
+  static constexpr int kRevealTaps = 5;
+  static constexpr double kRevealSeconds = 2.0;  // real time from the first tap to the last
 
   engine::Ref<engine::InputField> txtPlayerName;
   engine::Ref<engine::Text> txtLevel;
@@ -30,6 +34,8 @@ class Panel_Home : public engine::Component {
   engine::Ref<engine::Button> btnNextLv;
   engine::Ref<engine::Button> btnPreLv;
   engine::Ref<engine::Button> btnResetLv;
+  engine::Ref<engine::Button> btnLevel;           // the level badge
+  engine::Ref<engine::GameObject> objTestLevels;  // the row of test buttons
   // "Progress cannot be saved": shown while the settings store could be read but not written.
   engine::Ref<engine::GameObject> objNotSaved;
 
@@ -44,6 +50,8 @@ class Panel_Home : public engine::Component {
         .field("btnNextLv", &Panel_Home::btnNextLv)
         .field("btnPreLv", &Panel_Home::btnPreLv)
         .field("btnResetLv", &Panel_Home::btnResetLv)
+        .field("btnLevel", &Panel_Home::btnLevel)
+        .field("objTestLevels", &Panel_Home::objTestLevels)
         .field("objNotSaved", &Panel_Home::objNotSaved);
   }
 
@@ -65,11 +73,17 @@ class Panel_Home : public engine::Component {
   void NextLv();
   void PreLv();
   void ResetLv();
+  // A tap on the level badge: the last of kRevealTaps within kRevealSeconds shows or hides the
+  // test buttons.
+  void LevelBadgeTap();
 
  private:
   static void Tap();
   void ReloadLevel(int level);
   void RefreshCounters();
+
+  int _badgeTaps = 0;
+  double _firstBadgeTapAt = 0;
 };
 
 }  // namespace kelvora

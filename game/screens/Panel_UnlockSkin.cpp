@@ -9,6 +9,7 @@
 #include "game/lang/GameLanguage.h"
 #include "game/screens/ShopTrace.h"
 #include "game/screens/WearSkinOnPlayer.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -32,7 +33,7 @@ void Panel_UnlockSkin::OnShow(std::function<void()> c, PlayerSkin skin) {
   skinId = skin;
   if (txtSkin) txtSkin->setText(GameLanguage::Get("unlock.skin") + std::to_string(int(skin)));
   if (Cinemacine* stage = Cinemacine::ins.get()) stage->SetSkin(skinId, true);
-  gameObject()->SetActive(true);
+  PanelMotion::Open(gameObject());
   if (objNoThanks) {
     objNoThanks->SetActive(false);
     engine::Ref<engine::GameObject> decline = objNoThanks;
@@ -66,7 +67,7 @@ void Panel_UnlockSkin::BtnNoThanks() {
 }
 
 void Panel_UnlockSkin::Close() {
-  gameObject()->SetActive(false);
+  PanelMotion::Close(gameObject());
   if (auto action = std::exchange(_action, nullptr)) action();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -17,6 +16,7 @@
 #include "game/screens/CanvasManager.h"
 #include "game/lang/GameLanguage.h"
 #include "game/screens/SwitchScene.h"
+#include "game/ui/CoinFlight.h"
 
 namespace kelvora {
 
@@ -63,18 +63,9 @@ void panelInGame::ShowScore(int zone, int coinsWon, int coinsBefore) {
   engine::Tween::KillAll(box);
   box->transform()->setLocalScale(glm::vec3(0.2f, 0.2f, 1));
   engine::Tween::Scale(box->transform(), glm::vec3(1), kPopSeconds).SetEase(engine::Ease::OutBack);
-  // The counter runs through a float so the tween can ease it; the text shows whole coins.
-  auto shown = std::make_shared<float>(static_cast<float>(coinsBefore));
-  engine::Ref<engine::Text> counter = txtCoins;
-  engine::Tween::To([shown] { return *shown; },
-                    [shown, counter](float v) {
-                      *shown = v;
-                      if (counter) counter->setText(std::to_string(static_cast<int>(std::lround(v))));
-                    },
-                    static_cast<float>(coinsBefore + coinsWon), kCountSeconds)
-      .SetDelay(kCountDelay)
-      .SetEase(engine::Ease::OutCubic)
-      .SetTarget(box);
+  // The counter steps up as the coins land on it.
+  if (CoinFlight* flight = coinFlight.get()) flight->Fly(coinsBefore, coinsWon);
+  else if (txtCoins) txtCoins->setText(std::to_string(coinsBefore + coinsWon));
 }
 
 void panelInGame::OnBtnHome() {

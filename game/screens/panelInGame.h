@@ -7,13 +7,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/CoinFlight.h"
 
 namespace kelvora {
 
 // The in-race overlay: the level counter and a home button that leaves the race (the main
 // scene is reloaded under the scene switch and the home screen opens). After the kick it also
-// shows the score and the coins won: the score box pops in and its coin counter counts up from
-// the player's coins before the kick to the coins after it.
+// shows the score and the coins won: the score box pops in, and coins fly from the gain into
+// its coin counter, which steps up from the player's coins before the kick to the coins after it.
 class panelInGame : public engine::Component {
  public:
   engine::Ref<engine::Text> txtLevel;
@@ -23,6 +24,8 @@ class panelInGame : public engine::Component {
   engine::Ref<engine::Text> txtScore;
   engine::Ref<engine::Text> txtGain;
   engine::Ref<engine::Text> txtCoins;
+  // The coins flying into txtCoins's counter (on the score box).
+  engine::Ref<CoinFlight> coinFlight;
   // The snow bar: the player's ball against the snow the crossing ahead still needs. The fill
   // stretches from the left as far as the ball covers; it turns green once the ball covers it.
   // Hidden on the end island.
@@ -32,10 +35,8 @@ class panelInGame : public engine::Component {
   engine::Color shortColor{1, 0.62f, 0.11f, 1};
   engine::Color enoughColor{0.24f, 0.86f, 0.42f, 1};
 
-  // How the score box comes in: it pops up, then the counter runs.
+  // How the score box comes in; the coins start flying while it pops.
   static constexpr float kPopSeconds = 0.35f;
-  static constexpr float kCountDelay = 0.3f;
-  static constexpr float kCountSeconds = 0.9f;
 
   static void reflect(engine::Reflector& r) {
     r.field("txtLevel", &panelInGame::txtLevel)
@@ -44,6 +45,7 @@ class panelInGame : public engine::Component {
         .field("txtScore", &panelInGame::txtScore)
         .field("txtGain", &panelInGame::txtGain)
         .field("txtCoins", &panelInGame::txtCoins)
+        .field("coinFlight", &panelInGame::coinFlight)
         .field("snowBar", &panelInGame::snowBar)
         .field("snowFill", &panelInGame::snowFill)
         .field("snowFillImage", &panelInGame::snowFillImage)
@@ -57,8 +59,8 @@ class panelInGame : public engine::Component {
 
   // Called by GameManager.StartGame: "Level " and the level controller's level plus one, shown.
   void Open();
-  // Shows the kick's score box: the zone, "+coinsWon", and the counter counting from
-  // coinsBefore to coinsBefore + coinsWon. Presentation only: the coins are paid elsewhere.
+  // Shows the kick's score box: the zone, "+coinsWon", and the coins flying into the counter,
+  // from coinsBefore to coinsBefore + coinsWon. Presentation only: the coins are paid elsewhere.
   void ShowScore(int zone, int coinsWon, int coinsBefore);
   // The overlay's home button.
   void OnBtnHome();

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/ads/AdsManager.h"
+#include "game/ui/PanelMotion.h"
 
 namespace kelvora {
 
@@ -17,7 +18,10 @@ void panel_AdsPopup::OnEnable() {
 }
 
 // Other owners of the time scale (the connectivity watch) must not wake the game under it.
-void panel_AdsPopup::Update() { engine::Time::setTimeScale(0); }
+void panel_AdsPopup::Update() {
+  // On its way out the notice has handed the time scale back already.
+  if (PanelMotion::IsOpen(gameObject())) engine::Time::setTimeScale(0);
+}
 
 void panel_AdsPopup::ShowTime() {
   if (txtTime) txtTime->setText(std::to_string(_time));
@@ -39,7 +43,7 @@ engine::Routine panel_AdsPopup::ie_Countdown() {
 void panel_AdsPopup::ShowAds() {
   AdsManager* ads = AdsManager::Instance.get();
   if (ads) ads->isShowingAds = false;
-  gameObject()->SetActive(false);
+  PanelMotion::Close(gameObject());
   // The ad layer's own pacing decides whether one is shown.
   if (ads) ads->ShowInterstitial(nullptr, false, false);
   engine::Time::setTimeScale(1);

@@ -110,8 +110,12 @@ void AdMediationBase::DeliverLoadFailed(AdFormat format, double delay, AdError e
 }
 
 void AdMediationBase::DeliverDisplayed(AdFormat format, double delay) {
-  PostFor(format, delay, [format](Slot& s) {
-    if (s.state != State::Showing) return;
+  // Posted directly rather than through PostFor: this small a capture stays inside the posted
+  // callback, and showing an ad mid-race then takes nothing from the heap.
+  const int generation = slot(format).generation;
+  _poster.Post(delay, [this, format, generation] {
+    Slot& s = slot(format);
+    if (s.generation != generation || s.state != State::Showing) return;
     TraceAd(format, "show");
     Call(s.callbacks.displayed, s.info);
   });

@@ -1,6 +1,7 @@
 #include "services/http/HttpGet.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <mutex>
 
@@ -12,44 +13,95 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
 }
 // Bodies we fetch are small configuration texts; a runaway answer is cut off.
 constexpr curl_off_t kMaxBody = 4 * 1024 * 1024;
+
+// libcurl is opened on the first fetch rather than linked: with its TLS, Kerberos and LDAP
+// libraries it is about thirty shared objects, which every start would map and relocate (a
+// third of the headless game's memory and most of its start time) while most runs read the
+// remote configuration from a file and never fetch.
+struct Curl {
+  CURLcode (*global_init)(long);
+  CURL* (*easy_init)();
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_perform)(CURL*);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  const char* (*easy_strerror)(CURLcode);
+  void (*slist_free_all)(curl_slist*);
+  void (*easy_cleanup)(CURL*);
+  std::string failure;  // why it could not be opened; empty when it was
+};
+
+template <class F>
+bool Bind(void* lib, const char* name, F& to, std::string& failure) {
+  to = reinterpret_cast<F>(dlsym(lib, name));
+  if (!to && failure.empty()) failure = std::string("libcurl has no ") + name;
+  return to != nullptr;
+}
+
+const Curl& OpenCurl() {
+  static Curl curl{};
+  static std::once_flag opened;
+  std::call_once(opened, [] {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      curl.failure = std::string("cannot load libcurl.so.4: ") + (why ? why : "unknown reason");
+      return;
+    }
+    std::string& f = curl.failure;
+    Bind(lib, "curl_global_init", curl.global_init, f);
+    Bind(lib, "curl_easy_init", curl.easy_init, f);
+    Bind(lib, "curl_slist_append", curl.slist_append, f);
+    Bind(lib, "curl_easy_setopt", curl.easy_setopt, f);
+    Bind(lib, "curl_easy_perform", curl.easy_perform, f);
+    Bind(lib, "curl_easy_getinfo", curl.easy_getinfo, f);
+    Bind(lib, "curl_easy_strerror", curl.easy_strerror, f);
+    Bind(lib, "curl_slist_free_all", curl.slist_free_all, f);
+    Bind(lib, "curl_easy_cleanup", curl.easy_cleanup, f);
+    if (f.empty()) curl.global_init(CURL_GLOBAL_DEFAULT);
+  });
+  return curl;
+}
 }  // namespace
 
 HttpResponse HttpGet(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers,
                      double timeoutSeconds) {
-  static std::once_flag globalInit;
-  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
   HttpResponse response;
-  CURL* curl = curl_easy_init();
+  const Curl& c = OpenCurl();
+  if (!c.failure.empty()) {
+    response.error = "GET " + url + " failed: " + c.failure;
+    return response;
+  }
+  CURL* curl = c.easy_init();
   if (!curl) {
     response.error = "cannot start an HTTP request to " + url;
     return response;
   }
   curl_slist* list = nullptr;
-  for (const auto& [name, value] : headers) list = curl_slist_append(list, (name + ": " + value).c_str());
+  for (const auto& [name, value] : headers) list = c.slist_append(list, (name + ": " + value).c_str());
   const long timeoutMs = long(timeoutSeconds * 1000 + 0.5);
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  const CURLcode code = curl_easy_perform(curl);
+  c.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  c.easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+  c.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  c.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  c.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
+  c.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBody);
+  c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  c.easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  c.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  const CURLcode code = c.easy_perform(curl);
   if (code == CURLE_OK) {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     response.ok = response.status >= 200 && response.status < 300;
     if (!response.ok) response.error = "GET " + url + " answered HTTP " + std::to_string(response.status);
   } else {
-    response.error = "GET " + url + " failed: " + (errorText[0] ? errorText : curl_easy_strerror(code));
+    response.error = "GET " + url + " failed: " + (errorText[0] ? errorText : c.easy_strerror(code));
   }
-  curl_slist_free_all(list);
-  curl_easy_cleanup(curl);
+  c.slist_free_all(list);
+  c.easy_cleanup(curl);
   return response;
 }
 

@@ -11,3 +11,11 @@ inline bool TapControl(std::string_view path) {
   engine::Runtime::Current()->Frame();
   return true;
 }
+
+// The home screen's level test buttons are hidden from players: five quick taps on the level
+// badge show them, as a developer does. False when the badge could not be tapped.
+inline bool RevealLevelTestButtons() {
+  for (int i = 0; i < 5; ++i)
+    if (!TapControl("Canvas/PanelHome/Level")) return false;
+  return true;
+}

@@ -41,6 +41,7 @@ ContactTracker::ContactTracker(PhysicsScene& scene) : _scene(scene) {
   _contactsNext.reserve(64);
   _events.reserve(128);
   _receiverComponents.reserve(32);
+  _contactSlots.resize(1024);  // 128 manifolds before it grows
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -62,6 +63,13 @@ btVector3 ContactTracker::VelocityOf(const ColliderRecord& r) const {
 void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
   _contactsNext.clear();
   const int manifolds = dispatcher.getNumManifolds();
+  // At most four points a manifold, so at most that many pairs: twice as many slots keeps the
+  // table at most half full. It grows to the largest step once.
+  size_t slots = 16;
+  while (slots < size_t(manifolds) * 8) slots *= 2;
+  if (_contactSlots.size() < slots) _contactSlots.resize(slots);
+  std::fill(_contactSlots.begin(), _contactSlots.begin() + std::ptrdiff_t(slots), -1);
+  const size_t mask = slots - 1;
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
@@ -78,12 +86,12 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
       }
       const uint64_t key = Key(*a, *b);
       ContactPair* pair = nullptr;
-      for (auto it = _contactsNext.rbegin(); it != _contactsNext.rend(); ++it)
-        if (it->key == key) {
-          pair = &*it;
-          break;
-        }
-      if (!pair) {
+      size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+      while (_contactSlots[slot] >= 0 && _contactsNext[size_t(_contactSlots[slot])].key != key) slot = (slot + 1) & mask;
+      if (_contactSlots[slot] >= 0) {
+        pair = &_contactsNext[size_t(_contactSlots[slot])];
+      } else {
+        _contactSlots[slot] = int32_t(_contactsNext.size());
         pair = &_contactsNext.emplace_back();
         pair->key = key;
         pair->a = a->handle();

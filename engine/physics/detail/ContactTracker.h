@@ -90,6 +90,9 @@ class ContactTracker {
   std::vector<TriggerPair> _triggersNext;  // built by a trigger pass, then swapped
   std::vector<ContactPair> _contacts;      // touching now, sorted by key
   std::vector<ContactPair> _contactsNext;
+  // Where each pair of the contact pass sits in _contactsNext: an open-addressing table by key
+  // (-1 empty), so the pass finds a point's pair at once instead of searching every pair.
+  std::vector<int32_t> _contactSlots;
   std::vector<Event> _events;
   std::vector<Ref<Component>> _receiverComponents;
   int _pairTests = 0;

@@ -27,6 +27,8 @@ constexpr int kBodyPartMask = kGroupTrigger | kGroupRay;
 constexpr int kTriggerMask = kGroupSolid | kGroupBodyPart | kGroupTrigger;
 constexpr int kRayMask = kGroupSolid | kGroupBodyPart;
 
+constexpr int kPooledPairs = 256;
+
 // An "infinite" ray stops here: far beyond any level, near enough for float precision.
 constexpr float kMaxRayLength = 100000;
 // Smallest half extent or radius a shape is built with, so a collider scaled to zero (a coin
@@ -170,7 +172,14 @@ int PhysicsScene::LayerOf(const btCollisionObject* o) {
 
 PhysicsScene::PhysicsScene() : _tracker(*this) {
   _layerMatrix.fill(0xffffffffu);
-  _config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools of contact manifolds and pair algorithms are filled in at creation, so their
+  // size is memory the process holds from the start: 4,096 of each by default (4.4 MiB). A race
+  // peaks at about 25 pairs of a body and something its box overlaps (racers, coins, the animal
+  // on the decks); past the pool Bullet takes more from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+  _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   _dispatcher = std::make_unique<Dispatcher>(_config.get(), *this);
   _broadphase = std::make_unique<btDbvtBroadphase>();
   _pairFilter = std::make_unique<PairFilter>(*this);
@@ -892,8 +901,7 @@ void PhysicsScene::WriteBack(BodyRecord& b) {
   if (!b.kinematic) {
     const btTransform objectPose = rb.getWorldTransform() * b.offset.inverse();
     Transform* t = body->transform();
-    t->setPosition(ToGlm(objectPose.getOrigin()));
-    t->setRotation(ToGlm(objectPose.getRotation()));
+    t->SetPositionAndRotation(ToGlm(objectPose.getOrigin()), ToGlm(objectPose.getRotation()));
     b.writtenVersion = t->version();
     PlaceParts(b, objectPose);
   }

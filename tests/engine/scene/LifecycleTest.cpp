@@ -214,3 +214,33 @@ TEST_F(LifecycleTest, ComponentsSwitchedOnKeepTheirAttachOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"A:FixedUpdate", "B:FixedUpdate", "A:Update", "S:Switch", "B:Update",
                                            "T:Switch", "A:LateUpdate", "B:LateUpdate"}));
 }
+
+// A destroy started inside another's OnDestroy works in lists of its own: the world keeps one set
+// for the outer destroy, and the inner one must not clear it under the outer's feet.
+struct TakesAlong : Component {
+  Ref<GameObject> other;
+  void OnDestroy() override {
+    if (GameObject* o = other.get()) World::Current()->DestroyImmediate(o);
+  }
+};
+ENGINE_COMPONENT(TakesAlong);
+
+TEST_F(LifecycleTest, ADestroyInsideOnDestroyFinishesBothTrees) {
+  GameObject* outer = Make("Outer");
+  Make("OuterChild", outer->transform());
+  GameObject* inner = Make("Inner");
+  Make("InnerChild", inner->transform());
+  outer->AddComponent<TakesAlong>()->other = inner;
+  rt.Frame();
+  log.clear();
+  rt.world().DestroyImmediate(outer);
+  for (const char* name : {"Outer", "OuterChild", "Inner", "InnerChild"}) {
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(name) + ":OnDestroy"), 1) << name;
+    EXPECT_EQ(rt.world().Find(name), nullptr) << name;
+  }
+  // The world goes on: a new object lives and updates.
+  Make("After");
+  log.clear();
+  rt.Frame();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "After:Update"), 1);
+}

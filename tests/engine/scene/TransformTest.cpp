@@ -76,3 +76,34 @@ TEST(TransformTest, VersionChangesWhenAnAncestorMoves) {
   EXPECT_NE(leaf->version(), before);
   ExpectNear(leaf->position(), {1, 0, 0});
 }
+
+// The combined setters give the very values of the single ones (physics and the traces rely on
+// the same bits), and posing a part where it already is changes nothing below it.
+TEST(TransformTest, CombinedSettersMatchTheSingleOnesAndSkipNoChange) {
+  Runtime rt{{.headless = true}};
+  World& w = rt.world();
+  Transform* parent = w.CreateObject("P")->transform();
+  parent->setPosition({3, 1, -2});
+  parent->setEulerAngles({10, 75, 0});
+  parent->setLocalScale({2, 0.5f, 2});
+  Transform* single = w.CreateObject("S", parent)->transform();
+  Transform* combined = w.CreateObject("C", parent)->transform();
+  const glm::vec3 p{1, 2, 3};
+  const glm::quat q = glm::normalize(glm::quat(0.9f, 0.1f, 0.3f, -0.2f));
+  single->setPosition(p);
+  single->setRotation(q);
+  combined->SetPositionAndRotation(p, q);
+  EXPECT_EQ(combined->localPosition(), single->localPosition());
+  EXPECT_EQ(combined->localRotation(), single->localRotation());
+
+  Transform* leaf = w.CreateObject("L", combined)->transform();
+  const glm::vec3 s{1, 2, 1};
+  combined->setLocalPose({0, 1, 0}, q, s);
+  EXPECT_EQ(combined->localPosition(), glm::vec3(0, 1, 0));
+  EXPECT_EQ(combined->localScale(), s);
+  const uint32_t leafBefore = leaf->version();
+  combined->setLocalPose({0, 1, 0}, q, s);
+  EXPECT_EQ(leaf->version(), leafBefore);
+  combined->setLocalPose({0, 1.5f, 0}, q, s);
+  EXPECT_NE(leaf->version(), leafBefore);
+}

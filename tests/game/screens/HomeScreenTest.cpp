@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/TapControl.h"
 #include "engine/text/TextMesh.h"
 #include "game/ads/ADSShowManager.h"
@@ -87,6 +89,7 @@ TEST_P(LevelButtonTest, StoresTheLevelAndReloadsMain) {
   StoredKeys::SetInt(StoredKeys::LEVEL, c.stored);
   BootToHome();
   const engine::ObjectId before = GameManager::ins.id();
+  ASSERT_TRUE(RevealLevelTestButtons());
   ASSERT_TRUE(TapControl(std::string("Canvas/PanelHome/TestLevels/") + c.button));
   EXPECT_EQ(StoredKeys::GetInt(StoredKeys::LEVEL), c.expected);
   EXPECT_FALSE(SwitchScene::ins->canvas->blocksRaycasts);  // no cover
@@ -104,6 +107,39 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LevelButtonTest,
                          [](const auto& info) {
                            return std::string(info.param.button + 3) + "From" + std::to_string(info.param.stored);
                          });
+
+// The test buttons are hidden until the level badge is tapped five times within two seconds of
+// real time; five more taps hide them again.
+struct RevealCase {
+  const char* name;
+  std::vector<double> gapsBeforeTaps;  // real seconds before each tap on the badge
+  bool shown;
+};
+
+class TestButtonRevealTest : public HomeScreenTest, public ::testing::WithParamInterface<RevealCase> {};
+
+TEST_P(TestButtonRevealTest, FiveQuickTapsOnTheLevelBadgeToggleTheRow) {
+  const RevealCase c = GetParam();
+  BootToHome();
+  ASSERT_TRUE(home().objTestLevels);
+  EXPECT_FALSE(home().objTestLevels->activeSelf());
+  for (double gap : c.gapsBeforeTaps) {
+    rt.RunFor(gap);
+    ASSERT_TRUE(TapControl("Canvas/PanelHome/Level"));
+  }
+  EXPECT_EQ(home().objTestLevels->activeSelf(), c.shown);
+  glm::vec2 at;
+  EXPECT_EQ(engine::UiSystem::TapPoint("Canvas/PanelHome/TestLevels/BtnNextLv", at), c.shown);
+  EXPECT_TRUE(active(holder().panelHome));  // the badge starts nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, TestButtonRevealTest,
+                         ::testing::Values(RevealCase{"Four", {0, 0.1, 0.1, 0.1}, false},
+                                           RevealCase{"FiveQuick", {0, 0.1, 0.1, 0.1, 0.1}, true},
+                                           RevealCase{"FiveTooSlow", {0, 0.6, 0.6, 0.6, 0.6}, false},
+                                           RevealCase{"SlowThenFiveQuick", {0, 2.5, 0.1, 0.1, 0.1, 0.1}, true},
+                                           RevealCase{"TenQuickHideAgain", {0, .1, .1, .1, .1, .1, .1, .1, .1, .1}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The bigger ball: a rewarded ad, only online and with one loaded; its reward grows the ball and
 // starts the race.

@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/CanvasManager.h"
+#include "game/ui/PanelMotion.h"
 #include "game/screens/Panel_Loading.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
@@ -121,10 +122,11 @@ class ScreensFixture : public ::testing::Test {
   }
 
   CanvasManager& holder() { return *CanvasManager::ins; }
-  bool active(const engine::Ref<engine::GameObject>& o) const { return o && o->activeInHierarchy(); }
+  // Open for the player: a panel on its way out (PanelMotion) is closed already.
+  bool active(const engine::Ref<engine::GameObject>& o) const { return PanelMotion::IsOpen(o.get()); }
   template <class T>
   bool active(const engine::Ref<T>& c) const {
-    return c && c->gameObject()->activeInHierarchy();
+    return c && PanelMotion::IsOpen(c->gameObject());
   }
 
   ScreenTestAssets assets;

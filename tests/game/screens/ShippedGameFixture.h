@@ -13,6 +13,7 @@
 #include "game/profile/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/Panel_Loading.h"
+#include "game/ui/PanelMotion.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
 #include "tests/engine/store/TempFolder.h"
@@ -55,7 +56,8 @@ class ShippedGameFixture : public ::testing::Test {
   bool Tap(const std::string& path) { return TapAt(*rt, path); }
 
   CanvasManager& holder() { return *CanvasManager::ins; }
-  static bool active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+  // Open for the player: a panel on its way out (PanelMotion) is closed already.
+  static bool active(const engine::GameObject* o) { return PanelMotion::IsOpen(o); }
 
   engine::test::TempFolder data;
   std::unique_ptr<engine::Runtime> rt;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TapControl.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/input/Input.h"
@@ -107,6 +108,7 @@ TEST_F(ShopPictureTest, ShopAndOfferStandTheSkinOnTheStageSettingsAndRatingOverH
   Tap("[PopupManager]/Container/PanelRate/Box/BtnClose");
   rt.RunFor(0.3);  // its hide clip
   Tap("Canvas/PanelSetting/Box/BtnClose");
+  RevealLevelTestButtons();
   Tap("Canvas/PanelHome/TestLevels/BtnTest");
   Shoot("testpanel");
   Tap("Canvas/TestManager/TestPanel/Box/BtnClose");

@@ -12,8 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/HouseAdOverlay.h"
 #include "game/lang/GameLanguage.h"
 #include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {
@@ -92,6 +94,12 @@ class TextFitTest : public ShippedGameFixture {
 // fits its rectangle, and a button's label keeps clear of the button's (rounded) ends.
 TEST_F(TextFitTest, EveryLabelFitsInEveryLanguage) {
   Launch();
+  ASSERT_TRUE(RevealLevelTestButtons());  // the developer's row is hidden until asked for
+  // The house ads' overlay switches its banner and full-screen ad by the ad provider's state
+  // every frame; held still, they are measured like the other screens.
+  HouseAdOverlay* overlay = rt->world().FindObjectOfType<HouseAdOverlay>();
+  ASSERT_TRUE(overlay);
+  overlay->setEnabled(false);
   GameLanguage* language = GameLanguage::Instance();
   ASSERT_TRUE(language);
   ASSERT_GE(GameLanguage::dictionary.size(), 11u);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "tests/support/TapControl.h"
 #include "game/profile/DataManager.h"
 #include "game/testing/TestManager.h"
 #include "tests/game/screens/ShippedGameFixture.h"
@@ -19,6 +20,7 @@ class TestManagerTest : public ShippedGameFixture {
  protected:
   void SetUp() override {
     Launch([] { StoreProfile(R"({"coinCollected":40,"skinUsed":0,"skinCollected":[0]})"); });
+    ASSERT_TRUE(RevealLevelTestButtons());
     ASSERT_TRUE(Tap("Canvas/PanelHome/TestLevels/BtnTest"));
     ASSERT_TRUE(active(TestManager::ins->objPanel.get()));
   }

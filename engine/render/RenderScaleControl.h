@@ -1,0 +1,46 @@
+#pragma once
+
+namespace engine {
+
+// How the 3D pass's render scale follows the frame time. The scale moves in steps between 1 and
+// `floor`; a decision is made once per `window` frames from their mean time, so a single slow
+// frame (a level loading) moves nothing.
+struct RenderScaleSettings {
+  float budgetMs = 1000.0f / 60.0f;
+  float floor = 0.6f;
+  float step = 0.1f;
+  int window = 30;
+  // Smaller when the mean passes this share of the budget.
+  float lowerAbove = 0.85f;
+  // Larger only when the mean, grown by the larger scale's pixels, stays under this share: the gap
+  // to `lowerAbove` is the hysteresis that keeps the picture from pumping.
+  float raiseBelow = 0.7f;
+  // Windows to wait after going smaller before trying larger again; doubled (up to maxHold) each
+  // time a larger scale had to be given up at the next decision.
+  int hold = 2;
+  int maxHold = 32;
+};
+
+// Feeds on the time of each frame shown and answers the scale for the next one. On a graphics
+// card, whose frames are far under the budget, it stays at 1.
+class RenderScaleControl {
+ public:
+  explicit RenderScaleControl(RenderScaleSettings settings = {});
+
+  // One frame's time in milliseconds; returns the scale to draw the next frame at.
+  float Add(float frameMs);
+  float scale() const { return _scale; }
+
+ private:
+  RenderScaleSettings _s;
+  int _level = 0;      // steps below 1
+  int _lowest;         // the level of the floor
+  float _scale = 1;
+  double _sum = 0;
+  int _count = 0;
+  int _holdLeft = 0;   // windows before a raise is allowed
+  int _hold;           // the current wait after a lowering
+  bool _justRaised = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderScaleControl.h"
+#include "engine/render/UiDrawSource.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiDrawList.h"
+#include "tests/engine/render/RenderWindowTest.h"
+
+namespace engine {
+namespace {
+
+// Frame times in runs of 30 (one decision each, the default window) and the scale after each run.
+struct ScaleCase {
+  const char* name;
+  std::vector<float> runs;  // mean frame time of each run of 30 frames, ms
+  std::vector<float> scales;
+};
+
+TEST(RenderScaleControlTest, FollowsFrameTimeWithHysteresisAndFloor) {
+  const std::vector<ScaleCase> cases = {
+      {"fast frames keep the full picture", {5, 5, 12, 14}, {1, 1, 1, 1}},
+      {"slow frames step down to the floor and stay", {30, 30, 30, 30, 30, 30}, {0.9f, 0.8f, 0.7f, 0.6f, 0.6f, 0.6f}},
+      {"after a step down it holds two runs before stepping up", {20, 8, 8, 8}, {0.9f, 0.9f, 0.9f, 1}},
+      {"no step up while the larger picture would be over budget", {20, 13, 13, 13, 13}, {0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
+      {"between the thresholds nothing moves", {20, 14, 14, 14, 14, 14}, {0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
+      // Up, straight back down: the next try waits four runs instead of two.
+      {"a raise undone at once doubles the wait", {20, 8, 8, 8, 15, 8, 8, 8, 8, 8}, {0.9f, 0.9f, 0.9f, 1, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 1}},
+  };
+  for (const ScaleCase& c : cases) {
+    RenderScaleControl control;
+    ASSERT_EQ(c.runs.size(), c.scales.size()) << c.name;
+    for (size_t r = 0; r < c.runs.size(); ++r) {
+      float scale = 0;
+      for (int f = 0; f < 30; ++f) scale = control.Add(c.runs[r]);
+      EXPECT_FLOAT_EQ(scale, c.scales[r]) << c.name << ", after run " << r;
+    }
+  }
+}
+
+TEST(RenderScaleControlTest, OneHitchDoesNotShrinkThePicture) {
+  RenderScaleControl control;
+  for (int f = 0; f < 300; ++f) EXPECT_EQ(control.Add(f == 100 ? 500.0f : 9.0f), 1.0f) << "frame " << f;
+  EXPECT_EQ(control.Add(NAN), 1.0f);
+}
+
+// One grey bar with a hard edge, drawn by the interface over whatever the scene shows.
+class BarSource final : public EngineModule, public UiDrawSource {
+ public:
+  void OnPhase(FramePhase, Runtime&) override {}
+  const UiDrawList* BuildUiDrawList(int, int) override {
+    list.Clear();
+    const glm::vec2 lo{20, 100}, hi{250, 110}, centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    const glm::vec2 corners[6] = {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}};
+    for (const glm::vec2& p : corners)
+      list.vertices.push_back({p, {0, 0}, {0.5f, 0.5f, 0.5f, 1}, p - centre, {half.x, half.y, 0}, 0});
+    list.batches.push_back({.firstVertex = 0, .vertexCount = uint32_t(list.vertices.size())});
+    return &list;
+  }
+  UiDrawList list;
+};
+
+class RenderScaleTest : public RenderWindowTest {
+ protected:
+  RenderScaleTest() : RenderWindowTest("render scale test") {}
+};
+
+TEST_F(RenderScaleTest, SmallerScenePassFillsTheScreenAndTheInterfaceStaysSharp) {
+  rt.AddModule(std::make_unique<BarSource>());
+  ASSERT_TRUE(rt.world().LoadSceneFromJson("Yard", R"({"name": "Yard", "objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 4, -9], "rotation": [20, 0, 0],
+     "components": [{"type": "Camera", "fieldOfView": 50}]},
+    {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
+    {"name": "Sky", "components": [{"type": "Sky", "topColor": [0.25, 0.5, 0.95],
+       "horizonColor": [0.75, 0.88, 1.0], "groundColor": [0.6, 0.75, 0.9], "sunGlow": 0}]},
+    {"name": "Ground", "scale": [40, 1, 40], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grass"}]},
+    {"name": "Box", "position": [1.6, 0.5, 0], "rotation": [0, 25, 0],
+     "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.2, 0.2]}]}
+  ]})"));
+  rt.Frame();
+  Capture("scale_full");
+  const std::vector<uint8_t> full = pixels;
+  window->SetRenderScale(0.5f);
+  Capture("scale_half");
+  ASSERT_EQ(pixels.size(), full.size());
+
+  // The same picture, only softer: a scene drawn into a corner, or stretched wrong, differs by far more.
+  double diff = 0;
+  for (size_t i = 0; i < full.size(); ++i) diff += std::abs(int(pixels[i]) - int(full[i]));
+  EXPECT_LT(diff / double(full.size()), 6.0) << "mean difference per channel, of 255";
+  const glm::vec3 box = Camera::main()->WorldToScreenPoint({1.6f, 0.5f, 0});
+  EXPECT_GT(At(int(box.x), int(box.y)).r, At(int(box.x), int(box.y)).g + 0.3f) << "the box is where it was";
+  // The interface is drawn at full size after the stretch: its edge is one pixel sharp.
+  EXPECT_NEAR(Luma(At(100, 100)), 0.5f, 0.02f);
+  EXPECT_NEAR(Luma(At(100, 109)), 0.5f, 0.02f);
+  EXPECT_GT(std::abs(Luma(At(100, 110)) - 0.5f), 0.1f) << "below the bar: the scene, not a blend with the bar";
+  EXPECT_EQ(window->renderScale(), 0.5f);
+}
+
+}  // namespace
+}  // namespace engine
