@@ -119,6 +119,8 @@ def main():
     write("settingsstore", "not-a-database.db", b"SQLite format 3\0" + bytes(range(256)) * 4)
     # settingsstore-integrity-heading.db: integrity_check answers in one row that starts with the
     # "***" heading, which the store once skipped as a heading, taking the file for intact.
+    # settingsstore-later-write-version.db: bad-rows.db with a header naming a later write format;
+    # the store read it as read-only, but its copy in memory kept the mark and refused every write.
     for name in FOUND:
         shutil.copyfile(os.path.join(ROOT, "fuzz", "found", name), os.path.join(CORPUS, name.split("-", 1)[0], name))
 

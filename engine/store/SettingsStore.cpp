@@ -204,6 +204,23 @@ bool ValueFits(sqlite3_stmt* statement, int column, Kind kind) {
   return false;
 }
 
+// A file whose header names a later write format (byte 18 above 2) is read by SQLite but never
+// written, whatever its file mode, and a page copy of it keeps that mark. The copy in memory is
+// this run's to write, so its header gets the plain format back.
+bool ClearLaterVersionMark(sqlite3* memory) {
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(memory, "main", &size, 0);
+  if (!bytes) return size == 0;  // an empty database has no header to mend
+  if (size < 100 || bytes[18] <= 2) {
+    sqlite3_free(bytes);
+    return true;
+  }
+  bytes[18] = 1;
+  bytes[19] = 1;
+  return sqlite3_deserialize(memory, "main", bytes, size, size,
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK;
+}
+
 }  // namespace
 
 SettingsStore::~SettingsStore() { Close(); }
@@ -299,6 +316,11 @@ bool SettingsStore::ReadIntoMemory(std::string& problem) {
   if (copy) sqlite3_backup_finish(copy);
   if (code != SQLITE_DONE) {
     problem = std::string("is read-only and cannot be copied (") + sqlite3_errstr(code) + ")";
+    sqlite3_close(memory);
+    return false;
+  }
+  if (!ClearLaterVersionMark(memory)) {
+    problem = "is of a later file format version that SQLite reads but will not write, and no writable copy of it can be made in memory";
     sqlite3_close(memory);
     return false;
   }

@@ -1,11 +1,10 @@
 // consent.json as a previous run (or anything else) left it in the data folder.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "services/consent/LocalConsentService.h"
@@ -13,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::Log::SetEcho(false), true);
   (void)quiet;
-  static const std::string path = "/tmp/kelvora-fuzz-consent-" + std::to_string(getpid()) + ".json";
+  static const ScratchFolder folder("consent");
+  static const std::string path = folder.path + "/consent.json";
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);

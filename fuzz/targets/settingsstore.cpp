@@ -1,27 +1,20 @@
 // settings.db as it is found in the data folder: any bytes at all. The store must open it (or
 // set it aside), and every call must answer.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::Log::SetEcho(false), true);
   (void)quiet;
-  static const std::string dir = [] {
-    std::string d = "/tmp/kelvora-fuzz-store-" + std::to_string(getpid());
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove(entry.path(), ec);
-  const std::string path = dir + "/settings.db";
+  static const ScratchFolder folder("store");
+  folder.Empty();
+  const std::string path = folder.path + "/settings.db";
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);

@@ -11,10 +11,12 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -364,14 +366,45 @@ TEST_F(SettingsStoreTest, AReadableStoreOfAnotherShapeIsMigratedAndNeverSetAside
   }
 }
 
-TEST_F(SettingsStoreTest, AWriteProtectedStoreIsReadPlaysOnAndIsNeverRenamed) {
-  RawExec(file,
-          "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
-          "INSERT INTO prefs VALUES('coins', 'int', 5), ('title', 'string', 'Ace')");
-  const std::string before = ReadFile(file);
-  {
-    test::ReadOnlyFile readOnly(file);
-    if (!readOnly.ok()) GTEST_SKIP() << "this file system cannot write-protect a file from root";
+// Files SQLite reads but will not write: each is read, the run plays on with its writes held in
+// memory, and the file is never renamed or touched.
+TEST_F(SettingsStoreTest, AStoreThatRefusesWritesIsReadPlaysOnAndIsNeverRenamed) {
+  struct Case {
+    const char* name;
+    // Makes the file refuse writes for as long as the returned object lives; null when this
+    // machine cannot.
+    std::function<std::shared_ptr<void>(const std::string& file)> protect;
+    bool refusesForGood;  // still refuses once the object is gone
+  } cases[] = {
+      {"a write-protected file",
+       [](const std::string& file) -> std::shared_ptr<void> {
+         auto readOnly = std::make_shared<test::ReadOnlyFile>(file);
+         return readOnly->ok() ? readOnly : nullptr;
+       },
+       false},
+      // Found by fuzzing: a header naming a later write format. The page copy in memory kept that
+      // mark, so no write held even for the run.
+      {"a later file format version",
+       [](const std::string& file) -> std::shared_ptr<void> {
+         std::string bytes = ReadFile(file);
+         bytes[18] = char(0x41);
+         WriteFile(file, bytes);
+         return std::make_shared<int>(0);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    RawExec(file,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
+            "INSERT INTO prefs VALUES('coins', 'int', 5), ('title', 'string', 'Ace')");
+    std::shared_ptr<void> hold = c.protect(file);
+    if (!hold) {
+      std::printf("skipped: this file system cannot write-protect a file from root\n");
+      continue;
+    }
+    const std::string before = ReadFile(file);
     Log::Capture log;
     SettingsStore store;
     EXPECT_TRUE(store.Open(file));
@@ -386,11 +419,12 @@ TEST_F(SettingsStoreTest, AWriteProtectedStoreIsReadPlaysOnAndIsNeverRenamed) {
     store.Close();
     EXPECT_TRUE(CorruptCopies().empty());
     EXPECT_EQ(ReadFile(file), before) << "the file is never touched";
+    hold.reset();
+    SettingsStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.readOnly(), c.refusesForGood);
+    EXPECT_EQ(again.GetInt("coins"), 5);
   }
-  SettingsStore writable;
-  ASSERT_TRUE(writable.Open(file));
-  EXPECT_FALSE(writable.readOnly());
-  EXPECT_EQ(writable.GetInt("coins"), 5);
 }
 
 TEST_F(SettingsStoreTest, BadRowsAreReportedByKeyAndReadAsTheDefault) {
