@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Lane, Kick, ::testing::Values(KickCase{10, 10}, KickCas
 
 TEST_F(Finish, ABallThatEntersNoZoneKeepsThePreviousScore) {
   ScoreWin::score = 7;
-  RunIn(1.6f);
+  RunIn(1.3f);
   PlayKick();
   EXPECT_EQ(ScoreWin::score, 7);
   EXPECT_EQ(data->playerData.coinCollected - coinsBefore, 700);
