@@ -142,6 +142,9 @@ bool Window::Open() {
   _renderer = std::make_unique<Renderer>(_runtime.assetsDir());
   _renderer->SetSoftwareRasterizer(software);
   _target = std::make_unique<RenderTarget>();
+  // A shown window's frames go straight into its buffer; a hidden one's buffer is not
+  // guaranteed, so it keeps drawing into the target's own picture.
+  _target->SetDrawIntoWindow(!_options.hidden);
   SetRenderScale(_options.renderScale);
   if (!_options.frameLogPath.empty() && !_frameLog.Open(_options.frameLogPath))
     Log::Error("window: cannot write the frame log " + _options.frameLogPath);
@@ -350,7 +353,7 @@ void Window::Draw() {
 
 void Window::Present() {
   if (_options.hidden || !_target) return;
-  _target->BlitTo(0, _width, _height);
+  _target->BlitTo(0, _width, _height);  // nothing to copy when drawn straight into the window
   if (_devPanel) _devPanel->Draw(_runtime, _renderer->stats(), _renderMs);
   SDL_GL_SwapWindow(_window);
   _shownOnce = true;
