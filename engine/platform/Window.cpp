@@ -363,7 +363,10 @@ void Window::Present() {
       float(double(SDL_GetPerformanceCounter() - _frameStart) * 1000.0 / double(SDL_GetPerformanceFrequency()));
   _frameStart = 0;
   _frameLog.Write(_runtime.time().frameCount, frameMs, _renderMs, _scale);
-  if (_options.renderScale <= 0 && !_warming) {
+  // A frame that drew no scene (a full-screen panel over it) says nothing of what the scene's
+  // pixels cost: counted, a panel shown for a few seconds would raise the scale for the frames after it.
+  const bool sceneDrawn = _renderer->stats().cameras > 0;
+  if (_options.renderScale <= 0 && !_warming && sceneDrawn) {
     const float next = _scaleControl.Add(frameMs);
     if (next != _scale) {
       _scale = next;
