@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/text/GlyphSdf.h"
 #include "engine/text/Utf8.h"
@@ -30,7 +30,7 @@ constexpr int kMaxAtlasSize = 4096;
 // serves as everyone's fallback).
 struct FontFace {
   std::string path;
-  std::vector<unsigned char> data;
+  MappedFile file;  // mapped, not read: only the pages of glyphs drawn become resident
   stbtt_fontinfo info{};
   float em = 1;  // font units -> size-1 units
   float ascent = 0, descent = 0, lineGap = 0;
@@ -43,21 +43,13 @@ std::shared_ptr<FontFace> LoadFace(const std::string& fontName, const FontSource
 
   auto face = std::make_shared<FontFace>();
   face->path = source.path;
-  // Read in one go: a byte-wise stream copy of a 750 KB face took milliseconds of the frame
-  // that first showed its text.
-  std::ifstream in(source.path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-  if (size > 0) {
-    face->data.resize(size_t(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(face->data.data()), std::streamsize(size));
-  }
-  if (size <= 0 || !in) {
-    Log::Error("font '" + fontName + "': cannot read font file " + source.path);
+  std::string error;
+  if (!face->file.Open(source.path, error)) {
+    Log::Error("font '" + fontName + "': cannot read font file " + error);
     return nullptr;
   }
-  const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), source.face);
-  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+  const int offset = stbtt_GetFontOffsetForIndex(face->file.data(), source.face);
+  if (offset < 0 || !stbtt_InitFont(&face->info, face->file.data(), offset)) {
     Log::Error("font '" + fontName + "': " + source.path + " has no usable face " +
                std::to_string(source.face));
     return nullptr;
