@@ -152,10 +152,6 @@ const Material* MaterialLibrary::Get(std::string_view name) {
   return result;
 }
 
-}  // namespace engine
-
-namespace engine {
-
 int MaterialLibrary::LoadAll() {
   namespace fs = std::filesystem;
   std::vector<std::string> names;

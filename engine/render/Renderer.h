@@ -53,7 +53,8 @@ class Renderer {
   bool warm() const { return _warmStep >= warmSteps(); }
   // Warm, and every material file and built-in shape prepared (queued glyphs aside).
   bool prepared() const;
-  // Glyphs rasterized per preparation step: about a millisecond and a half on a loaded machine.
+  // Glyphs rasterized per preparation step (about 0.4 ms each at the atlas's 48 px on a loaded
+  // machine), so a loading-screen frame stays well inside its budget.
   static constexpr int kGlyphsPerStep = 4;
 
   // Cheaper shading where a software rasterizer pays most: plain surfaces lit per corner.
