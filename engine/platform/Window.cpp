@@ -211,6 +211,10 @@ void Window::OnPhase(FramePhase phase, Runtime& runtime) {
     // frame while the loading screen shows: a compile of a few milliseconds each, instead of
     // all of them on the frame the level starts.
     _warming = _framesDrawn++ > 0 && _renderer && _renderer->WarmStep(*_target);
+    if (_framesDrawn == 3 && _renderer) {
+      _renderer->WarmOutput(*_target, _smoothEdges);
+      _warming = true;
+    }
     Draw();
     const bool due = !_options.screenshotPath.empty() && !_screenshotSaved &&
                      runtime.time().unscaledTime + 1e-9 >= _options.screenshotAt;

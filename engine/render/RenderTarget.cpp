@@ -157,6 +157,26 @@ void RenderTarget::FinishPost() {
   glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
 }
 
+bool RenderTarget::BindPostPicture() {
+  if (!_outFbo || !BuildPost()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, _postFbo);
+  return true;
+}
+
+void RenderTarget::WarmStretch() {
+  if (!_outFbo) return;
+  // From the scene (not when multisampled: its samples are resolved at one size first) and from
+  // the scaled scene's picture, as ResolveScene and FinishPost copy.
+  const uint32_t sources[2] = {_samples > 1 ? 0u : _sceneFbo, BuildPost() ? _postFbo : 0u};
+  for (uint32_t from : sources) {
+    if (!from) continue;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _drawFbo);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 2, 2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
+}
+
 void RenderTarget::BlitTo(uint32_t target, int targetWidth, int targetHeight) const {
   if (drawsIntoWindow()) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -34,6 +34,14 @@ class RenderTarget {
   // over the output.
   void BindPostOutput();
   void FinishPost();
+  // Binds the scaled scene's picture (made now if need be), whether or not the scene is scaled
+  // now; false when the driver refused it.
+  bool BindPostPicture();
+  // Copies one pixel the ways a scaled frame's stretch copies, into the output's lower left
+  // corner, which the next frame covers: a software rasterizer compiles each kind of copy on
+  // first use (tens of milliseconds), better on the loading screen than on the first frame drawn
+  // at a scale under 1.
+  void WarmStretch();
   // On: the output is the window's framebuffer 0 (its back buffer), not the target's own
   // picture. Ignored for a multisampled scene, whose samples resolve only into a picture of the
   // same pixel format, which the window's buffer need not have. False when the window is not

@@ -247,6 +247,18 @@ bool Renderer::PrepareStep() {
   return true;
 }
 
+void Renderer::WarmOutput(RenderTarget& target, bool smoothEdges) {
+  RenderStats scratch;  // not part of any frame's figures
+  const uint32_t scene = target.sceneTexture();
+  if (smoothEdges && scene) {
+    target.BindOutput();
+    _smoother.Draw(scene, 1, 1, target.width(), target.height(), scratch);
+    if (target.BindPostPicture()) _smoother.Draw(scene, 1, 1, target.width(), target.height(), scratch);
+  }
+  target.WarmStretch();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges) {
   const int w = target.width(), h = target.height();
   const int sw = target.sceneWidth(), sh = target.sceneHeight();

@@ -53,6 +53,10 @@ class Renderer {
   // when there was nothing left to do.
   bool WarmStep(RenderTarget& target);
   bool warm() const { return _warmStep >= warmSteps(); }
+  // Once, on the loading screen: the edge smoothing into the output and into the scaled scene's
+  // picture (two pixel formats when the output is the window's own buffer) and the stretch's
+  // copies, one pixel each, so the first frame drawn at a scale under 1 compiles nothing.
+  void WarmOutput(RenderTarget& target, bool smoothEdges);
   // Warm, and every material file and built-in shape prepared (queued glyphs aside).
   bool prepared() const;
   // Glyphs rasterized per preparation step (about 0.4 ms each at the atlas's 48 px on a loaded
