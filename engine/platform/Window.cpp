@@ -142,6 +142,9 @@ bool Window::Open() {
   _renderer = std::make_unique<Renderer>(_runtime.assetsDir());
   _renderer->SetSoftwareRasterizer(software);
   _target = std::make_unique<RenderTarget>();
+  // A shown window's frames go straight into its buffer; a hidden one's buffer is not
+  // guaranteed, so it keeps drawing into the target's own picture.
+  _target->SetDrawIntoWindow(!_options.hidden);
   SetRenderScale(_options.renderScale);
   if (!_options.frameLogPath.empty() && !_frameLog.Open(_options.frameLogPath))
     Log::Error("window: cannot write the frame log " + _options.frameLogPath);
@@ -208,6 +211,10 @@ void Window::OnPhase(FramePhase phase, Runtime& runtime) {
     // frame while the loading screen shows: a compile of a few milliseconds each, instead of
     // all of them on the frame the level starts.
     _warming = _framesDrawn++ > 0 && _renderer && _renderer->WarmStep(*_target);
+    if (_framesDrawn == 3 && _renderer) {
+      _renderer->WarmOutput(*_target, _smoothEdges);
+      _warming = true;
+    }
     Draw();
     const bool due = !_options.screenshotPath.empty() && !_screenshotSaved &&
                      runtime.time().unscaledTime + 1e-9 >= _options.screenshotAt;
@@ -350,7 +357,7 @@ void Window::Draw() {
 
 void Window::Present() {
   if (_options.hidden || !_target) return;
-  _target->BlitTo(0, _width, _height);
+  _target->BlitTo(0, _width, _height);  // nothing to copy when drawn straight into the window
   if (_devPanel) _devPanel->Draw(_runtime, _renderer->stats(), _renderMs);
   SDL_GL_SwapWindow(_window);
   _shownOnce = true;
@@ -360,7 +367,10 @@ void Window::Present() {
       float(double(SDL_GetPerformanceCounter() - _frameStart) * 1000.0 / double(SDL_GetPerformanceFrequency()));
   _frameStart = 0;
   _frameLog.Write(_runtime.time().frameCount, frameMs, _renderMs, _scale);
-  if (_options.renderScale <= 0 && !_warming) {
+  // A frame that drew no scene (a full-screen panel over it) says nothing of what the scene's
+  // pixels cost: counted, a panel shown for a few seconds would raise the scale for the frames after it.
+  const bool sceneDrawn = _renderer->stats().cameras > 0;
+  if (_options.renderScale <= 0 && !_warming && sceneDrawn) {
     const float next = _scaleControl.Add(frameMs);
     if (next != _scale) {
       _scale = next;

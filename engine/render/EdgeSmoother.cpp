@@ -66,10 +66,13 @@ EdgeSmoother::EdgeSmoother() : _program("edge smoothing", kVertexShader, kFragme
 EdgeSmoother::~EdgeSmoother() { glDeleteVertexArrays(1, &_vao); }
 
 void EdgeSmoother::Draw(uint32_t sceneTexture, int width, int height, int textureWidth, int textureHeight,
-                        RenderStats& stats) {
+                        RenderStats& stats, int fromRow, int toRow) {
   if (!_program.valid() || !sceneTexture || width <= 0 || height <= 0 || textureWidth < width ||
       textureHeight < height)
     return;
+  fromRow = fromRow > 0 ? fromRow : 0;
+  toRow = toRow < height ? toRow : height;
+  if (toRow <= fromRow) return;
   _program.use();
   glUniform1i(_uScene, 0);
   glUniform2f(_uTexel, 1.0f / float(textureWidth), 1.0f / float(textureHeight));
@@ -81,10 +84,12 @@ void EdgeSmoother::Draw(uint32_t sceneTexture, int width, int height, int textur
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
+  glScissor(0, fromRow, width, toRow - fromRow);
+  glEnable(GL_SCISSOR_TEST);
   glBindVertexArray(_vao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   ++stats.drawCalls;

@@ -10,7 +10,7 @@ namespace engine {
 // picture by their brightness and blends along them. One full-screen pass, so a software
 // rasterizer, which pays for every sample of multisampling, still gets smooth silhouettes.
 // Draws the lower left width x height of `sceneTexture` (textureWidth x textureHeight) into the
-// bound framebuffer's same rectangle.
+// bound framebuffer's same rectangle, only rows [fromRow, toRow) (from the bottom) when given.
 class EdgeSmoother {
  public:
   EdgeSmoother();
@@ -18,7 +18,8 @@ class EdgeSmoother {
   EdgeSmoother(const EdgeSmoother&) = delete;
   EdgeSmoother& operator=(const EdgeSmoother&) = delete;
 
-  void Draw(uint32_t sceneTexture, int width, int height, int textureWidth, int textureHeight, RenderStats& stats);
+  void Draw(uint32_t sceneTexture, int width, int height, int textureWidth, int textureHeight, RenderStats& stats,
+            int fromRow = 0, int toRow = 1 << 30);
 
  private:
   GlProgram _program;

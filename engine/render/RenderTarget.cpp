@@ -21,6 +21,13 @@ void RenderTarget::Release() {
   for (GLuint b : buffers)
     if (b) glDeleteRenderbuffers(1, &b);
   _sceneFbo = _sceneColor = _sceneTexture = _sceneDepth = _outFbo = _outColor = _postFbo = _postColor = 0;
+  _drawFbo = 0;
+}
+
+bool RenderTarget::SetDrawIntoWindow(bool on) {
+  _intoWindow = on;
+  _drawFbo = on && _samples <= 1 ? 0 : _outFbo;
+  return drawsIntoWindow();
 }
 
 bool RenderTarget::BuildPost() {
@@ -93,6 +100,7 @@ bool RenderTarget::Build(int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   _samples = ok && samples > 1 ? samples : 0;
+  SetDrawIntoWindow(_intoWindow);
   SetSceneScale(_scale);
   return ok;
 }
@@ -116,12 +124,12 @@ bool RenderTarget::Resize(int width, int height, int samples) {
 
 void RenderTarget::BindScene() const { glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo); }
 
-void RenderTarget::BindOutput() const { glBindFramebuffer(GL_FRAMEBUFFER, _outFbo); }
+void RenderTarget::BindOutput() const { glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo); }
 
 void RenderTarget::ResolveScene() {
   if (!scaled()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _outFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _drawFbo);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   } else if (_samples > 1) {
     // Samples are resolved only between rectangles of one size; the stretch is a second copy.
@@ -133,23 +141,47 @@ void RenderTarget::ResolveScene() {
   } else {
     Stretch(_sceneFbo);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, _outFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
 }
 
 void RenderTarget::Stretch(uint32_t fromFbo) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fromFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _outFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _drawFbo);
   glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
-void RenderTarget::BindPostOutput() { glBindFramebuffer(GL_FRAMEBUFFER, scaled() ? _postFbo : _outFbo); }
+void RenderTarget::BindPostOutput() { glBindFramebuffer(GL_FRAMEBUFFER, scaled() ? _postFbo : _drawFbo); }
 
 void RenderTarget::FinishPost() {
   if (scaled()) Stretch(_postFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, _outFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
+}
+
+bool RenderTarget::BindPostPicture() {
+  if (!_outFbo || !BuildPost()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, _postFbo);
+  return true;
+}
+
+void RenderTarget::WarmStretch() {
+  if (!_outFbo) return;
+  // From the scene (not when multisampled: its samples are resolved at one size first) and from
+  // the scaled scene's picture, as ResolveScene and FinishPost copy.
+  const uint32_t sources[2] = {_samples > 1 ? 0u : _sceneFbo, BuildPost() ? _postFbo : 0u};
+  for (uint32_t from : sources) {
+    if (!from) continue;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _drawFbo);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 2, 2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
 }
 
 void RenderTarget::BlitTo(uint32_t target, int targetWidth, int targetHeight) const {
+  if (drawsIntoWindow()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _outFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
   const bool same = targetWidth == _width && targetHeight == _height;
@@ -162,7 +194,8 @@ void RenderTarget::ReadPixels(std::vector<uint8_t>& rgba) const {
   const size_t row = size_t(_width) * 4;
   _rows.resize(row * size_t(_height));
   rgba.resize(_rows.size());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _outFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFbo);
+  if (_drawFbo == 0) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _rows.data());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

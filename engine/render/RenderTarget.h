@@ -34,11 +34,27 @@ class RenderTarget {
   // over the output.
   void BindPostOutput();
   void FinishPost();
+  // Binds the scaled scene's picture (made now if need be), whether or not the scene is scaled
+  // now; false when the driver refused it.
+  bool BindPostPicture();
+  // Copies one pixel the ways a scaled frame's stretch copies, into the output's lower left
+  // corner, which the next frame covers: a software rasterizer compiles each kind of copy on
+  // first use (tens of milliseconds), better on the loading screen than on the first frame drawn
+  // at a scale under 1.
+  void WarmStretch();
+  // On: the output is the window's framebuffer 0 (its back buffer), not the target's own
+  // picture. Ignored for a multisampled scene, whose samples resolve only into a picture of the
+  // same pixel format, which the window's buffer need not have. False when the window is not
+  // used.
+  bool SetDrawIntoWindow(bool on);
+  bool drawsIntoWindow() const { return _outFbo && _drawFbo == 0; }
   // The scene's colour texture, for a post pass drawing into the output; 0 when multisampled.
   uint32_t sceneTexture() const { return _sceneTexture; }
-  // Copies the output into framebuffer `target` (0: the window) scaled to its size.
+  // Copies the output into framebuffer `target` (0: the window) scaled to its size; nothing to
+  // copy when the output is already the window's buffer.
   void BlitTo(uint32_t target, int targetWidth, int targetHeight) const;
-  // The output as RGBA8 rows, top row first (flipped from OpenGL's bottom-up order).
+  // The output as RGBA8 rows, top row first (flipped from OpenGL's bottom-up order). When drawn
+  // into the window, read from its back buffer, so before the swap.
   void ReadPixels(std::vector<uint8_t>& rgba) const;
 
   int width() const { return _width; }
@@ -62,6 +78,9 @@ class RenderTarget {
   uint32_t _postFbo = 0, _postColor = 0;
   uint32_t _sceneFbo = 0, _sceneColor = 0, _sceneTexture = 0, _sceneDepth = 0;
   uint32_t _outFbo = 0, _outColor = 0;
+  // Where the output is drawn: _outFbo, or 0 (the window's buffer) while drawing into the window.
+  uint32_t _drawFbo = 0;
+  bool _intoWindow = false;
   mutable std::vector<uint8_t> _rows;
 };
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/runtime/Runtime.h"
@@ -42,6 +43,7 @@ Renderer::Renderer(std::string assetsDir)
   _components.reserve(2048);
   _cameras.reserve(8);
   _meshRenderers.reserve(512);
+  _uiLists.reserve(4);
   _preparedFonts.reserve(8);
 }
 
@@ -135,7 +137,11 @@ void Renderer::DrawCamera(const Camera& camera, Runtime& runtime, int width, int
   view.lighting = &_lighting;
 
   glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
+  // The camera's rectangle, less the rows the interface hides; kept for the whole camera, so
+  // hidden pixels are neither cleared nor shaded.
+  const int y0 = std::max(y, _rowsFrom), y1 = std::min(y + h, _rowsTo);
+  if (y1 <= y0) return;
+  glScissor(x, y0, w, y1 - y0);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
@@ -147,7 +153,6 @@ void Renderer::DrawCamera(const Camera& camera, Runtime& runtime, int width, int
     case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClear::Nothing: break;
   }
-  glDisable(GL_SCISSOR_TEST);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -169,6 +174,7 @@ void Renderer::DrawCamera(const Camera& camera, Runtime& runtime, int width, int
   glDepthMask(GL_TRUE);
   RunPasses(RenderQueue::Transparent, std::numeric_limits<int>::max(), view, runtime);
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 bool Renderer::WarmStep(RenderTarget& target) {
@@ -241,26 +247,54 @@ bool Renderer::PrepareStep() {
   return true;
 }
 
+void Renderer::WarmOutput(RenderTarget& target, bool smoothEdges) {
+  RenderStats scratch;  // not part of any frame's figures
+  const uint32_t scene = target.sceneTexture();
+  if (smoothEdges && scene) {
+    target.BindOutput();
+    _smoother.Draw(scene, 1, 1, target.width(), target.height(), scratch);
+    if (target.BindPostPicture()) _smoother.Draw(scene, 1, 1, target.width(), target.height(), scratch);
+  }
+  target.WarmStretch();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges) {
   const int w = target.width(), h = target.height();
   const int sw = target.sceneWidth(), sh = target.sceneHeight();
+  // The interface first, to know what of the scene it leaves to be seen.
+  BuildInterface(runtime, w, h);
+  if (_uiCover.screen) {
+    _stats.reset();
+    target.BindOutput();
+    DrawInterface(w, h);
+    return;
+  }
+  // The scene rows left to be seen, bottom-up; the scene is drawn a margin beyond them, which
+  // the smoothing reads into, and smoothed half that margin beyond, which the stretch reads into.
+  constexpr int kMargin = 8;
+  const float toScene = float(sh) / float(std::max(1, h));
+  const int seenFrom = int(std::floor(float(_uiCover.bottom) * toScene));
+  const int seenTo = int(std::ceil(float(h - _uiCover.top) * toScene));
   target.BindScene();
-  RenderScene(runtime, sw, sh);
+  RenderScene(runtime, sw, sh, seenFrom - kMargin, seenTo + kMargin);
   if (smoothEdges && target.sceneTexture()) {
     // Smoothed at the scene's own size (cheaper when it is scaled), then stretched.
     target.BindPostOutput();
-    _smoother.Draw(target.sceneTexture(), sw, sh, w, h, _stats);
+    _smoother.Draw(target.sceneTexture(), sw, sh, w, h, _stats, seenFrom - kMargin / 2, seenTo + kMargin / 2);
     target.FinishPost();
   } else {
     target.ResolveScene();
   }
   target.BindOutput();
-  RenderInterface(runtime, w, h);
+  DrawInterface(w, h);
 }
 
-void Renderer::RenderScene(Runtime& runtime, int width, int height) {
+void Renderer::RenderScene(Runtime& runtime, int width, int height, int fromRow, int toRow) {
   _stats.reset();
-  if (width <= 0 || height <= 0) return;
+  _rowsFrom = std::max(0, fromRow);
+  _rowsTo = std::min(height, toRow);
+  if (width <= 0 || height <= 0 || _rowsTo <= _rowsFrom) return;
   Gather(runtime);
   ResolveLighting();
   _batcher.Collect(_meshRenderers);
@@ -268,19 +302,44 @@ void Renderer::RenderScene(Runtime& runtime, int width, int height) {
 
   // Whatever no camera covers shows the horizon colour, not last frame's pixels.
   glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
+  glScissor(0, _rowsFrom, width, _rowsTo - _rowsFrom);
+  glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(_lighting.skyHorizon.r, _lighting.skyHorizon.g, _lighting.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   for (const Camera* camera : _cameras) DrawCamera(*camera, runtime, width, height);
   glViewport(0, 0, width, height);
 }
 
 void Renderer::RenderInterface(Runtime& runtime, int width, int height) {
+  BuildInterface(runtime, width, height);
+  DrawInterface(width, height);
+}
+
+void Renderer::BuildInterface(Runtime& runtime, int width, int height) {
   // Every interface source draws, in module order (normally there is one: the UI system).
+  _uiLists.clear();
+  _uiFirstList = 0;
+  _uiCover = {};
   for (const auto& module : runtime.modules())
     if (auto* source = dynamic_cast<UiDrawSource*>(module.get()))
-      if (const UiDrawList* list = source->BuildUiDrawList(width, height)) _ui.Draw(*list, width, height, _stats);
+      if (const UiDrawList* list = source->BuildUiDrawList(width, height)) {
+        const UiRenderer::Cover cover = UiRenderer::FindCover(*list, width, height);
+        if (cover.screen) {
+          _uiFirstList = _uiLists.size();  // earlier lists and the scene are out of sight
+          _uiCover = cover;
+        } else if (!_uiCover.screen) {
+          _uiCover.top = std::max(_uiCover.top, cover.top);
+          _uiCover.bottom = std::max(_uiCover.bottom, cover.bottom);
+        }
+        _uiLists.push_back(list);
+      }
+}
+
+void Renderer::DrawInterface(int width, int height) {
+  for (size_t i = _uiFirstList; i < _uiLists.size(); ++i)
+    _ui.Draw(*_uiLists[i], width, height, _stats, i == _uiFirstList ? _uiCover.firstShown : 0);
   glViewport(0, 0, width, height);
 }
 

@@ -36,11 +36,13 @@ class Renderer {
   // A whole frame into `target`: the scene (at the target's scene size, which a render scale
   // may make smaller than the output), then (when multisampled) its resolve or (when
   // `smoothEdges`) the edge-smoothing pass into the output, then the interface over it at full
-  // size, so text and shapes stay crisp.
+  // size, so text and shapes stay crisp. What the interface's solid rectangles hide is not
+  // drawn: rows under a full-width banner, the whole scene under a full-screen panel.
   void RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges);
   // The parts, into the bound framebuffer of width x height pixels. RenderScene starts the
-  // frame's statistics; RenderInterface adds to them.
-  void RenderScene(Runtime& runtime, int width, int height);
+  // frame's statistics and draws only rows [fromRow, toRow) (counted from the bottom);
+  // RenderInterface adds to them.
+  void RenderScene(Runtime& runtime, int width, int height, int fromRow = 0, int toRow = 1 << 30);
   void RenderInterface(Runtime& runtime, int width, int height);
 
   // One step of warming the programs and states the scene draws with (see RenderPass::Warm),
@@ -51,6 +53,10 @@ class Renderer {
   // when there was nothing left to do.
   bool WarmStep(RenderTarget& target);
   bool warm() const { return _warmStep >= warmSteps(); }
+  // Once, on the loading screen: the edge smoothing into the output and into the scaled scene's
+  // picture (two pixel formats when the output is the window's own buffer) and the stretch's
+  // copies, one pixel each, so the first frame drawn at a scale under 1 compiles nothing.
+  void WarmOutput(RenderTarget& target, bool smoothEdges);
   // Warm, and every material file and built-in shape prepared (queued glyphs aside).
   bool prepared() const;
   // Glyphs rasterized per preparation step (about 0.4 ms each at the atlas's 48 px on a loaded
@@ -76,6 +82,9 @@ class Renderer {
   void ResolveLighting();
   void DrawCamera(const Camera& camera, Runtime& runtime, int width, int height);
   void RunPasses(int fromQueue, int toQueue, const RenderView& view, Runtime& runtime);
+  // Builds every interface source's list for the frame and finds what they hide.
+  void BuildInterface(Runtime& runtime, int width, int height);
+  void DrawInterface(int width, int height);
   int warmSteps() const { return MeshBatcher::kWarmSteps + 3 + int(_passes.size()); }
   bool PrepareStep();
 
@@ -94,6 +103,10 @@ class Renderer {
   std::vector<Component*> _components;
   std::vector<Camera*> _cameras;
   std::vector<MeshRenderer*> _meshRenderers;
+  std::vector<const UiDrawList*> _uiLists;  // this frame's, in module order
+  size_t _uiFirstList = 0;                  // lists before it are hidden by a later one
+  UiRenderer::Cover _uiCover;               // of all lists together
+  int _rowsFrom = 0, _rowsTo = 1 << 30;     // the scene rows drawn this frame
   const Light* _light = nullptr;
   const Sky* _skyComponent = nullptr;
   int _warmStep = 0;

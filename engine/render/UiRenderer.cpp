@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -96,14 +97,71 @@ UiRenderer::UiRenderer(TextureCache& textures) : _textures(textures) {
 
 UiRenderer::~UiRenderer() = default;
 
-void UiRenderer::Draw(const UiDrawList& list, int width, int height, RenderStats& stats) {
+UiRenderer::Cover UiRenderer::FindCover(const UiDrawList& list, int width, int height) {
+  Cover cover;
+  if (width <= 0 || height <= 0) return cover;
+  // Full-width solid rows: [y0, y1) from the top. A few are enough; more are not looked at.
+  constexpr int kBands = 8;
+  int bands[kBands][2];
+  int bandCount = 0;
+  const uint32_t total = uint32_t(list.vertices.size());
+  for (const UiBatch& b : list.batches) {
+    if (b.firstVertex >= total) continue;
+    const uint32_t end = b.firstVertex + std::min(b.vertexCount, total - b.firstVertex);
+    // Quads as the draw builder lays them out: corners 0 1 2, then 0 2 3.
+    for (uint32_t i = b.firstVertex; i + 6 <= end; i += 6) {
+      const UiVertex* q = &list.vertices[i];
+      const glm::vec2 c0 = q[0].pos, c1 = q[1].pos, c2 = q[2].pos, c3 = q[5].pos;
+      if (q[3].pos != c0 || q[4].pos != c2 || c0.x == c2.x || c0.y == c2.y) continue;
+      const bool around = (c1 == glm::vec2(c2.x, c0.y) && c3 == glm::vec2(c0.x, c2.y)) ||
+                          (c1 == glm::vec2(c0.x, c2.y) && c3 == glm::vec2(c2.x, c0.y));
+      if (!around) continue;
+      // Solid colour at full opacity with sharp corners: every pixel whose centre it holds is its colour.
+      bool solid = true;
+      for (int k = 0; k < 6 && solid; ++k)
+        solid = q[k].mode == 0 && q[k].color.a >= 1 && (q[k].shape.z <= 0 || q[k].shape.x <= 0 || q[k].shape.y <= 0);
+      if (!solid) continue;
+      const glm::vec2 lo = glm::max(glm::min(c0, c2), glm::vec2(b.clip.x, b.clip.y));
+      const glm::vec2 hi = glm::min(glm::max(c0, c2), glm::vec2(b.clip.x + b.clip.z, b.clip.y + b.clip.w));
+      if (std::ceil(lo.x) > 0 || std::floor(hi.x) < float(width)) continue;  // not the full width
+      const int y0 = int(std::max(0.0f, std::ceil(lo.y))), y1 = int(std::min(float(height), std::floor(hi.y)));
+      if (y1 <= y0) continue;
+      if (y0 == 0 && y1 == height) {
+        cover = Cover{.screen = true, .firstShown = i};  // nothing drawn before it shows
+        bandCount = 0;
+        continue;
+      }
+      if (bandCount < kBands) {
+        bands[bandCount][0] = y0;
+        bands[bandCount][1] = y1;
+        ++bandCount;
+      }
+    }
+  }
+  if (cover.screen) return cover;
+  // Bands that touch an edge, or a band touching the edge's band, and so on.
+  int fromTop = 0, fromBottom = height;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int k = 0; k < bandCount; ++k) {
+      if (bands[k][0] <= fromTop && bands[k][1] > fromTop) fromTop = bands[k][1], grew = true;
+      if (bands[k][1] >= fromBottom && bands[k][0] < fromBottom) fromBottom = bands[k][0], grew = true;
+    }
+  }
+  cover.top = fromTop;
+  cover.bottom = std::max(0, height - std::max(fromBottom, fromTop));
+  return cover;
+}
+
+void UiRenderer::Draw(const UiDrawList& list, int width, int height, RenderStats& stats, uint32_t fromVertex) {
   if (list.vertices.empty() || list.batches.empty() || width <= 0 || height <= 0) return;
   Begin(list, width, height);
 
   const uint32_t total = uint32_t(list.vertices.size());
   for (const UiBatch& b : list.batches) {
-    if (b.vertexCount == 0 || b.firstVertex >= total) continue;
-    const uint32_t count = std::min(b.vertexCount, total - b.firstVertex);
+    const uint32_t first = std::max(b.firstVertex, fromVertex);
+    if (b.vertexCount == 0 || first >= total || first >= b.firstVertex + b.vertexCount) continue;
+    const uint32_t count = std::min(b.firstVertex + b.vertexCount, total) - first;
     // Clip rectangles come with a top-left origin; GL's scissor counts from the bottom.
     const float x0 = std::clamp(b.clip.x, 0.0f, float(width)), y0 = std::clamp(b.clip.y, 0.0f, float(height));
     const float x1 = std::clamp(b.clip.x + b.clip.z, 0.0f, float(width));
@@ -120,7 +178,7 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height, RenderStats
     glBindTexture(GL_TEXTURE_2D, b.texture == UiBatch::Texture::Image && !b.image.empty()
                                      ? _textures.picture(b.image)
                                      : _textures.white());
-    glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(count));
+    glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
     ++stats.drawCalls;
     ++stats.uiDrawCalls;
   }

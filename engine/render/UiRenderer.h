@@ -22,8 +22,18 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Into the bound framebuffer of width x height pixels.
-  void Draw(const UiDrawList& list, int width, int height, RenderStats& stats);
+  // What the list's solid, sharp-cornered rectangles hide of whatever is drawn before them: a
+  // software rasterizer shades every pixel it is given, seen or not (an ad over the whole
+  // screen, a banner along the bottom).
+  struct Cover {
+    bool screen = false;         // one rectangle covers every pixel of the screen
+    uint32_t firstShown = 0;     // then: the first vertex that shows (that rectangle's)
+    int top = 0, bottom = 0;     // pixel rows covered from the top and from the bottom edge
+  };
+  static Cover FindCover(const UiDrawList& list, int width, int height);
+
+  // Into the bound framebuffer of width x height pixels, from vertex `fromVertex` on.
+  void Draw(const UiDrawList& list, int width, int height, RenderStats& stats, uint32_t fromVertex = 0);
   // A triangle of no size with each variant and each kind of texture it samples, so a driver
   // that compiles per texture kind does it now.
   void Warm(RenderStats& stats);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,14 +65,8 @@ class BarSource final : public EngineModule, public UiDrawSource {
   UiDrawList list;
 };
 
-class RenderScaleTest : public RenderWindowTest {
- protected:
-  RenderScaleTest() : RenderWindowTest("render scale test") {}
-};
-
-TEST_F(RenderScaleTest, SmallerScenePassFillsTheScreenAndTheInterfaceStaysSharp) {
-  rt.AddModule(std::make_unique<BarSource>());
-  ASSERT_TRUE(rt.world().LoadSceneFromJson("Yard", R"({"name": "Yard", "objects": [
+// A lit box on grass under a sky: hard silhouettes for the edge smoothing, a gradient for the stretch.
+constexpr const char* kYard = R"({"name": "Yard", "objects": [
     {"name": "Camera", "tag": "MainCamera", "position": [0, 4, -9], "rotation": [20, 0, 0],
      "components": [{"type": "Camera", "fieldOfView": 50}]},
     {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
@@ -79,7 +75,16 @@ TEST_F(RenderScaleTest, SmallerScenePassFillsTheScreenAndTheInterfaceStaysSharp)
     {"name": "Ground", "scale": [40, 1, 40], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grass"}]},
     {"name": "Box", "position": [1.6, 0.5, 0], "rotation": [0, 25, 0],
      "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.2, 0.2]}]}
-  ]})"));
+  ]})";
+
+class RenderScaleTest : public RenderWindowTest {
+ protected:
+  RenderScaleTest() : RenderWindowTest("render scale test") {}
+};
+
+TEST_F(RenderScaleTest, SmallerScenePassFillsTheScreenAndTheInterfaceStaysSharp) {
+  rt.AddModule(std::make_unique<BarSource>());
+  ASSERT_TRUE(rt.world().LoadSceneFromJson("Yard", kYard));
   rt.Frame();
   Capture("scale_full");
   const std::vector<uint8_t> full = pixels;
@@ -98,6 +103,59 @@ TEST_F(RenderScaleTest, SmallerScenePassFillsTheScreenAndTheInterfaceStaysSharp)
   EXPECT_NEAR(Luma(At(100, 109)), 0.5f, 0.02f);
   EXPECT_GT(std::abs(Luma(At(100, 110)) - 0.5f), 0.1f) << "below the bar: the scene, not a blend with the bar";
   EXPECT_EQ(window->renderScale(), 0.5f);
+}
+
+// A shown window draws its frames straight into its own buffer, a hidden one into the render
+// target's picture; both must end up with the same picture, and a capture of a shown window
+// reads what goes on screen. The two differ at most by the rounding of a smoothed edge pixel
+// into the window's pixel format.
+TEST(RenderOutputTest, AShownWindowShowsThePictureAHiddenOneReads) {
+  Log::SetEcho(false);
+  struct Case {
+    float scale;
+    std::vector<uint8_t> hidden, shown;
+  };
+  std::vector<Case> cases = {{1.0f, {}, {}}, {0.5f, {}, {}}};
+  constexpr int kW = 270, kH = 480;  // phone-shaped, as the other picture tests
+  for (bool shown : {false, true}) {
+    Runtime rt({.headless = true, .seed = 1, .assetsDir = DefaultAssetsDir()});
+    Window* window = nullptr;
+    {
+      Log::Capture quiet;
+      window = CreateWindowModule(rt, {.width = kW, .height = kH, .title = "output test", .hidden = !shown,
+                                       .resizable = false, .devPanel = false});
+      if (!window) {
+        Log::SetEcho(true);
+        GTEST_SKIP() << "no display for OpenGL: " << quiet.text();
+      }
+    }
+    if (window->width() != kW || window->height() != kH) {
+      Log::SetEcho(true);
+      GTEST_SKIP() << "the display gave the window " << window->width() << "x" << window->height();
+    }
+    window->renderer().SetGroundProbe({});
+    rt.AddModule(std::make_unique<BarSource>());
+    ASSERT_TRUE(rt.world().LoadSceneFromJson("Yard", kYard));
+    rt.Frame();
+    for (Case& c : cases) {
+      window->SetRenderScale(c.scale);
+      ASSERT_TRUE(window->Capture(shown ? c.shown : c.hidden));
+    }
+  }
+  Log::SetEcho(true);
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.shown.size(), c.hidden.size());
+    size_t differing = 0;
+    int worst = 0;
+    for (size_t i = 0; i < c.shown.size(); i += 4) {
+      int pixel = 0;
+      for (size_t k = 0; k < 3; ++k) pixel = std::max(pixel, std::abs(int(c.shown[i + k]) - int(c.hidden[i + k])));
+      worst = std::max(worst, pixel);
+      differing += pixel > 0;
+    }
+    EXPECT_LE(worst, 1) << "scale " << c.scale;
+    EXPECT_LT(differing, c.shown.size() / 4 / 100) << "scale " << c.scale << ": pixels off by one";
+  }
 }
 
 }  // namespace
