@@ -73,6 +73,7 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation
 void Transform::MarkDirty() {
   ++_version;
   _worldDirty = true;
+  _rotationDirty = true;
   if (_watchers && !_movedListed) {
     _movedListed = true;
     gameObject()->world().movedWatchedTransforms().emplace_back(this);
@@ -96,7 +97,13 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
-  return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
+  if (!_parent) return _localRotation;
+  // Kept until something above changes: physics, rigs and racers ask for it many times a frame.
+  if (_rotationDirty) {
+    _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
+    _rotationDirty = false;
+  }
+  return _worldRotation;
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }

@@ -88,7 +88,9 @@ class Transform final : public Component {
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   mutable glm::mat4 _world{1};
+  mutable glm::quat _worldRotation{1, 0, 0, 0};  // with a parent: the chain's, as last computed
   mutable bool _worldDirty = true;
+  mutable bool _rotationDirty = true;
   uint32_t _version = 1;
   // Physics watches the transforms of its colliders: one that moves goes once onto the world's
   // list of moved transforms, so a ray between steps syncs only what moved.

@@ -39,6 +39,8 @@ ContactTracker::ContactTracker(PhysicsScene& scene) : _scene(scene) {
   _triggersNext.reserve(256);
   _contacts.reserve(64);
   _contactsNext.reserve(64);
+  _contactOrder.reserve(64);
+  _contactOrderNext.reserve(64);
   _events.reserve(128);
   _receiverComponents.reserve(32);
   _contactSlots.resize(1024);  // 128 manifolds before it grows
@@ -107,13 +109,20 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
       }
     }
   }
-  std::sort(_contactsNext.begin(), _contactsNext.end(), ByKey<ContactPair>);
+  _contactOrderNext.resize(_contactsNext.size());
+  for (size_t k = 0; k < _contactOrderNext.size(); ++k) _contactOrderNext[k] = uint32_t(k);
+  std::sort(_contactOrderNext.begin(), _contactOrderNext.end(),
+            [this](uint32_t x, uint32_t y) { return _contactsNext[x].key < _contactsNext[y].key; });
 
-  // Both lists are sorted: one merge gives the pairs that stopped and the pairs that began.
+  // Both lists in key order: one merge gives the pairs that stopped and the pairs that began.
+  const size_t before = _contactOrder.size(), after = _contactOrderNext.size();
   size_t i = 0, j = 0;
-  while (i < _contacts.size() || j < _contactsNext.size()) {
-    if (j == _contactsNext.size() || (i < _contacts.size() && _contacts[i].key < _contactsNext[j].key)) {
-      const ContactPair& gone = _contacts[i++];
+  while (i < before || j < after) {
+    const ContactPair* was = i < before ? &_contacts[_contactOrder[i]] : nullptr;
+    const ContactPair* is = j < after ? &_contactsNext[_contactOrderNext[j]] : nullptr;
+    if (!is || (was && was->key < is->key)) {
+      const ContactPair& gone = *was;
+      ++i;
       const ColliderRecord* a = _scene.Resolve(gone.a);
       const ColliderRecord* b = _scene.Resolve(gone.b);
       if (!a || !b) continue;  // left the world: no exit
@@ -124,8 +133,9 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
       e.b = gone.b;
       e.relativeVelocity = ToGlm(VelocityOf(*a) - VelocityOf(*b));
       e.count = 0;
-    } else if (i == _contacts.size() || _contactsNext[j].key < _contacts[i].key) {
-      const ContactPair& began = _contactsNext[j++];
+    } else if (!was || is->key < was->key) {
+      const ContactPair& began = *is;
+      ++j;
       Event& e = _events.emplace_back();
       e.kind = EventKind::CollisionEnter;
       e.key = began.key;
@@ -140,6 +150,7 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
     }
   }
   _contacts.swap(_contactsNext);
+  _contactOrder.swap(_contactOrderNext);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -161,6 +161,33 @@ class PhysicsScene::Dispatcher final : public btCollisionDispatcher {
   const PhysicsScene& _scene;
 };
 
+// Bullet's world, but for one thing: it damps and predicts the motion of every dynamic body at
+// the start of a step, asleep or not. A body that slept through the whole last step has no
+// velocity and the pose it had when it was last predicted, so the prediction would write what
+// it already holds; it is skipped (most coins on a deck lie asleep for most of a race).
+class SettledSkippingWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || Settled(*body)) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+
+ private:
+  static bool Settled(const btRigidBody& body) {
+    if (body.getActivationState() != ISLAND_SLEEPING) return false;
+    const BodyRecord* b = PhysicsScene::BodyOf(&body);
+    const btVector3 zero(0, 0, 0);
+    return b && b->restedThrough && body.getLinearVelocity() == zero && body.getAngularVelocity() == zero;
+  }
+};
+
 // Group and mask both ways, then the layer collision matrix.
 class PhysicsScene::PairFilter final : public btOverlapFilterCallback {
  public:
@@ -228,8 +255,8 @@ PhysicsScene::PhysicsScene() : _tracker(*this) {
   _pairFilter = std::make_unique<PairFilter>(*this);
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_pairFilter.get());
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
-                                                     _solver.get(), _config.get());
+  _world = std::make_unique<SettledSkippingWorld>(_dispatcher.get(), _broadphase.get(),
+                                                  _solver.get(), _config.get());
   _world->setGravity(ToBt(_gravity));
   // Collider proxies sleep and are updated by us when they move; only bodies need Bullet's
   // own update every step.
@@ -259,7 +286,10 @@ PhysicsScene::~PhysicsScene() {
       if (c->transform->_watchers) --c->transform->_watchers;
     }
   for (auto& b : _bodies)
-    if (b->body) b->body->_physicsSlot = -1;
+    if (b->body) {
+      b->body->_physicsSlot = -1;
+      if (b->object->_physicsBodies) --b->object->_physicsBodies;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,6 +368,7 @@ void PhysicsScene::Add(Rigidbody* body) {
                    "': the object already has a Rigidbody; the first one owns its colliders");
   b.body = body;
   b.object = body->gameObject();
+  ++b.object->_physicsBodies;
   b.serial = _nextSerial++;
   b.inWorld = false;
   b.placed = false;
@@ -391,6 +422,7 @@ void PhysicsScene::Remove(Rigidbody* body) {
   b.DestroyBody();
   b.solids.clear();
   b.parts.clear();
+  if (b.object->_physicsBodies) --b.object->_physicsBodies;
   b.body = nullptr;
   b.object = nullptr;
   b.serial = 0;
@@ -407,6 +439,7 @@ BodyRecord* PhysicsScene::FindOwner(const Collider* collider) const {
   if (_bodyCount == 0) return nullptr;
   for (const Transform* t = collider->transform(); t; t = t->parent()) {
     const GameObject* go = t->gameObject();
+    if (go->_physicsBodies == 0) continue;
     for (const auto& b : _bodies)
       if (b->serial && b->object == go) return b.get();
   }

@@ -107,3 +107,36 @@ TEST(TransformTest, CombinedSettersMatchTheSingleOnesAndSkipNoChange) {
   combined->setLocalPose({0, 1.5f, 0}, q, s);
   EXPECT_NE(leaf->version(), leafBefore);
 }
+
+// A child's world rotation is kept between changes: it must be the chain's product, to the
+// bit, after every kind of change above it (a move, a re-parenting, a clone's fresh transform).
+TEST(TransformTest, KeptWorldRotationFollowsEveryChangeAbove) {
+  Runtime rt{{.headless = true}};
+  World& w = rt.world();
+  Transform* a = w.CreateObject("A")->transform();
+  Transform* b = w.CreateObject("B")->transform();
+  Transform* mid = w.CreateObject("M", a)->transform();
+  Transform* leaf = w.CreateObject("L", mid)->transform();
+  a->setEulerAngles({0, 40, 0});
+  b->setEulerAngles({20, 0, 5});
+  mid->setLocalEulerAngles({10, 0, 0});
+  leaf->setLocalEulerAngles({0, 0, 30});
+  auto chain = [](const Transform* t) {
+    std::vector<const Transform*> up;
+    for (; t; t = t->parent()) up.push_back(t);
+    glm::quat q = up.back()->localRotation();
+    for (size_t i = up.size() - 1; i-- > 0;) q = glm::normalize(q * up[i]->localRotation());
+    return q;
+  };
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  a->setEulerAngles({0, 95, 0});  // read before, changed above
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  mid->setLocalPose(mid->localPosition(), EulerToQuat({0, 15, 0}), glm::vec3(1));
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  mid->SetParent(b, /*keepWorld=*/false);
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  b->SetPositionAndRotation({1, 2, 3}, EulerToQuat({0, 0, 60}));
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  GameObject* copy = w.Instantiate(*mid->gameObject(), a);
+  EXPECT_EQ(copy->transform()->GetChild(0)->rotation(), chain(copy->transform()->GetChild(0)));
+}
