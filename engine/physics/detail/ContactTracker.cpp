@@ -233,6 +233,9 @@ void ContactTracker::UpdateTriggers(btCollisionWorld& world) {
   btBroadphasePairArray& candidates = world.getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < candidates.size(); ++i) {
     const btBroadphasePair& pair = candidates[i];
+    // Most candidates are bodies against solids; a trigger's proxy says so by its group, which
+    // is read without visiting either collision object.
+    if (!((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kGroupTrigger)) continue;
     ColliderRecord* a = PhysicsScene::ColliderOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
     ColliderRecord* b = PhysicsScene::ColliderOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
     if (!a || !b || !a->serial || !b->serial) continue;

@@ -318,6 +318,8 @@ void PhysicsScene::Add(Collider* collider) {
   }
   ColliderRecord& r = *_colliders[size_t(slot)];
   r.collider = collider;
+  r.kind = collider->shape();
+  r.poseMoved = false;
   r.transform = collider->transform();
   ++r.transform->_watchers;
   _sceneWorld = &collider->gameObject()->world();
@@ -446,32 +448,56 @@ BodyRecord* PhysicsScene::FindOwner(const Collider* collider) const {
   return nullptr;
 }
 
+ColliderRecord* PhysicsScene::RecordOf(const Collider* col) const {
+  if (!col || col->_physicsSlot < 0 || size_t(col->_physicsSlot) >= _colliders.size()) return nullptr;
+  ColliderRecord* c = _colliders[size_t(col->_physicsSlot)].get();
+  return c->collider == col && c->serial ? c : nullptr;
+}
+
 void PhysicsScene::Sync(bool sizes) {
-  if (!sizes && !_structureDirty && _sceneWorld) {
-    // Between steps only the colliders on transforms that moved since the last sync, and the
-    // bodies they belong to, are looked at: a ray must see where things are, and most of a
-    // level never moves. (What a body's fields say waits for the step.)
+  if (!_structureDirty && _sceneWorld) {
+    // Every collider's transform is watched: one whose pose changed since the last sync is on
+    // the world's list of moved transforms (or was placed by the step's write-back of its body,
+    // which leaves it where it lies relative to that body).
     auto& moved = _sceneWorld->movedWatchedTransforms();
-    _scratchMovedBodies.clear();
+    if (!sizes) {
+      // Between steps only the colliders on moved transforms, and the bodies they belong to,
+      // are looked at: a ray must see where things are, and most of a level never moves.
+      // (What a body's fields say waits for the step.)
+      _scratchMovedBodies.clear();
+      for (size_t i = 0; i < moved.size(); ++i) {
+        Transform* t = moved[i].get();
+        if (!t) continue;
+        t->_movedListed = false;
+        for (const auto& component : t->gameObject()->components()) {
+          ColliderRecord* c = RecordOf(dynamic_cast<const Collider*>(component.get()));
+          if (!c) continue;
+          if (!c->synced || c->transform->version() != c->version) SyncCollider(*c);
+          if (c->owner && std::find(_scratchMovedBodies.begin(), _scratchMovedBodies.end(), c->owner) ==
+                              _scratchMovedBodies.end())
+            _scratchMovedBodies.push_back(c->owner);
+        }
+      }
+      moved.clear();
+      for (BodyRecord* b : _scratchMovedBodies)
+        if (b->serial) SyncBody(*b);
+      return;
+    }
+    // At the step: the colliders on moved transforms, new ones and those whose fields changed,
+    // in record order as a walk over all of them would meet them.
     for (size_t i = 0; i < moved.size(); ++i) {
       Transform* t = moved[i].get();
       if (!t) continue;
       t->_movedListed = false;
-      for (const auto& component : t->gameObject()->components()) {
-        const auto* col = dynamic_cast<const Collider*>(component.get());
-        if (!col || col->_physicsSlot < 0 || size_t(col->_physicsSlot) >= _colliders.size()) continue;
-        ColliderRecord& c = *_colliders[size_t(col->_physicsSlot)];
-        if (c.collider != col || !c.serial) continue;
-        if (!c.synced || c.transform->version() != c.version) SyncCollider(c);
-        if (c.owner && std::find(_scratchMovedBodies.begin(), _scratchMovedBodies.end(), c.owner) ==
-                           _scratchMovedBodies.end())
-          _scratchMovedBodies.push_back(c.owner);
-      }
+      for (const auto& component : t->gameObject()->components())
+        if (ColliderRecord* c = RecordOf(dynamic_cast<const Collider*>(component.get()))) c->poseMoved = true;
     }
     moved.clear();
-    for (BodyRecord* b : _scratchMovedBodies)
-      if (b->serial) SyncBody(*b);
-    return;
+    for (auto& c : _colliders) {
+      if (!c->serial) continue;
+      if (c->poseMoved || !c->synced || FieldsDiffer(*c)) SyncCollider(*c);
+      c->poseMoved = false;
+    }
   } else {
     for (auto& c : _colliders)
       if (c->serial) SyncCollider(*c);
@@ -480,6 +506,20 @@ void PhysicsScene::Sync(bool sizes) {
   _structureDirty = false;
   for (auto& b : _bodies)
     if (b->serial) SyncBody(*b);
+}
+
+bool PhysicsScene::FieldsDiffer(const ColliderRecord& c) const {
+  const Collider* col = c.collider;
+  if (col->center != c.center || col->isTrigger != c.isTrigger) return true;
+  switch (c.kind) {
+    case ColliderShape::Box: return static_cast<const BoxCollider*>(col)->size != c.size;
+    case ColliderShape::Sphere: return static_cast<const SphereCollider*>(col)->radius != c.radius;
+    case ColliderShape::Capsule: {
+      const auto* cap = static_cast<const CapsuleCollider*>(col);
+      return cap->radius != c.radius || cap->height != c.height || cap->direction != c.direction;
+    }
+  }
+  return true;
 }
 
 void PhysicsScene::ClearMoved() {

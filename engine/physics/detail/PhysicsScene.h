@@ -97,6 +97,10 @@ class PhysicsScene {
   void ApplyMotion(BodyRecord& b, float dt);
   void WriteBack(BodyRecord& b);
   BodyRecord* FindOwner(const Collider* collider) const;
+  // Whether centre, trigger flag or size fields differ from the values last read (reads only).
+  bool FieldsDiffer(const ColliderRecord& c) const;
+  // The record of a collider component, or nullptr.
+  ColliderRecord* RecordOf(const Collider* col) const;
   // Whether the size fields differ from the values last read (which it then keeps).
   bool SizeFieldsChanged(ColliderRecord& c);
   // Reads the collider's size fields; rebuilds its shape and returns true when they changed.
