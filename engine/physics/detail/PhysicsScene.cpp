@@ -448,6 +448,10 @@ BodyRecord* PhysicsScene::FindOwner(const Collider* collider) const {
   return nullptr;
 }
 
+const Collider* PhysicsScene::ColliderIn(const Component& component) {
+  return component._isCollider ? static_cast<const Collider*>(&component) : nullptr;
+}
+
 ColliderRecord* PhysicsScene::RecordOf(const Collider* col) const {
   if (!col || col->_physicsSlot < 0 || size_t(col->_physicsSlot) >= _colliders.size()) return nullptr;
   ColliderRecord* c = _colliders[size_t(col->_physicsSlot)].get();
@@ -470,7 +474,7 @@ void PhysicsScene::Sync(bool sizes) {
         if (!t) continue;
         t->_movedListed = false;
         for (const auto& component : t->gameObject()->components()) {
-          ColliderRecord* c = RecordOf(dynamic_cast<const Collider*>(component.get()));
+          ColliderRecord* c = RecordOf(ColliderIn(*component));
           if (!c) continue;
           if (!c->synced || c->transform->version() != c->version) SyncCollider(*c);
           if (c->owner && std::find(_scratchMovedBodies.begin(), _scratchMovedBodies.end(), c->owner) ==
@@ -490,7 +494,7 @@ void PhysicsScene::Sync(bool sizes) {
       if (!t) continue;
       t->_movedListed = false;
       for (const auto& component : t->gameObject()->components())
-        if (ColliderRecord* c = RecordOf(dynamic_cast<const Collider*>(component.get()))) c->poseMoved = true;
+        if (ColliderRecord* c = RecordOf(ColliderIn(*component))) c->poseMoved = true;
     }
     moved.clear();
     for (auto& c : _colliders) {

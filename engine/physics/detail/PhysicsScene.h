@@ -99,6 +99,7 @@ class PhysicsScene {
   BodyRecord* FindOwner(const Collider* collider) const;
   // Whether centre, trigger flag or size fields differ from the values last read (reads only).
   bool FieldsDiffer(const ColliderRecord& c) const;
+  static const Collider* ColliderIn(const Component& component);  // nullptr unless a collider
   // The record of a collider component, or nullptr.
   ColliderRecord* RecordOf(const Collider* col) const;
   // Whether the size fields differ from the values last read (which it then keeps).
