@@ -153,8 +153,10 @@ class PhysicsScene::Dispatcher final : public btCollisionDispatcher {
     if (!((ga | gb) & kGroupBody)) return false;
     if ((ga | gb) & (kGroupBodyPart | kGroupTrigger | kGroupRay)) return false;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
-    if (!_scene.LayersCollide(LayerOf(a), LayerOf(b))) return false;
-    return btCollisionDispatcher::needsCollision(a, b);
+    // Bullet's own test (one of the two awake, each willing to collide with the other) before
+    // the layers, which take a walk to both objects: every pair is asked at every step.
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    return _scene._allLayersCollide || _scene.LayersCollide(LayerOf(a), LayerOf(b));
   }
 
  private:
