@@ -64,6 +64,7 @@ void World::Register(GameObject* go, Transform* parent) {
   _objects.emplace_back(go);
   if (parent) {
     go->_scene = parent->gameObject()->_scene;
+    parent->ClearFresh();  // a fresh transform's children are all fresh; a new one is not
     parent->_children.push_back(go->transform());
     go->transform()->_parent = parent;
     go->_activeInHierarchy = go->_activeSelf && parent->gameObject()->_activeInHierarchy;

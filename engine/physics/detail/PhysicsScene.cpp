@@ -474,7 +474,7 @@ void PhysicsScene::Sync(bool sizes) {
       for (size_t i = 0; i < moved.size(); ++i) {
         Transform* t = moved[i].get();
         if (!t) continue;
-        t->_movedListed = false;
+        t->Unlist();
         for (const auto& component : t->gameObject()->components()) {
           ColliderRecord* c = RecordOf(ColliderIn(*component));
           if (!c) continue;
@@ -494,7 +494,7 @@ void PhysicsScene::Sync(bool sizes) {
     for (size_t i = 0; i < moved.size(); ++i) {
       Transform* t = moved[i].get();
       if (!t) continue;
-      t->_movedListed = false;
+      t->Unlist();
       for (const auto& component : t->gameObject()->components())
         if (ColliderRecord* c = RecordOf(ColliderIn(*component))) c->poseMoved = true;
     }
@@ -532,7 +532,7 @@ void PhysicsScene::ClearMoved() {
   if (!_sceneWorld) return;
   auto& moved = _sceneWorld->movedWatchedTransforms();
   for (auto& ref : moved)
-    if (Transform* t = ref.get()) t->_movedListed = false;
+    if (Transform* t = ref.get()) t->Unlist();
   moved.clear();
 }
 

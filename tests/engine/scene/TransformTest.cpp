@@ -140,3 +140,50 @@ TEST(TransformTest, KeptWorldRotationFollowsEveryChangeAbove) {
   GameObject* copy = w.Instantiate(*mid->gameObject(), a);
   EXPECT_EQ(copy->transform()->GetChild(0)->rotation(), chain(copy->transform()->GetChild(0)));
 }
+
+// Marking a hierarchy dirty stops at transforms already marked since anything below them was
+// looked at. Whatever is read in between, a later change above must still show in the version
+// and the world values of everything below: a new child, a re-parented one, one read through
+// its version only, one read through its world position only.
+TEST(TransformTest, EveryChangeAboveShowsBelowWhateverWasReadInBetween) {
+  Runtime rt{{.headless = true}};
+  World& w = rt.world();
+  Transform* root = w.CreateObject("Root")->transform();
+  Transform* mid = w.CreateObject("Mid", root)->transform();
+  Transform* leaf = w.CreateObject("Leaf", mid)->transform();
+  Transform* other = w.CreateObject("Other")->transform();
+  float x = 0;
+  auto move = [&] {
+    x += 1;
+    root->setLocalPosition({x, 0, 0});
+  };
+  move();
+  move();  // twice with nothing read: the second stops at the root
+  uint32_t seen = leaf->version();
+  move();
+  EXPECT_NE(leaf->version(), seen);
+  ExpectNear(leaf->position(), {x, 0, 0});
+
+  move();
+  ExpectNear(mid->position(), {x, 0, 0});  // a world value read in the middle, not the version
+  seen = leaf->version();
+  move();
+  EXPECT_NE(leaf->version(), seen);
+
+  move();
+  Transform* late = w.CreateObject("Late", mid)->transform();  // a child of fresh transforms
+  seen = late->version();  // the version alone: nothing above gets computed
+  move();
+  EXPECT_NE(late->version(), seen);
+  ExpectNear(late->position(), {x, 0, 0});
+
+  move();
+  leaf->SetParent(other, /*keepWorld=*/false);
+  seen = leaf->version();
+  other->setLocalPosition({0, 5, 0});
+  EXPECT_NE(leaf->version(), seen);
+  ExpectNear(leaf->position(), {0, 5, 0});
+  leaf->SetParent(mid, /*keepWorld=*/false);
+  move();
+  ExpectNear(leaf->position(), {x, 0, 0});
+}
