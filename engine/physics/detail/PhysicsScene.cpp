@@ -145,7 +145,19 @@ btScalar BulletDamping(float drag, float dt) {
 class PhysicsScene::Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, const PhysicsScene& scene)
-      : btCollisionDispatcher(config), _scene(scene) {}
+      : btCollisionDispatcher(config), _scene(scene) {
+    setNearCallback(&NearCallback);
+  }
+
+  // Every pair the broadphase holds comes here at every step; most are a trigger or a body's
+  // collider proxy, which needsCollision turns down by their groups. The groups are on the
+  // pair's proxies, so those are turned down here before either collision object is visited.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const int ga = pair.m_pProxy0->m_collisionFilterGroup;
+    const int gb = pair.m_pProxy1->m_collisionFilterGroup;
+    if (!((ga | gb) & kGroupBody) || ((ga | gb) & (kGroupBodyPart | kGroupTrigger | kGroupRay))) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  }
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     const int ga = a->getBroadphaseHandle()->m_collisionFilterGroup;
