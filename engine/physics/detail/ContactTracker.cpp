@@ -58,6 +58,12 @@ ColliderRecord* ContactTracker::SideOf(const btCollisionObject* object, int chil
   return nullptr;
 }
 
+bool ContactTracker::SideIsFixed(const btCollisionObject* object) const {
+  if (PhysicsScene::ColliderOf(object)) return true;
+  const BodyRecord* b = PhysicsScene::BodyOf(object);
+  return !b || b->solids.size() <= 1;
+}
+
 btVector3 ContactTracker::VelocityOf(const ColliderRecord& r) const {
   return r.owner ? r.owner->preStepVelocity : btVector3(0, 0, 0);
 }
@@ -75,10 +81,20 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
+    if (points == 0) continue;
+    // A side that is one collider whatever the point (anything but a body of several solid
+    // colliders) is found once for the manifold; so is the pair while both sides stay.
+    const btCollisionObject* body0 = m->getBody0();
+    const btCollisionObject* body1 = m->getBody1();
+    const bool fixed0 = SideIsFixed(body0), fixed1 = SideIsFixed(body1);
+    ColliderRecord* side0 = fixed0 ? SideOf(body0, -1) : nullptr;
+    ColliderRecord* side1 = fixed1 ? SideOf(body1, -1) : nullptr;
+    const ColliderRecord *lastA = nullptr, *lastB = nullptr;
+    size_t lastPair = 0;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
-      ColliderRecord* a = SideOf(m->getBody0(), pt.m_index0);
-      ColliderRecord* b = SideOf(m->getBody1(), pt.m_index1);
+      ColliderRecord* a = fixed0 ? side0 : SideOf(body0, pt.m_index0);
+      ColliderRecord* b = fixed1 ? side1 : SideOf(body1, pt.m_index1);
       if (!a || !b || a == b) continue;
       // Bullet's normal points from body 1 toward body 0.
       glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
@@ -86,21 +102,30 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
         std::swap(a, b);
         normal = -normal;
       }
-      const uint64_t key = Key(*a, *b);
-      ContactPair* pair = nullptr;
-      size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-      while (_contactSlots[slot] >= 0 && _contactsNext[size_t(_contactSlots[slot])].key != key) slot = (slot + 1) & mask;
-      if (_contactSlots[slot] >= 0) {
-        pair = &_contactsNext[size_t(_contactSlots[slot])];
+      size_t index;
+      if (a == lastA && b == lastB) {
+        index = lastPair;
       } else {
-        _contactSlots[slot] = int32_t(_contactsNext.size());
-        pair = &_contactsNext.emplace_back();
-        pair->key = key;
-        pair->a = a->handle();
-        pair->b = b->handle();
-        pair->relativeVelocity = ToGlm(VelocityOf(*a) - VelocityOf(*b));
-        pair->count = 0;
+        const uint64_t key = Key(*a, *b);
+        size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (_contactSlots[slot] >= 0 && _contactsNext[size_t(_contactSlots[slot])].key != key) slot = (slot + 1) & mask;
+        if (_contactSlots[slot] >= 0) {
+          index = size_t(_contactSlots[slot]);
+        } else {
+          index = _contactsNext.size();
+          _contactSlots[slot] = int32_t(index);
+          ContactPair& made = _contactsNext.emplace_back();
+          made.key = key;
+          made.a = a->handle();
+          made.b = b->handle();
+          made.relativeVelocity = ToGlm(VelocityOf(*a) - VelocityOf(*b));
+          made.count = 0;
+        }
+        lastA = a;
+        lastB = b;
+        lastPair = index;
       }
+      ContactPair* pair = &_contactsNext[index];
       if (pair->count < Collision::kMaxContacts) {
         ContactPoint& cp = pair->points[size_t(pair->count++)];
         cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));

@@ -75,6 +75,8 @@ class ContactTracker {
   bool TriggerPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
   bool Overlapping(btCollisionWorld& world, ColliderRecord& a, ColliderRecord& b);
   ColliderRecord* SideOf(const btCollisionObject* object, int childIndex) const;
+  // Whether SideOf gives the same collider for every child index of the object.
+  bool SideIsFixed(const btCollisionObject* object) const;
   btVector3 VelocityOf(const ColliderRecord& r) const;
   bool InTriggers(uint64_t key) const;
 
