@@ -27,6 +27,27 @@ struct TouchCounter final : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Whether two shapes plainly overlap, by more than rounding could undo: the centre of one lies
+// well inside the other's box, or two balls' centres are well within their radii. A racer
+// standing in a crossing's volume is tested at every step; the exact tests decide the rest.
+bool SurelyOverlap(const btCollisionShape& sa, const btTransform& ta, const btCollisionShape& sb,
+                   const btTransform& tb) {
+  constexpr btScalar eps = btScalar(1e-3);
+  auto centreInBox = [](const btCollisionShape& box, const btTransform& boxPose, const btVector3& point) {
+    if (box.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 h = static_cast<const btBoxShape&>(box).getHalfExtentsWithMargin();
+    const btVector3 p = boxPose.invXform(point);
+    return std::abs(p.x()) < h.x() - eps && std::abs(p.y()) < h.y() - eps && std::abs(p.z()) < h.z() - eps;
+  };
+  if (centreInBox(sa, ta, tb.getOrigin()) || centreInBox(sb, tb, ta.getOrigin())) return true;
+  if (sa.getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar reach = static_cast<const btSphereShape&>(sa).getRadius() +
+                           static_cast<const btSphereShape&>(sb).getRadius() - eps;
+    return reach > 0 && (ta.getOrigin() - tb.getOrigin()).length2() < reach * reach;
+  }
+  return false;
+}
+
 template <class Pair>
 bool ByKey(const Pair& x, const Pair& y) {
   return x.key < y.key;
@@ -206,6 +227,7 @@ bool ContactTracker::Overlapping(btCollisionWorld& world, ColliderRecord& a, Col
   // meet.
   const btCollisionShape* sa = a.shape.get();
   const btCollisionShape* sb = b.shape.get();
+  if (SurelyOverlap(*sa, a.object.getWorldTransform(), *sb, b.object.getWorldTransform())) return true;
   const bool spheres = sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
   if (!spheres && sa->isConvex() && sb->isConvex()) {
     const auto* ca = static_cast<const btConvexShape*>(sa);
