@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/text/GlyphSdf.h"
 
@@ -27,7 +27,7 @@ constexpr int kMaxAtlasSize = 4096;
 // serves as everyone's fallback).
 struct FontFace {
   std::string path;
-  std::vector<unsigned char> data;
+  MappedFile file;  // mapped, not read: only the pages of glyphs drawn become resident
   stbtt_fontinfo info{};
   float em = 1;  // font units -> size-1 units
   float ascent = 0, descent = 0, lineGap = 0;
@@ -40,14 +40,13 @@ std::shared_ptr<FontFace> LoadFace(const std::string& fontName, const FontSource
 
   auto face = std::make_shared<FontFace>();
   face->path = source.path;
-  std::ifstream in(source.path, std::ios::binary);
-  if (!in) {
-    Log::Error("font '" + fontName + "': cannot read font file " + source.path);
+  std::string error;
+  if (!face->file.Open(source.path, error)) {
+    Log::Error("font '" + fontName + "': cannot read font file " + error);
     return nullptr;
   }
-  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), source.face);
-  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+  const int offset = stbtt_GetFontOffsetForIndex(face->file.data(), source.face);
+  if (offset < 0 || !stbtt_InitFont(&face->info, face->file.data(), offset)) {
     Log::Error("font '" + fontName + "': " + source.path + " has no usable face " +
                std::to_string(source.face));
     return nullptr;

@@ -91,8 +91,17 @@ bool GameManager::BuildHandBuiltMap() {
     return false;
   }
   engine::Transform* parent = mapParent ? mapParent->transform() : nullptr;
-  if (parent) GameHelper::RemoveAllChildOnEditor(parent);
-  else engine::Log::Error("GameManager: mapParent is not set; the hand-built map is placed at the scene root");
+  // The map parent is cleared at once; with this object inside it, that would destroy the
+  // level controller in the middle of its own set-up.
+  if (parent && transform()->IsChildOf(parent)) {
+    engine::Log::Error("GameManager: mapParent ('" + parent->gameObject()->name() +
+                       "') holds the GameManager itself; the hand-built map is placed at the scene root");
+    parent = nullptr;
+  } else if (parent) {
+    GameHelper::RemoveAllChildOnEditor(parent);
+  } else {
+    engine::Log::Error("GameManager: mapParent is not set; the hand-built map is placed at the scene root");
+  }
   engine::GameObject* map =
       gameObject()->world().Instantiate(*source, glm::vec3(0), glm::quat(1, 0, 0, 0), parent);
   map->GetComponent<MapManager>()->GenMap();
@@ -101,6 +110,12 @@ bool GameManager::BuildHandBuiltMap() {
 
 void GameManager::BuildGeneratedMap() {
   if (MapManager* builder = mapGen.get()) {
+    // The builder clears its children before it lays out a map (see above).
+    if (transform()->IsChildOf(builder->transform())) {
+      engine::Log::Error("GameManager: mapGen ('" + builder->gameObject()->name() +
+                         "') holds the GameManager itself; level index " + std::to_string(level) + " has no map");
+      return;
+    }
     builder->AutoGenMap();
     return;
   }

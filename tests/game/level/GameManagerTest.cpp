@@ -231,6 +231,40 @@ TEST_F(Level, AnUnusableHandBuiltMapFallsBackToAGeneratedOne) {
   EXPECT_TRUE(log.contains("listMap holds no hand-built map")) << log.text();
 }
 
+// A scene that puts the level controller inside the object its map is built under is reported;
+// the level still sets up, and the controller is not destroyed with the map parent's children.
+TEST_F(Level, AMapParentHoldingTheControllerIsReportedNotCleared) {
+  const std::string game =
+      R"({"name": "GameManager", "components": [{"type": "GameManager", "mapParent": "/MapParent", "mapGen": "/MapGen", "listMap": [%MAP%]}]})";
+  auto scene = [&](const std::string& listMap, bool underParent) {
+    std::string g = game;
+    g.replace(g.find("%MAP%"), 5, listMap);
+    const std::string parent = underParent ? R"({"name": "MapParent", "children": [)" + g + "]}" : R"({"name": "MapParent"})";
+    const std::string builder = underParent ? R"({"name": "MapGen", "template": "maps/MapBuilder"})"
+                                            : R"({"name": "MapGen", "components": [{"type": "MapManager", "connectorManager": "/ConnectorManager"}], "children": [)" + g + "]}";
+    return R"({"name": "Main", "objects": [{"name": "ConnectorManager", "components": [{"type": "ConnectorManager"}]}, )" +
+           builder + ", " + parent + "]}";
+  };
+  const struct {
+    const char* name;
+    std::string json;
+    const char* message;
+  } cases[] = {
+      {"hand-built map, controller under the map parent", scene(R"("maps/Map_0")", true),
+       "mapParent ('MapParent') holds the GameManager itself; the hand-built map is placed at the scene root"},
+      {"generated map, controller under the map builder", scene("", false),
+       "mapGen ('MapGen') holds the GameManager itself; level index 0 has no map"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::Capture log;
+    GameManager* game = BootScene(c.json);
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isSetupDone);
+    EXPECT_TRUE(log.contains(c.message)) << log.text();
+  }
+}
+
 // The trace gets the map as laid out and the race start.
 TEST_F(Level, TheTraceRecordsTheMapAndTheRaceStart) {
   engine::test::TempFolder folder;
