@@ -35,6 +35,8 @@ World::World(Runtime& runtime) : _runtime(runtime), _serial(nextWorldSerial++) {
   // Objects and components destroyed in one frame (coins collected, effects done) wait here for
   // the end of the frame; room up front keeps the first busy frame of a race from growing it.
   _pendingObjectDestroy.reserve(64);
+  // A transform is on the moved list at most once: room for every collider of a level.
+  _movedWatched.reserve(256);
   // The moment lists hold a level's updating components (racers, crossings, coins, effects,
   // animals); room for a race's worth up front so one that starts mid-race does not grow them.
   for (detail::MomentList* list : {&_startList, &_updateList, &_lateUpdateList, &_fixedUpdateList})
