@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SafeJson.h"
@@ -148,6 +150,22 @@ const Material* MaterialLibrary::Get(std::string_view name) {
   const Material* result = material.get();
   _cache.emplace(std::string(name), std::move(material));
   return result;
+}
+
+int MaterialLibrary::LoadAll() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(fs::path(_assetsDir) / "materials", error), end; !error && it != end; it.increment(error))
+    if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+  std::sort(names.begin(), names.end());  // the same order, and so the same log, every run
+  int read = 0;
+  for (const std::string& name : names)
+    if (!_cache.contains(name)) {
+      Get(name);
+      ++read;
+    }
+  return read;
 }
 
 }  // namespace engine

@@ -18,6 +18,10 @@ class MaterialLibrary {
 
   // Never null. An empty name is the default material, without an error.
   const Material* Get(std::string_view name);
+  // Reads every file of the materials folder not read yet, in name order, so a level's first
+  // frame does not open the files of its materials (a window does this on the loading screen).
+  // Returns how many were read.
+  int LoadAll();
   // Parses JSON text into `out` (starting from the defaults); errors name `source`.
   static bool Parse(std::string_view json, std::string_view source, Material& out);
   const Material& defaultMaterial() const { return _default; }

@@ -193,23 +193,45 @@ MeshBatcher::MeshBatcher(MaterialLibrary& materials) : _materials(materials) {
 }
 
 MeshBatcher::~MeshBatcher() {
-  for (GpuMesh& m : _meshes) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
+  for (GpuMesh& m : _meshes) Release(m);
+  for (auto& [name, m] : _preparedMeshes) Release(m);
   glDeleteBuffers(1, &_instanceBuffer);
+}
+
+void MeshBatcher::Release(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+}
+
+bool MeshBatcher::PrepareMesh(std::string_view name) {
+  if (_meshSlots.contains(name) || _preparedMeshes.contains(name)) return true;
+  GpuMesh m;
+  if (!Upload(name, m)) return false;
+  _preparedMeshes.emplace(std::string(name), m);
+  return true;
 }
 
 uint32_t MeshBatcher::meshSlot(std::string_view name, std::string_view ownerName) {
   if (auto it = _meshSlots.find(name); it != _meshSlots.end()) return it->second;
-  MeshData data;
-  if (!MeshBuilder::Build(name, data)) {
+  GpuMesh m;
+  if (auto prepared = _preparedMeshes.find(name); prepared != _preparedMeshes.end()) {
+    m = prepared->second;
+    _preparedMeshes.erase(prepared);
+  } else if (!Upload(name, m)) {
     Log::Error("MeshRenderer on '" + std::string(ownerName) + "'" + ": unknown mesh '" + std::string(name) + "'; drawing a Cube");
     _meshSlots.emplace(std::string(name), 0u);
     return 0;
   }
-  GpuMesh m;
+  const uint32_t slot = uint32_t(_meshes.size());
+  _meshes.push_back(m);
+  _meshSlots.emplace(std::string(name), slot);
+  return slot;
+}
+
+bool MeshBatcher::Upload(std::string_view name, GpuMesh& m) {
+  MeshData data;
+  if (!MeshBuilder::Build(name, data)) return false;
   m.indexCount = int(data.indices.size());
   m.boundsMin = data.boundsMin;
   m.boundsMax = data.boundsMax;
@@ -233,10 +255,7 @@ uint32_t MeshBatcher::meshSlot(std::string_view name, std::string_view ownerName
     glVertexAttribDivisor(kInstanceLocation + i, 1);
   }
   glBindVertexArray(0);
-  const uint32_t slot = uint32_t(_meshes.size());
-  _meshes.push_back(m);
-  _meshSlots.emplace(std::string(name), slot);
-  return slot;
+  return true;
 }
 
 uint32_t MeshBatcher::materialSlot(std::string_view name) {

@@ -48,6 +48,11 @@ class MeshBatcher {
   // (`step % 2`), in that queue's state, so the driver compiles it now (see RenderPass::Warm).
   void Warm(int step, const RenderView& view, RenderStats& stats);
 
+  // Builds and uploads built-in shape `name` ahead of its first draw (the loading screen does
+  // this for every shape). Its slot is still given on first use, so what is drawn, and in which
+  // order, does not depend on what was prepared. False for an unknown name.
+  bool PrepareMesh(std::string_view name);
+
   const std::vector<ShadowCaster>& shadowCasters() const { return _casters; }
   size_t collectedCount() const { return _objects.size(); }
 
@@ -93,6 +98,8 @@ class MeshBatcher {
   };
 
   uint32_t meshSlot(std::string_view name, std::string_view ownerName);
+  static bool Upload(std::string_view name, GpuMesh& out);
+  static void Release(GpuMesh& mesh);
   uint32_t materialSlot(std::string_view name);
   Variant& variant(const Material& material);
   void DrawRuns(const std::vector<Run>& runs, const RenderView& view, RenderStats& stats);
@@ -106,6 +113,7 @@ class MeshBatcher {
   size_t _instanceCapacity = 0;
   std::vector<GpuMesh> _meshes;
   std::map<std::string, uint32_t, std::less<>> _meshSlots;
+  std::map<std::string, GpuMesh, std::less<>> _preparedMeshes;  // uploaded, no slot yet
   std::vector<const Material*> _materialList;
   std::map<std::string, uint32_t, std::less<>> _materialSlots;
 

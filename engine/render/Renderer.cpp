@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LabelPass.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/RenderTarget.h"
@@ -18,6 +19,7 @@
 #include "engine/render/UiDrawSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/text/Font.h"
 
 namespace engine {
 namespace {
@@ -40,6 +42,7 @@ Renderer::Renderer(std::string assetsDir)
   _components.reserve(2048);
   _cameras.reserve(8);
   _meshRenderers.reserve(512);
+  _preparedFonts.reserve(8);
 }
 
 Renderer::~Renderer() = default;
@@ -169,7 +172,7 @@ void Renderer::DrawCamera(const Camera& camera, Runtime& runtime, int width, int
 }
 
 bool Renderer::WarmStep(RenderTarget& target) {
-  if (warm()) return false;
+  if (warm()) return PrepareStep();
   RenderStats scratch;  // warming is not part of any frame's figures
   RenderView view;
   view.lighting = &_lighting;
@@ -205,6 +208,36 @@ bool Renderer::WarmStep(RenderTarget& target) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (warm()) _textures.ReleaseWarmTextures();
+  return true;
+}
+
+bool Renderer::prepared() const { return warm() && _prepareStep > int(MeshBuilder::Names().size()) * 2; }
+
+bool Renderer::PrepareStep() {
+  // The material files in one step (a few dozen small files), the shapes a few a step, then
+  // whatever glyphs are queued.
+  constexpr int kShapesPerStep = 4;
+  const auto shapes = MeshBuilder::Names();
+  const int shapeSteps = int(shapes.size()) * 2;  // each plain and faceted
+  if (_prepareStep == 0) {
+    _materials.LoadAll();
+    ++_prepareStep;
+    return true;
+  }
+  if (_prepareStep <= shapeSteps) {
+    for (int i = 0; i < kShapesPerStep && _prepareStep <= shapeSteps; ++i, ++_prepareStep) {
+      const int k = _prepareStep - 1;
+      std::string name = shapes[size_t(k / 2)];
+      if (k % 2 == 1) name += "Flat";
+      _batcher.PrepareMesh(name);
+    }
+    return true;
+  }
+  if (Font::queuedGlyphs() == 0) return false;
+  _preparedFonts.clear();
+  Font::RasterizeQueued(kGlyphsPerStep, _preparedFonts);
+  // Uploaded now, not on the frame that first draws them.
+  for (const Font* font : _preparedFonts) _textures.fontAtlas(*font);
   return true;
 }
 

@@ -21,6 +21,7 @@ class Camera;
 class Light;
 class Sky;
 class RenderTarget;
+class Font;
 
 // The forward renderer: draws a runtime's world through each enabled camera (in depth order,
 // into its viewport), then the interface of every UiDrawSource module on top, in module order. Needs a
@@ -43,10 +44,18 @@ class Renderer {
   void RenderInterface(Runtime& runtime, int width, int height);
 
   // One step of warming the programs and states the scene draws with (see RenderPass::Warm),
-  // drawn into a corner of `target`'s scene buffer before a frame; the window takes a step a
-  // frame while the loading screen shows. False when every step was already done.
+  // drawn into a corner of `target`'s scene buffer before a frame; then, one step a frame, of
+  // preparing what a level meets first: every material file read, every built-in shape built
+  // and uploaded, and the glyphs queued with Font::Prepare rasterized a few at a time (their
+  // atlases uploaded). The window takes a step a frame while the loading screen shows. False
+  // when there was nothing left to do.
   bool WarmStep(RenderTarget& target);
   bool warm() const { return _warmStep >= warmSteps(); }
+  // Warm, and every material file and built-in shape prepared (queued glyphs aside).
+  bool prepared() const;
+  // Glyphs rasterized per preparation step (about 0.4 ms each at the atlas's 48 px on a loaded
+  // machine), so a loading-screen frame stays well inside its budget.
+  static constexpr int kGlyphsPerStep = 4;
 
   // Cheaper shading where a software rasterizer pays most: plain surfaces lit per corner.
   void SetSoftwareRasterizer(bool software) { _batcher.SetVertexLighting(software); }
@@ -68,6 +77,7 @@ class Renderer {
   void DrawCamera(const Camera& camera, Runtime& runtime, int width, int height);
   void RunPasses(int fromQueue, int toQueue, const RenderView& view, Runtime& runtime);
   int warmSteps() const { return MeshBatcher::kWarmSteps + 3 + int(_passes.size()); }
+  bool PrepareStep();
 
   MaterialLibrary _materials;
   // Font atlases and pictures of the interface and the scene's labels: one texture each.
@@ -87,6 +97,8 @@ class Renderer {
   const Light* _light = nullptr;
   const Sky* _skyComponent = nullptr;
   int _warmStep = 0;
+  int _prepareStep = 0;
+  std::vector<const Font*> _preparedFonts;  // whose atlas the last step grew
 };
 
 }  // namespace engine

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/MappedFile.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/text/GlyphSdf.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -59,6 +62,23 @@ std::shared_ptr<FontFace> LoadFace(const std::string& fontName, const FontSource
   face->lineGap = float(gap) * face->em;
   faces[key] = face;
   return face;
+}
+
+// Every font opened, by name; a name that failed maps to null so its error is logged once.
+std::map<std::string, std::unique_ptr<Font>, std::less<>>& LoadedFonts() {
+  static std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+  return fonts;
+}
+
+// Characters waiting for Font::RasterizeQueued, first queued first, each (font, character) once.
+struct PrepareQueue {
+  std::vector<std::string> fonts;                        // names, indexed by the entries
+  std::deque<std::pair<uint32_t, uint32_t>> pending;     // font index, code point
+  std::set<std::pair<uint32_t, uint32_t>> queued;        // what `pending` holds
+};
+PrepareQueue& Queue() {
+  static PrepareQueue queue;
+  return queue;
 }
 
 }  // namespace
@@ -200,7 +220,7 @@ Font::Font(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 Font::~Font() = default;
 
 const Font* Font::Get(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<Font>, std::less<>> cache;
+  auto& cache = LoadedFonts();
   if (auto it = cache.find(name); it != cache.end()) return it->second.get();
 
   const FontCatalog& catalog = FontCatalog::Shared();
@@ -232,6 +252,42 @@ const Font* Font::GetOrDefault(const std::string& name) {
   if (name == fallback) return nullptr;
   return Get(fallback);
 }
+
+void Font::Prepare(const std::string& name, std::string_view utf8) {
+  PrepareQueue& q = Queue();
+  auto known = LoadedFonts().find(name);
+  const Font* font = known == LoadedFonts().end() ? nullptr : known->second.get();
+  if (known != LoadedFonts().end() && !font) return;  // failed before; its error is logged
+  uint32_t index = 0;
+  while (index < q.fonts.size() && q.fonts[index] != name) ++index;
+  if (index == q.fonts.size()) q.fonts.push_back(name);
+  for (size_t at = 0; at < utf8.size();) {
+    const uint32_t cp = utf8::Next(utf8, at);
+    if (cp < 0x20 || (font && font->hasRasterized(cp))) continue;
+    if (q.queued.emplace(index, cp).second) q.pending.emplace_back(index, cp);
+  }
+}
+
+size_t Font::RasterizeQueued(int maxGlyphs, std::vector<const Font*>& changed) {
+  PrepareQueue& q = Queue();
+  for (int done = 0; done < maxGlyphs && !q.pending.empty();) {
+    const auto entry = q.pending.front();
+    q.pending.pop_front();
+    q.queued.erase(entry);
+    const Font* font = Get(q.fonts[entry.first]);
+    if (!font || font->hasRasterized(entry.second)) continue;
+    const uint32_t before = font->atlasVersion();
+    font->glyph(entry.second);
+    ++done;
+    if (font->atlasVersion() != before && std::find(changed.begin(), changed.end(), font) == changed.end())
+      changed.push_back(font);
+  }
+  return q.pending.size();
+}
+
+size_t Font::queuedGlyphs() { return Queue().pending.size(); }
+
+bool Font::hasRasterized(uint32_t cp) const { return _impl->glyphs.count(cp) != 0; }
 
 const std::string& Font::name() const { return _impl->name; }
 

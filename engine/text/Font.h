@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,18 @@ class Font {
   // loaded; nullptr only when the default font is missing as well.
   static const Font* GetOrDefault(const std::string& name);
 
+  // Glyphs rasterized ahead of need. Prepare queues the characters of `utf8` that font `name`
+  // has not rasterized yet (the font is opened only when the queue reaches them); a window
+  // drains the queue a few glyphs a frame while the loading screen shows (Renderer::WarmStep),
+  // so a screen's or a level's first frame does not rasterize all of its text at once. Headless
+  // runs never drain it and pay only for the queueing.
+  static void Prepare(const std::string& name, std::string_view utf8);
+  // Rasterizes up to `maxGlyphs` queued glyphs in the order they were queued (characters that
+  // were rasterized meanwhile cost nothing) and appends each font whose atlas grew to
+  // `changed`, once. Returns how many glyphs are still queued.
+  static size_t RasterizeQueued(int maxGlyphs, std::vector<const Font*>& changed);
+  static size_t queuedGlyphs();
+
   const std::string& name() const;
   // Whether this font or one of its fallbacks has a glyph for the character.
   bool HasGlyph(uint32_t codepoint) const;
@@ -35,6 +48,8 @@ class Font {
   // font's "missing" box when none has it). The reference stays valid for the font's life; its
   // atlas coordinates change when the atlas grows, so read them when drawing.
   const Glyph& glyph(uint32_t codepoint) const;
+  // Whether the character has been rasterized (or looked up) already.
+  bool hasRasterized(uint32_t codepoint) const;
   float lineHeight() const;  // at size 1
   float ascent() const;      // at size 1
   float descent() const;     // at size 1, negative (below the baseline)

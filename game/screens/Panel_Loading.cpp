@@ -1,17 +1,22 @@
 #include "game/screens/Panel_Loading.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/text/Font.h"
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/consent/ConsentManager.h"
+#include "game/foundation/GameHelper.h"
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/StoredKeys.h"
+#include "game/racers/HumanName.h"
 #include "game/screens/CanvasManager.h"
 #include "game/lang/GameLanguage.h"
 #include "game/screens/SwitchScene.h"
@@ -63,6 +68,7 @@ engine::Routine Panel_Loading::ie_WaitForNetwork() {
 engine::Routine Panel_Loading::ie_Loading() {
   // Polled from the next frame on, so every object of the scene exists before the consent step.
   co_await engine::WaitUntil([] { return bool(CanvasManager::ins); });
+  PrepareTexts();  // the language is chosen and the stored name readable from the first frame
   co_await ie_WaitForNetwork();
 
   StartConsent();
@@ -105,6 +111,24 @@ engine::Routine Panel_Loading::ie_Loading() {
     engine::Log::Error("Panel_Loading: no SwitchScene; handing over without the cover");
     HandOver();
   }
+}
+
+void Panel_Loading::PrepareTexts() {
+  std::vector<std::string> fonts = textFonts;
+  // A language with fonts of its own has the labels switch to them.
+  for (const std::string& own : {GameLanguage::Font(), GameLanguage::TMFont()})
+    if (!own.empty() && std::find(fonts.begin(), fonts.end(), own) == fonts.end()) fonts.push_back(own);
+  const auto prepare = [&fonts](std::string_view text) {
+    for (const std::string& font : fonts) engine::Font::Prepare(font, text);
+  };
+  // The names first: they are on screen from the level's first frame.
+  prepare(GameHelper::UTF8TOUnicode(StoredKeys::GetText(StoredKeys::PLAYER_NAME)));
+  const engine::Template* registry = botNames.get();
+  if (const HumanName* names = registry ? registry->prototype()->GetComponent<HumanName>() : nullptr)
+    for (const Name& bot : names->info.listBotInfo) prepare(bot.name);
+  prepare("0123456789");
+  if (GameLanguage::dict)
+    for (const auto& [key, text] : *GameLanguage::dict) prepare(text);
 }
 
 void Panel_Loading::StartConsent() {

@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -36,6 +39,10 @@ class Panel_Loading : public SceneSingleton<Panel_Loading> {
   engine::Ref<engine::Text> txtLoading;
   // The progress bar's fill; its fillAmount runs 0..1.
   engine::Ref<engine::Image> imgFill;
+  // What a window rasterizes ahead while the bar fills (see PrepareTexts): the registry of the
+  // bots' names, and the fonts the screens and the racers' name labels are drawn in.
+  engine::TemplateRef botNames;
+  std::vector<std::string> textFonts;
   // True once the hand-over to the home screen has happened (the banner waits for it).
   bool isLoadingDone = false;
   // The step clock runs (from the consent step on).
@@ -49,6 +56,8 @@ class Panel_Loading : public SceneSingleton<Panel_Loading> {
     SceneSingleton::reflect(r);
     r.field("txtLoading", &Panel_Loading::txtLoading)
         .field("imgFill", &Panel_Loading::imgFill)
+        .field("botNames", &Panel_Loading::botNames)
+        .field("textFonts", &Panel_Loading::textFonts)
         .field("isLoadingDone", &Panel_Loading::isLoadingDone)
         .field("_timeScale", &Panel_Loading::_timeScale);
   }
@@ -65,6 +74,11 @@ class Panel_Loading : public SceneSingleton<Panel_Loading> {
   engine::Routine ie_LoadingText();
   engine::Routine ie_WaitForNetwork();
   void StartConsent();
+  // Queues the glyphs of what the level and its screens show first (every text of the current
+  // language, the bots' and the player's names, digits) in every font they may be drawn in, so
+  // a window rasterizes them on the loading screen's frames (Font::Prepare) rather than all on
+  // the level's first frame. Headless runs only queue them.
+  void PrepareTexts();
   void HandOver();
   void SetFill(float amount);
 

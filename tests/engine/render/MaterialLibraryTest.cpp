@@ -105,6 +105,27 @@ TEST_F(MaterialLibraryTest, MissingMaterialIsNamedOnceAndDrawsAsDefault) {
   EXPECT_EQ(log.text(), "") << "an empty name is the default, not an error";
 }
 
+// The loading screen reads every material file ahead: each file once, a bad one named then
+// (not again at its first use), and what was read stays when the files go away.
+TEST_F(MaterialLibraryTest, LoadAllReadsEveryFileOnceAheadOfUse) {
+  Write("Ice", R"({"color": [0.5, 0.8, 1]})");
+  Write("Wood", R"({"color": "#8a5a2b"})");
+  Write("Bad", "{not json");
+  std::ofstream(assets.path("materials/notes.txt")) << "not a material";
+  MaterialLibrary lib(assets.root());
+  lib.Get("Ice");
+  Log::Capture log;
+  EXPECT_EQ(lib.LoadAll(), 2) << "Bad and Wood; Ice was read already, notes.txt is no material";
+  EXPECT_TRUE(log.contains("materials/Bad.json")) << log.text();
+  EXPECT_EQ(lib.LoadAll(), 0);
+  std::filesystem::remove_all(assets.path("materials"));
+  log.clear();
+  EXPECT_NEAR(lib.Get("Wood")->color.r, 0x8a / 255.0f, 1e-6f);
+  lib.Get("Bad");
+  EXPECT_EQ(log.text(), "") << "read ahead, named once";
+  EXPECT_EQ(MaterialLibrary(assets.root()).LoadAll(), 0) << "no folder, nothing read, no failure";
+}
+
 TEST_F(MaterialLibraryTest, ShippedMaterialsAllReadCleanly) {
   const std::string dir = DefaultAssetsDir() + "/materials";
   ASSERT_TRUE(std::filesystem::is_directory(dir));

@@ -143,6 +143,48 @@ TEST_F(RenderSceneTest, UnknownMeshIsNamedAndDrawnAsACube) {
   EXPECT_LT(Luma(At(2, 2)), 0.01f) << "around it, the camera's solid black";
 }
 
+// What the loading screen prepares (every material file read, every shape built and uploaded
+// ahead) changes nothing drawn: a renderer that prepared all of it draws a yard of many shapes
+// and materials pixel for pixel as one that builds each on first use.
+TEST(RenderPreparation, PreparedShapesAndMaterialsDrawTheSamePicture) {
+  constexpr const char* kShapes = R"({"name": "Shapes", "objects": [
+    {"name": "Camera", "position": [0, 3, -7], "rotation": [18, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
+    {"name": "Ground", "scale": [30, 1, 30], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Snow"}]},
+    {"name": "Ring", "position": [-2, 0.6, 0], "components": [{"type": "MeshRenderer", "mesh": "Torus", "material": "Glow"}]},
+    {"name": "Tree", "position": [-0.7, 0.6, 0.5], "components": [{"type": "MeshRenderer", "mesh": "ConeFlat", "material": "Pine"}]},
+    {"name": "Post", "position": [0.6, 0.6, 0], "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": "Wood"}]},
+    {"name": "Block", "position": [1.9, 0.5, 0.4], "components": [{"type": "MeshRenderer", "mesh": "RoundedCube", "material": "Ice"}]},
+    {"name": "Racer", "position": [0, 0.5, -1.5], "components": [{"type": "MeshRenderer", "mesh": "Capsule", "material": "Lane_Red"}]}
+  ]})";
+  constexpr int kWidth = 270, kHeight = 480;
+  const auto draw = [&](bool prepareFirst, std::vector<uint8_t>& pixels) {
+    Runtime rt({.headless = true, .seed = 1, .assetsDir = DefaultAssetsDir()});
+    Window* window = nullptr;
+    {
+      Log::Capture quiet;
+      window = CreateWindowModule(rt, {.width = kWidth, .height = kHeight, .title = "preparation", .hidden = true});
+      if (!window) return false;
+    }
+    window->renderer().SetGroundProbe({});
+    for (int frame = 0; prepareFirst && !window->renderer().prepared() && frame < 200; ++frame) rt.Frame();
+    EXPECT_EQ(window->renderer().prepared(), prepareFirst);
+    EXPECT_TRUE(rt.world().LoadSceneFromJson("Shapes", kShapes));
+    rt.Frame();
+    return window->Capture(pixels);
+  };
+  Log::SetEcho(false);
+  std::vector<uint8_t> onFirstUse, prepared;
+  if (!draw(false, onFirstUse)) {
+    Log::SetEcho(true);
+    GTEST_SKIP() << "no display for OpenGL";
+  }
+  ASSERT_TRUE(draw(true, prepared));
+  Log::SetEcho(true);
+  ASSERT_EQ(prepared.size(), onFirstUse.size());
+  EXPECT_TRUE(prepared == onFirstUse);
+}
+
 TEST_F(RenderSceneTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   Load(R"({"name": "Yard", "objects": [
     {"name": "Back", "components": [{"type": "Camera", "depth": 0, "clearFlags": "SolidColor",

@@ -106,3 +106,50 @@ TEST(FontTest, MalformedFontListNamesTheFileAndFieldAndKeepsTheStockFonts) {
   EXPECT_EQ(good.Find("Title")->path, "/assets/fonts/t.ttf");  // relative to the assets folder
   EXPECT_EQ(good.Find("Title")->face, 1);
 }
+
+// Glyphs queued ahead of need are rasterized a few at a time, in order, each once; a character
+// drawn in the meantime costs the queue nothing, and one rasterized already is not queued.
+TEST(FontTest, PreparedGlyphsAreRasterizedAFewAtATimeEachOnce) {
+  std::vector<const Font*> changed;
+  Font::RasterizeQueued(1 << 20, changed);  // whatever an earlier test left queued
+  const Font* font = Font::Get("DejaVuSans-Bold");
+  ASSERT_NE(font, nullptr);
+  const std::u32string greek = U"ΔΘΛΞΠΣΦΨΩ";  // drawn by no other test in this font
+  for (char32_t c : greek) ASSERT_FALSE(font->hasRasterized(c));
+  const std::string text = "ΔΘΛΞΠΣΦΨΩ";
+  Font::Prepare("DejaVuSans-Bold", text + "\n" + text);  // a control character and repeats
+  EXPECT_EQ(Font::queuedGlyphs(), 9u);
+
+  changed.clear();
+  EXPECT_EQ(Font::RasterizeQueued(4, changed), 5u);
+  EXPECT_EQ(changed, std::vector<const Font*>{font}) << "the font whose atlas grew, once";
+  for (size_t i = 0; i < greek.size(); ++i) EXPECT_EQ(font->hasRasterized(greek[i]), i < 4) << i;
+
+  font->glyph(U'Π');  // drawn before the queue reached it
+  changed.clear();
+  EXPECT_EQ(Font::RasterizeQueued(4, changed), 0u) << "Π took no place among the four";
+  for (char32_t c : greek) EXPECT_TRUE(font->hasRasterized(c));
+
+  Font::Prepare("DejaVuSans-Bold", text);
+  EXPECT_EQ(Font::queuedGlyphs(), 0u);
+  changed.clear();
+  EXPECT_EQ(Font::RasterizeQueued(4, changed), 0u);
+  EXPECT_TRUE(changed.empty());
+}
+
+// A font that cannot be opened is named once, when the queue reaches it, and its characters
+// drain away; once it has failed, nothing more is queued for it.
+TEST(FontTest, PreparingAnUnknownFontNamesItOnceAndDrainsAway) {
+  Log::SetEcho(false);
+  std::vector<const Font*> changed;
+  Font::RasterizeQueued(1 << 20, changed);
+  Log::Capture log;
+  Font::Prepare("NoSuchFontForPreparing", "abc");
+  EXPECT_EQ(Font::queuedGlyphs(), 3u);
+  EXPECT_EQ(Font::RasterizeQueued(8, changed), 0u);
+  EXPECT_TRUE(changed.empty());
+  EXPECT_TRUE(log.contains("font 'NoSuchFontForPreparing' is not listed")) << log.text();
+  Font::Prepare("NoSuchFontForPreparing", "xyz");
+  EXPECT_EQ(Font::queuedGlyphs(), 0u);
+  Log::SetEcho(true);
+}
