@@ -99,6 +99,7 @@ void BM_Race(benchmark::State& state) {
   state.counters["animal_frames"] = double(animalFrames);
   state.counters["still_racing"] = decided ? 0 : 1;
   if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
+    state.counters["colliders"] = physics->stats().colliders;
     state.counters["bodies"] = physics->stats().bodies;
     state.counters["sleeping_bodies"] = physics->stats().sleepingBodies;
   }

@@ -29,6 +29,7 @@ enum class ColliderShape { Box, Sphere, Capsule };
 // silently: no exit is sent for the pairs it was in.
 class Collider : public Component {
  public:
+  Collider() { _isCollider = true; }
   ~Collider() override;
 
   // Centre of the shape in the object's local space, in metres before the object's scale.

@@ -11,8 +11,9 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                       uint32_t layerMask) {
-  RaycastHit hit;
-  return Raycast(Ray{origin, direction}, hit, maxDistance, layerMask);
+  // Without a hit to fill, any hit answers: the nearest one is not looked for.
+  PhysicsWorld* world = PhysicsWorld::Current();
+  return world && world->Raycast(Ray{origin, direction}, maxDistance, layerMask);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {

@@ -54,6 +54,10 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   return _scene->Raycast(ray, hit, maxDistance, layerMask);
 }
 
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) {
+  return _scene->RaycastAny(ray, maxDistance, layerMask);
+}
+
 void PhysicsWorld::SyncTransforms() { _scene->Sync(); }
 
 glm::vec3 PhysicsWorld::gravity() const { return _scene->gravity(); }

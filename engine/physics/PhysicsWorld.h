@@ -42,6 +42,8 @@ class PhysicsWorld final : public EngineModule {
   void DeliverContacts();
 
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask);
+  // Whether the ray hits what Raycast would report, without finding the nearest hit.
+  bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask);
   void SyncTransforms();
 
   glm::vec3 gravity() const;

@@ -17,6 +17,7 @@ struct Collision;
 struct TypeInfo;
 namespace detail {
 class MomentList;
+class PhysicsScene;
 }
 
 // The per-frame moments a component type defines, so the world lists it only for those.
@@ -81,6 +82,8 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class detail::MomentList;
+  friend class Collider;
+  friend class detail::PhysicsScene;
   template <class T>
   friend std::unique_ptr<T> MakeComponent();
   uint64_t _order = 0;             // attach order in the world: the order of every moment
@@ -94,6 +97,9 @@ class Component : public Object {
   bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
   bool _destroying = false;
   bool _destroyed = false;
+  // Set by Collider: physics picks the colliders out of a moved object's components without
+  // a dynamic_cast.
+  bool _isCollider = false;
 };
 
 namespace detail {

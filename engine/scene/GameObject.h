@@ -13,6 +13,9 @@ namespace engine {
 
 class World;
 class Template;
+namespace detail {
+class PhysicsScene;
+}
 
 // A node of a scene: a name, a tag, a layer, an active flag, a Transform and components.
 // Objects are created and destroyed only through World (or the helpers here that forward to it).
@@ -59,6 +62,7 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   friend class Component;
+  friend class detail::PhysicsScene;
   GameObject(World& world, std::string name);
   void AttachComponent(std::unique_ptr<Component> c, const TypeInfo* type);
   void RefreshActiveInHierarchy(bool notify);
@@ -70,6 +74,9 @@ class GameObject final : public Object {
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyPending = false;
+  // Rigidbodies of this object in the physics world: a collider's owner search skips objects
+  // without one instead of comparing them with every body.
+  uint8_t _physicsBodies = 0;
   int _scene = 1;  // 0 persistent, 1 loaded scene, -1 template prototypes
   size_t _index = 0;  // position in World's object list
   const Template* _template = nullptr;

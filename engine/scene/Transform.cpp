@@ -71,18 +71,22 @@ void Transform::setLocalPose(const glm::vec3& position, const glm::quat& rotatio
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(EulerToQuat(degrees)); }
 
 void Transform::MarkDirty() {
+  if (_fresh) return;
   ++_version;
   _worldDirty = true;
+  _rotationDirty = true;
   if (_watchers && !_movedListed) {
     _movedListed = true;
     gameObject()->world().movedWatchedTransforms().emplace_back(this);
   }
   for (Transform* c : _children) c->MarkDirty();
+  _fresh = true;
 }
 
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (_worldDirty) {
+    ClearFresh();
     glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::toMat4(_localRotation) *
                       glm::scale(glm::mat4(1), _localScale);
     _world = _parent ? _parent->localToWorldMatrix() * local : local;
@@ -96,7 +100,14 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
-  return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
+  if (!_parent) return _localRotation;
+  // Kept until something above changes: physics, rigs and racers ask for it many times a frame.
+  if (_rotationDirty) {
+    ClearFresh();
+    _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
+    _rotationDirty = false;
+  }
+  return _worldRotation;
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -164,6 +175,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   go->world().SetRoot(go, parent == nullptr);
   _parent = parent;
   if (parent) {
+    parent->ClearFresh();  // it gets a child that may not be
     parent->_children.push_back(this);
     go->_scene = parent->gameObject()->_scene;
   }

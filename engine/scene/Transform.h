@@ -74,13 +74,26 @@ class Transform final : public Component {
 
   // Bumped whenever the world pose of this transform may have changed; lets physics and
   // rendering skip unchanged objects.
-  uint32_t version() const { return _version; }
+  uint32_t version() const {
+    ClearFresh();
+    return _version;
+  }
 
  private:
   friend class GameObject;
   friend class World;
   friend class detail::PhysicsScene;
   void MarkDirty();
+  // Something looked at this transform (its version or a world value it had to compute) or
+  // physics took it off the moved list: it and what is above it are no longer fresh.
+  void ClearFresh() const {
+    for (const Transform* t = this; t && t->_fresh; t = t->_parent) t->_fresh = false;
+  }
+  // Physics, done with the moved list.
+  void Unlist() {
+    _movedListed = false;
+    ClearFresh();
+  }
 
   glm::vec3 _localPosition{0};
   glm::quat _localRotation{1, 0, 0, 0};
@@ -88,12 +101,20 @@ class Transform final : public Component {
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   mutable glm::mat4 _world{1};
+  mutable glm::quat _worldRotation{1, 0, 0, 0};  // with a parent: the chain's, as last computed
   mutable bool _worldDirty = true;
+  mutable bool _rotationDirty = true;
   uint32_t _version = 1;
   // Physics watches the transforms of its colliders: one that moves goes once onto the world's
   // list of moved transforms, so a ray between steps syncs only what moved.
   uint16_t _watchers = 0;
   bool _movedListed = false;
+  // Marked dirty, with everything below it, since anything here or below was last looked at:
+  // marking it again would change nothing anyone could tell (versions already differ from any
+  // read, world values wait to be computed, watched ones are listed), so it stops there. A
+  // racer's hierarchy is moved by its controller, its tween and its body every frame.
+  // If a transform is fresh, so is everything below it.
+  mutable bool _fresh = false;
 };
 
 // Euler helpers in the engine's convention: roll (z) first, then pitch (x), then yaw (y);

@@ -35,6 +35,8 @@ World::World(Runtime& runtime) : _runtime(runtime), _serial(nextWorldSerial++) {
   // Objects and components destroyed in one frame (coins collected, effects done) wait here for
   // the end of the frame; room up front keeps the first busy frame of a race from growing it.
   _pendingObjectDestroy.reserve(64);
+  // A transform is on the moved list at most once: room for every collider of a level.
+  _movedWatched.reserve(256);
   // The moment lists hold a level's updating components (racers, crossings, coins, effects,
   // animals); room for a race's worth up front so one that starts mid-race does not grow them.
   for (detail::MomentList* list : {&_startList, &_updateList, &_lateUpdateList, &_fixedUpdateList})
@@ -64,6 +66,7 @@ void World::Register(GameObject* go, Transform* parent) {
   _objects.emplace_back(go);
   if (parent) {
     go->_scene = parent->gameObject()->_scene;
+    parent->ClearFresh();  // a fresh transform's children are all fresh; a new one is not
     parent->_children.push_back(go->transform());
     go->transform()->_parent = parent;
     go->_activeInHierarchy = go->_activeSelf && parent->gameObject()->_activeInHierarchy;

@@ -223,7 +223,8 @@ void SkinPoser::FindParts() {
 }
 
 bool SkinPoser::OnLava() const {
-  const CharacterEvent* relay = GetComponent<CharacterEvent>();
+  if (!_relay) _relay = GetComponent<CharacterEvent>();
+  const CharacterEvent* relay = _relay.get();
   const CharacterBase* racer = relay ? relay->main.get() : nullptr;
   return racer && racer->_stage == CharacterStage::Lava_Move && racer->_isInBridge;
 }

@@ -16,6 +16,7 @@ class Animator;
 }
 
 namespace kelvora {
+class CharacterEvent;
 
 // Makes a skin model move: sits on the skin template's root beside its Animator and, every
 // frame, turns the animator's current pose (name, phase, swing, lean, bob, squash) into local
@@ -79,6 +80,7 @@ class SkinPoser : public engine::Component {
   bool OnLava() const;
 
   engine::Ref<engine::Animator> _animator;
+  mutable engine::Ref<CharacterEvent> _relay;  // found on first use, looked for again if it goes
   std::vector<Part> _parts;
   float _hipY = 0.32f;
   float _neckY = 0.9f;

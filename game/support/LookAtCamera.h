@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/scene/Component.h"
 
 namespace kelvora {
@@ -10,6 +12,12 @@ class LookAtCamera : public engine::Component {
   static constexpr float kPitch = 20.0f;
 
   void Update() override;
+
+ private:
+  // The tilt as a rotation, made once; the label's rotation is written only when it differs,
+  // so a still label does not dirty its transform every frame.
+  glm::quat _facing{1, 0, 0, 0};
+  bool _facingMade = false;
 };
 
 }  // namespace kelvora

@@ -45,6 +45,8 @@ struct ColliderRecord {
   // Last values read from the component and its transform.
   bool synced = false;  // placed once since it entered the world
   bool moved = false;   // pose or size changed since the last trigger pass (not the first placing)
+  bool poseMoved = false;  // its transform is on the world's list of moved transforms
+  ColliderShape kind = ColliderShape::Box;  // the component's shape(), which never changes
   uint32_t version = 0;
   bool isTrigger = false;
   glm::vec3 center{0};

@@ -27,6 +27,27 @@ struct TouchCounter final : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Whether two shapes plainly overlap, by more than rounding could undo: the centre of one lies
+// well inside the other's box, or two balls' centres are well within their radii. A racer
+// standing in a crossing's volume is tested at every step; the exact tests decide the rest.
+bool SurelyOverlap(const btCollisionShape& sa, const btTransform& ta, const btCollisionShape& sb,
+                   const btTransform& tb) {
+  constexpr btScalar eps = btScalar(1e-3);
+  auto centreInBox = [](const btCollisionShape& box, const btTransform& boxPose, const btVector3& point) {
+    if (box.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 h = static_cast<const btBoxShape&>(box).getHalfExtentsWithMargin();
+    const btVector3 p = boxPose.invXform(point);
+    return std::abs(p.x()) < h.x() - eps && std::abs(p.y()) < h.y() - eps && std::abs(p.z()) < h.z() - eps;
+  };
+  if (centreInBox(sa, ta, tb.getOrigin()) || centreInBox(sb, tb, ta.getOrigin())) return true;
+  if (sa.getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar reach = static_cast<const btSphereShape&>(sa).getRadius() +
+                           static_cast<const btSphereShape&>(sb).getRadius() - eps;
+    return reach > 0 && (ta.getOrigin() - tb.getOrigin()).length2() < reach * reach;
+  }
+  return false;
+}
+
 template <class Pair>
 bool ByKey(const Pair& x, const Pair& y) {
   return x.key < y.key;
@@ -39,6 +60,8 @@ ContactTracker::ContactTracker(PhysicsScene& scene) : _scene(scene) {
   _triggersNext.reserve(256);
   _contacts.reserve(64);
   _contactsNext.reserve(64);
+  _contactOrder.reserve(64);
+  _contactOrderNext.reserve(64);
   _events.reserve(128);
   _receiverComponents.reserve(32);
   _contactSlots.resize(1024);  // 128 manifolds before it grows
@@ -54,6 +77,12 @@ ColliderRecord* ContactTracker::SideOf(const btCollisionObject* object, int chil
     if (childIndex >= 0 && size_t(childIndex) < b->solids.size()) return b->solids[size_t(childIndex)];
   }
   return nullptr;
+}
+
+bool ContactTracker::SideIsFixed(const btCollisionObject* object) const {
+  if (PhysicsScene::ColliderOf(object)) return true;
+  const BodyRecord* b = PhysicsScene::BodyOf(object);
+  return !b || b->solids.size() <= 1;
 }
 
 btVector3 ContactTracker::VelocityOf(const ColliderRecord& r) const {
@@ -73,10 +102,20 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
+    if (points == 0) continue;
+    // A side that is one collider whatever the point (anything but a body of several solid
+    // colliders) is found once for the manifold; so is the pair while both sides stay.
+    const btCollisionObject* body0 = m->getBody0();
+    const btCollisionObject* body1 = m->getBody1();
+    const bool fixed0 = SideIsFixed(body0), fixed1 = SideIsFixed(body1);
+    ColliderRecord* side0 = fixed0 ? SideOf(body0, -1) : nullptr;
+    ColliderRecord* side1 = fixed1 ? SideOf(body1, -1) : nullptr;
+    const ColliderRecord *lastA = nullptr, *lastB = nullptr;
+    size_t lastPair = 0;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
-      ColliderRecord* a = SideOf(m->getBody0(), pt.m_index0);
-      ColliderRecord* b = SideOf(m->getBody1(), pt.m_index1);
+      ColliderRecord* a = fixed0 ? side0 : SideOf(body0, pt.m_index0);
+      ColliderRecord* b = fixed1 ? side1 : SideOf(body1, pt.m_index1);
       if (!a || !b || a == b) continue;
       // Bullet's normal points from body 1 toward body 0.
       glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
@@ -84,21 +123,30 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
         std::swap(a, b);
         normal = -normal;
       }
-      const uint64_t key = Key(*a, *b);
-      ContactPair* pair = nullptr;
-      size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-      while (_contactSlots[slot] >= 0 && _contactsNext[size_t(_contactSlots[slot])].key != key) slot = (slot + 1) & mask;
-      if (_contactSlots[slot] >= 0) {
-        pair = &_contactsNext[size_t(_contactSlots[slot])];
+      size_t index;
+      if (a == lastA && b == lastB) {
+        index = lastPair;
       } else {
-        _contactSlots[slot] = int32_t(_contactsNext.size());
-        pair = &_contactsNext.emplace_back();
-        pair->key = key;
-        pair->a = a->handle();
-        pair->b = b->handle();
-        pair->relativeVelocity = ToGlm(VelocityOf(*a) - VelocityOf(*b));
-        pair->count = 0;
+        const uint64_t key = Key(*a, *b);
+        size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (_contactSlots[slot] >= 0 && _contactsNext[size_t(_contactSlots[slot])].key != key) slot = (slot + 1) & mask;
+        if (_contactSlots[slot] >= 0) {
+          index = size_t(_contactSlots[slot]);
+        } else {
+          index = _contactsNext.size();
+          _contactSlots[slot] = int32_t(index);
+          ContactPair& made = _contactsNext.emplace_back();
+          made.key = key;
+          made.a = a->handle();
+          made.b = b->handle();
+          made.relativeVelocity = ToGlm(VelocityOf(*a) - VelocityOf(*b));
+          made.count = 0;
+        }
+        lastA = a;
+        lastB = b;
+        lastPair = index;
       }
+      ContactPair* pair = &_contactsNext[index];
       if (pair->count < Collision::kMaxContacts) {
         ContactPoint& cp = pair->points[size_t(pair->count++)];
         cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
@@ -107,13 +155,20 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
       }
     }
   }
-  std::sort(_contactsNext.begin(), _contactsNext.end(), ByKey<ContactPair>);
+  _contactOrderNext.resize(_contactsNext.size());
+  for (size_t k = 0; k < _contactOrderNext.size(); ++k) _contactOrderNext[k] = uint32_t(k);
+  std::sort(_contactOrderNext.begin(), _contactOrderNext.end(),
+            [this](uint32_t x, uint32_t y) { return _contactsNext[x].key < _contactsNext[y].key; });
 
-  // Both lists are sorted: one merge gives the pairs that stopped and the pairs that began.
+  // Both lists in key order: one merge gives the pairs that stopped and the pairs that began.
+  const size_t before = _contactOrder.size(), after = _contactOrderNext.size();
   size_t i = 0, j = 0;
-  while (i < _contacts.size() || j < _contactsNext.size()) {
-    if (j == _contactsNext.size() || (i < _contacts.size() && _contacts[i].key < _contactsNext[j].key)) {
-      const ContactPair& gone = _contacts[i++];
+  while (i < before || j < after) {
+    const ContactPair* was = i < before ? &_contacts[_contactOrder[i]] : nullptr;
+    const ContactPair* is = j < after ? &_contactsNext[_contactOrderNext[j]] : nullptr;
+    if (!is || (was && was->key < is->key)) {
+      const ContactPair& gone = *was;
+      ++i;
       const ColliderRecord* a = _scene.Resolve(gone.a);
       const ColliderRecord* b = _scene.Resolve(gone.b);
       if (!a || !b) continue;  // left the world: no exit
@@ -124,8 +179,9 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
       e.b = gone.b;
       e.relativeVelocity = ToGlm(VelocityOf(*a) - VelocityOf(*b));
       e.count = 0;
-    } else if (i == _contacts.size() || _contactsNext[j].key < _contacts[i].key) {
-      const ContactPair& began = _contactsNext[j++];
+    } else if (!was || is->key < was->key) {
+      const ContactPair& began = *is;
+      ++j;
       Event& e = _events.emplace_back();
       e.kind = EventKind::CollisionEnter;
       e.key = began.key;
@@ -140,6 +196,7 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
     }
   }
   _contacts.swap(_contactsNext);
+  _contactOrder.swap(_contactOrderNext);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,6 +227,7 @@ bool ContactTracker::Overlapping(btCollisionWorld& world, ColliderRecord& a, Col
   // meet.
   const btCollisionShape* sa = a.shape.get();
   const btCollisionShape* sb = b.shape.get();
+  if (SurelyOverlap(*sa, a.object.getWorldTransform(), *sb, b.object.getWorldTransform())) return true;
   const bool spheres = sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
   if (!spheres && sa->isConvex() && sb->isConvex()) {
     const auto* ca = static_cast<const btConvexShape*>(sa);
@@ -222,6 +280,9 @@ void ContactTracker::UpdateTriggers(btCollisionWorld& world) {
   btBroadphasePairArray& candidates = world.getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < candidates.size(); ++i) {
     const btBroadphasePair& pair = candidates[i];
+    // Most candidates are bodies against solids; a trigger's proxy says so by its group, which
+    // is read without visiting either collision object.
+    if (!((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kGroupTrigger)) continue;
     ColliderRecord* a = PhysicsScene::ColliderOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
     ColliderRecord* b = PhysicsScene::ColliderOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
     if (!a || !b || !a->serial || !b->serial) continue;

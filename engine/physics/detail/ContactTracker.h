@@ -75,6 +75,8 @@ class ContactTracker {
   bool TriggerPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
   bool Overlapping(btCollisionWorld& world, ColliderRecord& a, ColliderRecord& b);
   ColliderRecord* SideOf(const btCollisionObject* object, int childIndex) const;
+  // Whether SideOf gives the same collider for every child index of the object.
+  bool SideIsFixed(const btCollisionObject* object) const;
   btVector3 VelocityOf(const ColliderRecord& r) const;
   bool InTriggers(uint64_t key) const;
 
@@ -88,8 +90,12 @@ class ContactTracker {
   PhysicsScene& _scene;
   std::vector<TriggerPair> _triggers;      // touching now, sorted by key
   std::vector<TriggerPair> _triggersNext;  // built by a trigger pass, then swapped
-  std::vector<ContactPair> _contacts;      // touching now, sorted by key
+  std::vector<ContactPair> _contacts;      // touching now, in the order the pass found them
   std::vector<ContactPair> _contactsNext;
+  // Indices into the lists above, sorted by key: sorting them moves four bytes a pair, not
+  // the pair's contact points.
+  std::vector<uint32_t> _contactOrder;
+  std::vector<uint32_t> _contactOrderNext;
   // Where each pair of the contact pass sits in _contactsNext: an open-addressing table by key
   // (-1 empty), so the pass finds a point's pair at once instead of searching every pair.
   std::vector<int32_t> _contactSlots;

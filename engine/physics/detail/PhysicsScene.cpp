@@ -1,6 +1,8 @@
 #include "engine/physics/detail/PhysicsScene.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,10 @@ constexpr btScalar kSleepAngular = btScalar(0.5);
 constexpr btScalar kDrowsySeconds = btScalar(1);
 // Boxes this close count as touching when deciding whom to wake.
 constexpr btScalar kWakeMargin = btScalar(0.05);
+// A remembered collider answers an any-hit ray without the broadphase only when the ray crosses
+// its broadphase box by at least this much on every side (metres), far beyond the rounding of
+// the ray's direction, so the broadphase would have offered it too.
+constexpr btScalar kRayBoxSlack = btScalar(1e-3);
 // Where free records wait, out of the way of every query.
 const btVector3 kParkingPlace(0, -1.0e6f, 0);
 
@@ -91,6 +97,39 @@ bool Contains(const ColliderRecord& r, const btVector3& worldPoint) {
   }
 }
 
+// Whether a ray from `from` to `to` surely hits the box as Bullet's cast sees it: a core of
+// half extents `h` minus `margin`, rounded by the margin (its outer faces are the box's). The
+// origin lies over one face, clear of the box, and the segment crosses that face over the core's
+// face, well inside its edges and the segment's ends: Bullet's cast then meets the face in one
+// advance along the ray. Anything nearer an edge or a corner is left to it.
+bool SurelyHitsBox(const btVector3& h, btScalar margin, const btTransform& pose, const btVector3& from,
+                   const btVector3& to) {
+  constexpr btScalar eps = btScalar(1e-3);
+  const btVector3 o = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - o;
+  const btScalar inset = margin + eps;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar a = std::abs(o[i]);
+    if (a > h[i] + eps) {
+      if (axis >= 0) return false;
+      axis = i;
+    } else if (!(a < h[i] - inset)) {
+      return false;
+    }
+  }
+  if (axis < 0) return false;
+  const btScalar side = o[axis] > 0 ? 1 : -1;
+  const btScalar length = d.length();
+  if (!(d[axis] * side < -0.1f * length)) return false;  // heading for the face, not grazing it
+  const btScalar t = (side * h[axis] - o[axis]) / d[axis];
+  if (!(t > 0 && t < 1 - eps / length)) return false;
+  const btVector3 p = o + d * t;
+  for (int j = 0; j < 3; ++j)
+    if (j != axis && !(std::abs(p[j]) < h[j] - inset)) return false;
+  return true;
+}
+
 // Bullet's damping law is v *= (1 - d)^dt; this gives the d that matches v *= 1 / (1 + drag·dt)
 // for one step of dt, the law the Rigidbody fields document.
 btScalar BulletDamping(float drag, float dt) {
@@ -106,7 +145,19 @@ btScalar BulletDamping(float drag, float dt) {
 class PhysicsScene::Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, const PhysicsScene& scene)
-      : btCollisionDispatcher(config), _scene(scene) {}
+      : btCollisionDispatcher(config), _scene(scene) {
+    setNearCallback(&NearCallback);
+  }
+
+  // Every pair the broadphase holds comes here at every step; most are a trigger or a body's
+  // collider proxy, which needsCollision turns down by their groups. The groups are on the
+  // pair's proxies, so those are turned down here before either collision object is visited.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const int ga = pair.m_pProxy0->m_collisionFilterGroup;
+    const int gb = pair.m_pProxy1->m_collisionFilterGroup;
+    if (!((ga | gb) & kGroupBody) || ((ga | gb) & (kGroupBodyPart | kGroupTrigger | kGroupRay))) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  }
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     const int ga = a->getBroadphaseHandle()->m_collisionFilterGroup;
@@ -114,12 +165,41 @@ class PhysicsScene::Dispatcher final : public btCollisionDispatcher {
     if (!((ga | gb) & kGroupBody)) return false;
     if ((ga | gb) & (kGroupBodyPart | kGroupTrigger | kGroupRay)) return false;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
-    if (!_scene.LayersCollide(LayerOf(a), LayerOf(b))) return false;
-    return btCollisionDispatcher::needsCollision(a, b);
+    // Bullet's own test (one of the two awake, each willing to collide with the other) before
+    // the layers, which take a walk to both objects: every pair is asked at every step.
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    return _scene._allLayersCollide || _scene.LayersCollide(LayerOf(a), LayerOf(b));
   }
 
  private:
   const PhysicsScene& _scene;
+};
+
+// Bullet's world, but for one thing: it damps and predicts the motion of every dynamic body at
+// the start of a step, asleep or not. A body that slept through the whole last step has no
+// velocity and the pose it had when it was last predicted, so the prediction would write what
+// it already holds; it is skipped (most coins on a deck lie asleep for most of a race).
+class SettledSkippingWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || Settled(*body)) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+
+ private:
+  static bool Settled(const btRigidBody& body) {
+    if (body.getActivationState() != ISLAND_SLEEPING) return false;
+    const BodyRecord* b = PhysicsScene::BodyOf(&body);
+    const btVector3 zero(0, 0, 0);
+    return b && b->restedThrough && body.getLinearVelocity() == zero && body.getAngularVelocity() == zero;
+  }
 };
 
 // Group and mask both ways, then the layer collision matrix.
@@ -142,16 +222,19 @@ class PhysicsScene::PairFilter final : public btOverlapFilterCallback {
 // The nearest solid collider on the ray whose layer is in the mask and which does not contain
 // the origin. Bullet's GJK ray cast is exact on boxes (the default sub-simplex cast is off by
 // a fifth of a millimetre).
+// With `any`, candidates after the first hit are skipped: whether something is hit does not
+// depend on the order in which candidates come.
 class PhysicsScene::RayCallback final : public btCollisionWorld::ClosestRayResultCallback {
  public:
-  RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask)
-      : ClosestRayResultCallback(from, to), _layerMask(layerMask) {
+  RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, bool any = false)
+      : ClosestRayResultCallback(from, to), _layerMask(layerMask), _any(any) {
     m_collisionFilterGroup = kGroupRay;
     m_collisionFilterMask = kRayMask;
     m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (_any && hasHit()) return false;
     if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
     const ColliderRecord* r = ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     if (!r || !r->collider) return false;
@@ -162,6 +245,7 @@ class PhysicsScene::RayCallback final : public btCollisionWorld::ClosestRayResul
 
  private:
   uint32_t _layerMask;
+  bool _any;
 };
 
 int PhysicsScene::LayerOf(const btCollisionObject* o) {
@@ -185,8 +269,8 @@ PhysicsScene::PhysicsScene() : _tracker(*this) {
   _pairFilter = std::make_unique<PairFilter>(*this);
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_pairFilter.get());
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
-                                                     _solver.get(), _config.get());
+  _world = std::make_unique<SettledSkippingWorld>(_dispatcher.get(), _broadphase.get(),
+                                                  _solver.get(), _config.get());
   _world->setGravity(ToBt(_gravity));
   // Collider proxies sleep and are updated by us when they move; only bodies need Bullet's
   // own update every step.
@@ -216,7 +300,10 @@ PhysicsScene::~PhysicsScene() {
       if (c->transform->_watchers) --c->transform->_watchers;
     }
   for (auto& b : _bodies)
-    if (b->body) b->body->_physicsSlot = -1;
+    if (b->body) {
+      b->body->_physicsSlot = -1;
+      if (b->object->_physicsBodies) --b->object->_physicsBodies;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,6 +332,8 @@ void PhysicsScene::Add(Collider* collider) {
   }
   ColliderRecord& r = *_colliders[size_t(slot)];
   r.collider = collider;
+  r.kind = collider->shape();
+  r.poseMoved = false;
   r.transform = collider->transform();
   ++r.transform->_watchers;
   _sceneWorld = &collider->gameObject()->world();
@@ -295,6 +384,7 @@ void PhysicsScene::Add(Rigidbody* body) {
                    "': the object already has a Rigidbody; the first one owns its colliders");
   b.body = body;
   b.object = body->gameObject();
+  ++b.object->_physicsBodies;
   b.serial = _nextSerial++;
   b.inWorld = false;
   b.placed = false;
@@ -348,6 +438,7 @@ void PhysicsScene::Remove(Rigidbody* body) {
   b.DestroyBody();
   b.solids.clear();
   b.parts.clear();
+  if (b.object->_physicsBodies) --b.object->_physicsBodies;
   b.body = nullptr;
   b.object = nullptr;
   b.serial = 0;
@@ -364,38 +455,67 @@ BodyRecord* PhysicsScene::FindOwner(const Collider* collider) const {
   if (_bodyCount == 0) return nullptr;
   for (const Transform* t = collider->transform(); t; t = t->parent()) {
     const GameObject* go = t->gameObject();
+    if (go->_physicsBodies == 0) continue;
     for (const auto& b : _bodies)
       if (b->serial && b->object == go) return b.get();
   }
   return nullptr;
 }
 
+const Collider* PhysicsScene::ColliderIn(const Component& component) {
+  return component._isCollider ? static_cast<const Collider*>(&component) : nullptr;
+}
+
+ColliderRecord* PhysicsScene::RecordOf(const Collider* col) const {
+  if (!col || col->_physicsSlot < 0 || size_t(col->_physicsSlot) >= _colliders.size()) return nullptr;
+  ColliderRecord* c = _colliders[size_t(col->_physicsSlot)].get();
+  return c->collider == col && c->serial ? c : nullptr;
+}
+
 void PhysicsScene::Sync(bool sizes) {
-  if (!sizes && !_structureDirty && _sceneWorld) {
-    // Between steps only the colliders on transforms that moved since the last sync, and the
-    // bodies they belong to, are looked at: a ray must see where things are, and most of a
-    // level never moves. (What a body's fields say waits for the step.)
+  if (!_structureDirty && _sceneWorld) {
+    // Every collider's transform is watched: one whose pose changed since the last sync is on
+    // the world's list of moved transforms (or was placed by the step's write-back of its body,
+    // which leaves it where it lies relative to that body).
     auto& moved = _sceneWorld->movedWatchedTransforms();
-    _scratchMovedBodies.clear();
+    if (!sizes) {
+      // Between steps only the colliders on moved transforms, and the bodies they belong to,
+      // are looked at: a ray must see where things are, and most of a level never moves.
+      // (What a body's fields say waits for the step.)
+      _scratchMovedBodies.clear();
+      for (size_t i = 0; i < moved.size(); ++i) {
+        Transform* t = moved[i].get();
+        if (!t) continue;
+        t->Unlist();
+        for (const auto& component : t->gameObject()->components()) {
+          ColliderRecord* c = RecordOf(ColliderIn(*component));
+          if (!c) continue;
+          if (!c->synced || c->transform->version() != c->version) SyncCollider(*c);
+          if (c->owner && std::find(_scratchMovedBodies.begin(), _scratchMovedBodies.end(), c->owner) ==
+                              _scratchMovedBodies.end())
+            _scratchMovedBodies.push_back(c->owner);
+        }
+      }
+      moved.clear();
+      for (BodyRecord* b : _scratchMovedBodies)
+        if (b->serial) SyncBody(*b);
+      return;
+    }
+    // At the step: the colliders on moved transforms, new ones and those whose fields changed,
+    // in record order as a walk over all of them would meet them.
     for (size_t i = 0; i < moved.size(); ++i) {
       Transform* t = moved[i].get();
       if (!t) continue;
-      t->_movedListed = false;
-      for (const auto& component : t->gameObject()->components()) {
-        const auto* col = dynamic_cast<const Collider*>(component.get());
-        if (!col || col->_physicsSlot < 0 || size_t(col->_physicsSlot) >= _colliders.size()) continue;
-        ColliderRecord& c = *_colliders[size_t(col->_physicsSlot)];
-        if (c.collider != col || !c.serial) continue;
-        if (!c.synced || c.transform->version() != c.version) SyncCollider(c);
-        if (c.owner && std::find(_scratchMovedBodies.begin(), _scratchMovedBodies.end(), c.owner) ==
-                           _scratchMovedBodies.end())
-          _scratchMovedBodies.push_back(c.owner);
-      }
+      t->Unlist();
+      for (const auto& component : t->gameObject()->components())
+        if (ColliderRecord* c = RecordOf(ColliderIn(*component))) c->poseMoved = true;
     }
     moved.clear();
-    for (BodyRecord* b : _scratchMovedBodies)
-      if (b->serial) SyncBody(*b);
-    return;
+    for (auto& c : _colliders) {
+      if (!c->serial) continue;
+      if (c->poseMoved || !c->synced || FieldsDiffer(*c)) SyncCollider(*c);
+      c->poseMoved = false;
+    }
   } else {
     for (auto& c : _colliders)
       if (c->serial) SyncCollider(*c);
@@ -406,11 +526,25 @@ void PhysicsScene::Sync(bool sizes) {
     if (b->serial) SyncBody(*b);
 }
 
+bool PhysicsScene::FieldsDiffer(const ColliderRecord& c) const {
+  const Collider* col = c.collider;
+  if (col->center != c.center || col->isTrigger != c.isTrigger) return true;
+  switch (c.kind) {
+    case ColliderShape::Box: return static_cast<const BoxCollider*>(col)->size != c.size;
+    case ColliderShape::Sphere: return static_cast<const SphereCollider*>(col)->radius != c.radius;
+    case ColliderShape::Capsule: {
+      const auto* cap = static_cast<const CapsuleCollider*>(col);
+      return cap->radius != c.radius || cap->height != c.height || cap->direction != c.direction;
+    }
+  }
+  return true;
+}
+
 void PhysicsScene::ClearMoved() {
   if (!_sceneWorld) return;
   auto& moved = _sceneWorld->movedWatchedTransforms();
   for (auto& ref : moved)
-    if (Transform* t = ref.get()) t->_movedListed = false;
+    if (Transform* t = ref.get()) t->Unlist();
   moved.clear();
 }
 
@@ -928,15 +1062,24 @@ void PhysicsScene::Step(float dt) {
 // ---------------------------------------------------------------------------------------------
 // Queries and settings
 
-bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+bool PhysicsScene::PrepareRay(const Ray& ray, float maxDistance, btVector3& from, btVector3& to,
+                              float& distance) {
   const float length2 = glm::dot(ray.direction, ray.direction);
   if (!(length2 > 0) || !std::isfinite(length2) || !Finite(ray.origin)) return false;
   if (!(maxDistance > 0)) return false;
   const glm::vec3 direction = ray.direction / std::sqrt(length2);
-  const float distance = std::min(maxDistance, kMaxRayLength);
+  distance = std::min(maxDistance, kMaxRayLength);
   Sync(/*sizes=*/false);
-  const btVector3 from = ToBt(ray.origin);
-  const btVector3 to = ToBt(ray.origin + direction * distance);
+  from = ToBt(ray.origin);
+  to = ToBt(ray.origin + direction * distance);
+  return true;
+}
+
+bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+  btVector3 from, to;
+  float distance = 0;
+  if (!PrepareRay(ray, maxDistance, from, to, distance)) return false;
+  const glm::vec3 direction = ray.direction / std::sqrt(glm::dot(ray.direction, ray.direction));
   RayCallback callback(from, to, layerMask);
   _world->rayTest(from, to, callback);
   if (!callback.hasHit()) return false;
@@ -949,6 +1092,59 @@ bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   hit.collider = r->collider;
   hit.transform = r->collider->transform();
   hit.rigidbody = r->owner ? r->owner->body : nullptr;
+  return true;
+}
+
+bool PhysicsScene::RayHitsCandidate(const ColliderRecord& r, const btVector3& from,
+                                    const btVector3& to, uint32_t layerMask) {
+  // The broadphase offers a collider when the ray crosses its box (the box of its proxy's leaf,
+  // which holds the shape); a ray that crosses the box shrunk by the slack surely does.
+  const auto* proxy = static_cast<const btDbvtProxy*>(r.object.getBroadphaseHandle());
+  if (!proxy || !proxy->leaf) return false;
+  const btVector3 slack(kRayBoxSlack, kRayBoxSlack, kRayBoxSlack);
+  const btVector3 bounds[2] = {proxy->leaf->volume.Mins() + slack, proxy->leaf->volume.Maxs() - slack};
+  if (!(bounds[0].x() < bounds[1].x() && bounds[0].y() < bounds[1].y() && bounds[0].z() < bounds[1].z()))
+    return false;
+  btVector3 dir = to - from;
+  const btScalar length = dir.length();
+  if (!(length > 0)) return false;
+  dir /= length;
+  const btVector3 inverse(dir.x() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.x(),
+                          dir.y() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.y(),
+                          dir.z() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.z());
+  const unsigned int signs[3] = {inverse.x() < 0, inverse.y() < 0, inverse.z() < 0};
+  btScalar tmin = 1;
+  // The segment must cross the shrunk box well inside its ends, too.
+  if (!btRayAabb2(from, inverse, signs, bounds, tmin, kRayBoxSlack, length - kRayBoxSlack)) return false;
+  // From here on what the full cast does with a candidate.
+  RayCallback callback(from, to, layerMask);
+  if (!callback.needsCollision(const_cast<btBroadphaseProxy*>(r.object.getBroadphaseHandle()))) return false;
+  if (const btCollisionShape* shape = r.object.getCollisionShape(); shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+      SurelyHitsBox(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), shape->getMargin(),
+                    r.object.getWorldTransform(), from, to))
+    return true;
+  btTransform fromPose, toPose;
+  fromPose.setIdentity();
+  fromPose.setOrigin(from);
+  toPose.setIdentity();
+  toPose.setOrigin(to);
+  btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&r.object),
+                                  r.object.getCollisionShape(), r.object.getWorldTransform(), callback);
+  return callback.hasHit();
+}
+
+bool PhysicsScene::RaycastAny(const Ray& ray, float maxDistance, uint32_t layerMask) {
+  btVector3 from, to;
+  float distance = 0;
+  if (!PrepareRay(ray, maxDistance, from, to, distance)) return false;
+  if (const ColliderRecord* last = Resolve(_lastAnyHit);
+      last && last->isSolid() && RayHitsCandidate(*last, from, to, layerMask))
+    return true;
+  RayCallback callback(from, to, layerMask, /*any=*/true);
+  _world->rayTest(from, to, callback);
+  const ColliderRecord* r = callback.hasHit() ? ColliderOf(callback.m_collisionObject) : nullptr;
+  if (!r || !r->collider) return false;
+  _lastAnyHit = r->handle();
   return true;
 }
 

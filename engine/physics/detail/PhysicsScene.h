@@ -50,6 +50,8 @@ class PhysicsScene {
   void Step(float dt);
   void Deliver() { _tracker.Deliver(); }
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask);
+  // Whether the ray hits anything Raycast would report (the nearest hit is not looked for).
+  bool RaycastAny(const Ray& ray, float maxDistance, uint32_t layerMask);
 
   glm::vec3 gravity() const { return _gravity; }
   void setGravity(const glm::vec3& g) { _gravity = g; }
@@ -80,6 +82,11 @@ class PhysicsScene {
   class PairFilter;
   class RayCallback;
 
+  // Checks a ray's validity and syncs what moved; false when the ray hits nothing by its values.
+  bool PrepareRay(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& distance);
+  // Whether the ray hits this one collider exactly as a full cast would test it.
+  bool RayHitsCandidate(const ColliderRecord& r, const btVector3& from, const btVector3& to,
+                        uint32_t layerMask);
   void SyncCollider(ColliderRecord& c);
   // Forgets the list of moved transforms: everything on it is in sync.
   void ClearMoved();
@@ -90,6 +97,11 @@ class PhysicsScene {
   void ApplyMotion(BodyRecord& b, float dt);
   void WriteBack(BodyRecord& b);
   BodyRecord* FindOwner(const Collider* collider) const;
+  // Whether centre, trigger flag or size fields differ from the values last read (reads only).
+  bool FieldsDiffer(const ColliderRecord& c) const;
+  static const Collider* ColliderIn(const Component& component);  // nullptr unless a collider
+  // The record of a collider component, or nullptr.
+  ColliderRecord* RecordOf(const Collider* col) const;
   // Whether the size fields differ from the values last read (which it then keeps).
   bool SizeFieldsChanged(ColliderRecord& c);
   // Reads the collider's size fields; rebuilds its shape and returns true when they changed.
@@ -122,6 +134,9 @@ class PhysicsScene {
   std::vector<ColliderRecord*> _scratchParts;
   std::vector<BodyRecord*> _scratchMovedBodies;  // bodies a ray sync found moved
   World* _sceneWorld = nullptr;  // whose moved transforms the ray sync reads
+  // The collider the last any-hit ray hit: a ground probe meets the same floor ray after ray,
+  // so it is tried before the broadphase is asked.
+  ColliderHandle _lastAnyHit;
   uint32_t _nextSerial = 1;
   bool _structureDirty = false;
   int _colliderCount = 0;

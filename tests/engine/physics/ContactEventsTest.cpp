@@ -245,3 +245,34 @@ TEST_F(TriggerTest, HandlerDeactivatingItsOwnObjectEndsItsEventsSilently) {
 }
 
 }  // namespace
+
+// A trigger pair that plainly overlaps (a centre deep in a box, two balls' centres well within
+// their radii) is told so without the exact test; near the surface the exact test decides. The
+// answer is the geometry's either way, wherever the moved ball is put.
+TEST_F(PhysicsTest, TriggerOverlapFollowsTheGeometryDeepInsideAndAtTheSurface) {
+  BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
+  zone->transform()->setRotation(EulerToQuat({0, 30, 0}));
+  SphereCollider* ball = Ball("Ball", {-10, 0, 0}, 0.5f, /*trigger=*/true);
+  Ball("Other", {10, 20, 0}, 0.5f, /*trigger=*/true);
+  ContactLog* log = Log(ball->gameObject());
+  Frames(1);
+  auto inside = [&](const std::string& name) {
+    bool in = false;
+    for (const auto& e : log->entries)
+      if (e.other == name) in = e.what == "TriggerEnter";
+    return in;
+  };
+  // Along the zone's local x: its face at 1, the ball's reach 0.5.
+  const glm::vec3 across = zone->transform()->TransformDirection({1, 0, 0});
+  for (float x : {0.0f, 0.4f, 1.2f, 1.49f, 1.51f, 2.0f, 0.1f, 1.45f, 3.0f}) {
+    ball->transform()->setPosition(across * x);
+    Frames(1);
+    EXPECT_EQ(inside("Zone"), x < 1.5f) << "ball centre " << x << " from the zone's centre";
+  }
+  // Two balls of 0.5: touching below 1 m between centres.
+  for (float d : {0.2f, 0.98f, 1.02f, 0.5f, 2.0f}) {
+    ball->transform()->setPosition({10 + d, 20, 0});
+    Frames(1);
+    EXPECT_EQ(inside("Other"), d < 1.0f) << "centres " << d << " apart";
+  }
+}

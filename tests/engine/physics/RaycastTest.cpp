@@ -144,3 +144,70 @@ TEST_F(PhysicsTest, RaysBetweenStepsSeeCollidersCarriedByAMovedParent) {
   ASSERT_TRUE(Physics::Raycast({20, 10, 0}, kDown, hit));
   EXPECT_NEAR(hit.point.y, 2.0f, 1e-5f);
 }
+
+// A ray that only asks whether something is hit takes shortcuts: the collider it hit last is
+// tried first, and a ray that plainly crosses a box's face answers without Bullet's cast. Its
+// answer must be the full cast's, at edges, corners, ends and origins inside too.
+TEST_F(PhysicsTest, HitOrNotRaysAgreeWithTheFullCastEverywhere) {
+  BoxCollider* deck = Box("Deck", {0, 0, 0}, {4, 0.5f, 6});
+  deck->transform()->setRotation(EulerToQuat({0, 30, 0}));
+  BoxCollider* ramp = Box("Ramp", {6, 1, 0}, {2, 0.3f, 2});
+  ramp->transform()->setRotation(EulerToQuat({25, 0, 10}));
+  Ball("Ball", {-6, 0, 0}, 1);
+  BoxCollider* masked = Box("Bot", {0, 3, 0}, {1, 1, 1});
+  masked->gameObject()->setLayer(Layers::NameToLayer("Bot"));
+  Frames(1);
+  const uint32_t ground = ~Layers::GetMask({"Bot"});
+
+  int checked = 0, hits = 0;
+  auto agree = [&](const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask) {
+    RaycastHit hit;
+    const bool full = Physics::Raycast(origin, direction, hit, maxDistance, mask);
+    // Twice: the second time the remembered collider answers first.
+    for (int repeat = 0; repeat < 2; ++repeat)
+      ASSERT_EQ(Physics::Raycast(origin, direction, maxDistance, mask), full)
+          << "origin (" << origin.x << ", " << origin.y << ", " << origin.z << ") direction (" << direction.x
+          << ", " << direction.y << ", " << direction.z << ") max " << maxDistance << " mask " << mask;
+    ++checked;
+    hits += full;
+  };
+  // Across every edge of the turned deck, the tilted ramp and the ball, finer near the edges;
+  // from above, from inside, and with rays that end just short of or just past a face.
+  // (Bullet rounds a box's edges by its collision margin, 4 cm.)
+  const float offsets[] = {-0.06f, -0.042f, -0.039f, -0.01f, -0.0015f, -0.0005f, 0, 0.0005f, 0.0015f, 0.01f};
+  for (float x = -8; x <= 8; x += 0.5f)
+    for (float z = -5; z <= 5; z += 0.5f)
+      for (float dx : offsets) {
+        agree({x + dx, 10, z}, {0, -1, 0}, 10, ground);
+        agree({x + dx, 10, z}, {0, -1, 0}, Physics::Infinity, Layers::Everything);
+      }
+  const glm::vec3 deckCorner = deck->transform()->TransformPoint({2, 0.25f, 3});
+  for (float dx : offsets)
+    for (float dz : offsets) {
+      agree(deckCorner + glm::vec3(dx, 5, dz), {0, -1, 0}, 10, ground);
+      agree(deckCorner + glm::vec3(dx, 5, dz), {0.3f, -1, 0.2f}, 10, ground);
+    }
+  for (float reach : {9.74f, 9.749f, 9.7505f, 9.76f, 9.8f})  // the deck's top is 9.75 below
+    agree({0, 10, 0}, {0, -1, 0}, reach, ground);
+  agree({0, 0, 0}, {0, -1, 0}, 10, ground);  // from inside the deck
+  agree({0, 0.2499f, 0}, {0, -1, 0}, 10, ground);
+  agree({0, 0.2501f, 0}, {0, -1, 0}, 10, ground);
+  agree({-20, 0, 0}, {1, 0, 0}, 100, ground);  // sideways through the ball and the deck
+
+  // The remembered collider moves away, is switched off, or leaves the world: the ray still
+  // sees what is there.
+  agree({0, 10, 0}, {0, -1, 0}, 20, ground);
+  deck->transform()->setPosition({30, 0, 0});
+  agree({0, 10, 0}, {0, -1, 0}, 20, ground);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, ground));
+  deck->transform()->setPosition({0, 0, 0});
+  agree({0, 10, 0}, {0, -1, 0}, 20, ground);
+  deck->setEnabled(false);
+  agree({0, 10, 0}, {0, -1, 0}, 20, ground);
+  deck->setEnabled(true);
+  agree({0, 10, 0}, {0, -1, 0}, 20, ground);
+  world().DestroyImmediate(deck->gameObject());
+  agree({0, 10, 0}, {0, -1, 0}, 20, ground);
+  EXPECT_GT(hits, checked / 10);
+  EXPECT_LT(hits, checked);
+}

@@ -107,3 +107,83 @@ TEST(TransformTest, CombinedSettersMatchTheSingleOnesAndSkipNoChange) {
   combined->setLocalPose({0, 1.5f, 0}, q, s);
   EXPECT_NE(leaf->version(), leafBefore);
 }
+
+// A child's world rotation is kept between changes: it must be the chain's product, to the
+// bit, after every kind of change above it (a move, a re-parenting, a clone's fresh transform).
+TEST(TransformTest, KeptWorldRotationFollowsEveryChangeAbove) {
+  Runtime rt{{.headless = true}};
+  World& w = rt.world();
+  Transform* a = w.CreateObject("A")->transform();
+  Transform* b = w.CreateObject("B")->transform();
+  Transform* mid = w.CreateObject("M", a)->transform();
+  Transform* leaf = w.CreateObject("L", mid)->transform();
+  a->setEulerAngles({0, 40, 0});
+  b->setEulerAngles({20, 0, 5});
+  mid->setLocalEulerAngles({10, 0, 0});
+  leaf->setLocalEulerAngles({0, 0, 30});
+  auto chain = [](const Transform* t) {
+    std::vector<const Transform*> up;
+    for (; t; t = t->parent()) up.push_back(t);
+    glm::quat q = up.back()->localRotation();
+    for (size_t i = up.size() - 1; i-- > 0;) q = glm::normalize(q * up[i]->localRotation());
+    return q;
+  };
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  a->setEulerAngles({0, 95, 0});  // read before, changed above
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  mid->setLocalPose(mid->localPosition(), EulerToQuat({0, 15, 0}), glm::vec3(1));
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  mid->SetParent(b, /*keepWorld=*/false);
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  b->SetPositionAndRotation({1, 2, 3}, EulerToQuat({0, 0, 60}));
+  EXPECT_EQ(leaf->rotation(), chain(leaf));
+  GameObject* copy = w.Instantiate(*mid->gameObject(), a);
+  EXPECT_EQ(copy->transform()->GetChild(0)->rotation(), chain(copy->transform()->GetChild(0)));
+}
+
+// Marking a hierarchy dirty stops at transforms already marked since anything below them was
+// looked at. Whatever is read in between, a later change above must still show in the version
+// and the world values of everything below: a new child, a re-parented one, one read through
+// its version only, one read through its world position only.
+TEST(TransformTest, EveryChangeAboveShowsBelowWhateverWasReadInBetween) {
+  Runtime rt{{.headless = true}};
+  World& w = rt.world();
+  Transform* root = w.CreateObject("Root")->transform();
+  Transform* mid = w.CreateObject("Mid", root)->transform();
+  Transform* leaf = w.CreateObject("Leaf", mid)->transform();
+  Transform* other = w.CreateObject("Other")->transform();
+  float x = 0;
+  auto move = [&] {
+    x += 1;
+    root->setLocalPosition({x, 0, 0});
+  };
+  move();
+  move();  // twice with nothing read: the second stops at the root
+  uint32_t seen = leaf->version();
+  move();
+  EXPECT_NE(leaf->version(), seen);
+  ExpectNear(leaf->position(), {x, 0, 0});
+
+  move();
+  ExpectNear(mid->position(), {x, 0, 0});  // a world value read in the middle, not the version
+  seen = leaf->version();
+  move();
+  EXPECT_NE(leaf->version(), seen);
+
+  move();
+  Transform* late = w.CreateObject("Late", mid)->transform();  // a child of fresh transforms
+  seen = late->version();  // the version alone: nothing above gets computed
+  move();
+  EXPECT_NE(late->version(), seen);
+  ExpectNear(late->position(), {x, 0, 0});
+
+  move();
+  leaf->SetParent(other, /*keepWorld=*/false);
+  seen = leaf->version();
+  other->setLocalPosition({0, 5, 0});
+  EXPECT_NE(leaf->version(), seen);
+  ExpectNear(leaf->position(), {0, 5, 0});
+  leaf->SetParent(mid, /*keepWorld=*/false);
+  move();
+  ExpectNear(leaf->position(), {x, 0, 0});
+}
