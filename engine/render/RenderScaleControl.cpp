@@ -17,13 +17,16 @@ float RenderScaleControl::Add(float frameMs) {
   // A hitch counts as a slow frame, not as ten: it must not outweigh the frames around it.
   if (!std::isfinite(frameMs) || frameMs < 0) frameMs = 0;
   _sum += std::min(frameMs, 2 * _s.budgetMs);
+  if (frameMs > _s.budgetMs) ++_slow;
   if (++_count < _s.window) return _scale;
   const float mean = float(_sum / _count);
+  const int slow = _slow;
   _sum = 0;
   _count = 0;
+  _slow = 0;
   auto scaleOf = [this](int level) { return level >= _lowest ? _s.floor : 1.0f - float(level) * _s.step; };
 
-  if (mean > _s.lowerAbove * _s.budgetMs && _level < _lowest) {
+  if ((mean > _s.lowerAbove * _s.budgetMs || slow > _s.slowAllowed) && _level < _lowest) {
     _scale = scaleOf(++_level);
     // Undoing a raise at once means the raise was a guess too far: wait longer for the next.
     if (_justRaised) _hold = std::min(_hold * 2, _s.maxHold);
@@ -40,7 +43,7 @@ float RenderScaleControl::Add(float frameMs) {
   if (_level > 0) {
     const float next = scaleOf(_level - 1);
     const float grown = mean * (next * next) / (_scale * _scale);  // the pass's cost goes with its pixels
-    if (grown < _s.raiseBelow * _s.budgetMs) {
+    if (grown < _s.raiseBelow * _s.budgetMs && slow == 0) {
       _scale = scaleOf(--_level);
       _justRaised = true;
     }

@@ -3,8 +3,9 @@
 namespace engine {
 
 // How the 3D pass's render scale follows the frame time. The scale moves in steps between 1 and
-// `floor`; a decision is made once per `window` frames from their mean time, so a single slow
-// frame (a level loading) moves nothing.
+// `floor`; a decision is made once per `window` frames from their mean time and from how many of
+// them missed the budget, so a single slow frame (a level loading) moves nothing, but a scale whose
+// mean fits while its slow tail does not (what a player sees as stutter) is given up.
 struct RenderScaleSettings {
   float budgetMs = 1000.0f / 60.0f;
   float floor = 0.6f;
@@ -15,6 +16,9 @@ struct RenderScaleSettings {
   // Larger only when the mean, grown by the larger scale's pixels, stays under this share: the gap
   // to `lowerAbove` is the hysteresis that keeps the picture from pumping.
   float raiseBelow = 0.7f;
+  // Smaller, too, when more frames than this in a window went over the budget; larger only when
+  // none did.
+  int slowAllowed = 1;
   // Windows to wait after going smaller before trying larger again; doubled (up to maxHold) each
   // time a larger scale had to be given up at the next decision.
   int hold = 2;
@@ -38,6 +42,7 @@ class RenderScaleControl {
   float _scale = 1;
   double _sum = 0;
   int _count = 0;
+  int _slow = 0;       // frames of this window over the budget
   int _holdLeft = 0;   // windows before a raise is allowed
   int _hold;           // the current wait after a lowering
   bool _justRaised = false;

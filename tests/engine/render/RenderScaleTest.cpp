@@ -43,6 +43,37 @@ TEST(RenderScaleControlTest, FollowsFrameTimeWithHysteresisAndFloor) {
   }
 }
 
+// A window's frames as a pattern: `fast` frames of 9 ms and `slow` of 22 ms (over the 16.7 ms
+// budget), repeated window after window; the mean of every pattern here is under the budget.
+TEST(RenderScaleControlTest, ASlowTailStepsDownThoughTheMeanFits) {
+  const struct {
+    const char* name;
+    int slowPerWindow, windows;
+    float scale;
+  } cases[] = {
+      {"one slow frame a window is noise: the full picture stays", 1, 12, 1.0f},
+      {"two slow frames a window step down to the floor", 2, 6, 0.6f},
+      {"a tail of five a window likewise", 5, 6, 0.6f},
+  };
+  for (const auto& c : cases) {
+    RenderScaleControl control;
+    float scale = 0;
+    for (int w = 0; w < c.windows; ++w)
+      for (int f = 0; f < 30; ++f) scale = control.Add(f < c.slowPerWindow ? 22.0f : 9.0f);
+    EXPECT_FLOAT_EQ(scale, c.scale) << c.name;
+  }
+  // Down to 0.9 for a tail, then frames whose mean would allow a raise but that keep one slow
+  // frame a window: the picture waits for a window with none.
+  RenderScaleControl control;
+  for (int f = 0; f < 30; ++f) control.Add(f < 3 ? 22.0f : 9.0f);
+  ASSERT_FLOAT_EQ(control.scale(), 0.9f);
+  for (int w = 0; w < 8; ++w)
+    for (int f = 0; f < 30; ++f) control.Add(f == 0 ? 22.0f : 6.0f);
+  EXPECT_FLOAT_EQ(control.scale(), 0.9f) << "one slow frame a window holds the scale";
+  for (int f = 0; f < 30; ++f) control.Add(6.0f);
+  EXPECT_FLOAT_EQ(control.scale(), 1.0f) << "a window with no slow frame raises it";
+}
+
 TEST(RenderScaleControlTest, OneHitchDoesNotShrinkThePicture) {
   RenderScaleControl control;
   for (int f = 0; f < 300; ++f) EXPECT_EQ(control.Add(f == 100 ? 500.0f : 9.0f), 1.0f) << "frame " << f;
