@@ -96,17 +96,7 @@ class BarSource final : public EngineModule, public UiDrawSource {
   UiDrawList list;
 };
 
-// A lit box on grass under a sky: hard silhouettes for the edge smoothing, a gradient for the stretch.
-constexpr const char* kYard = R"({"name": "Yard", "objects": [
-    {"name": "Camera", "tag": "MainCamera", "position": [0, 4, -9], "rotation": [20, 0, 0],
-     "components": [{"type": "Camera", "fieldOfView": 50}]},
-    {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
-    {"name": "Sky", "components": [{"type": "Sky", "topColor": [0.25, 0.5, 0.95],
-       "horizonColor": [0.75, 0.88, 1.0], "groundColor": [0.6, 0.75, 0.9], "sunGlow": 0}]},
-    {"name": "Ground", "scale": [40, 1, 40], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grass"}]},
-    {"name": "Box", "position": [1.6, 0.5, 0], "rotation": [0, 25, 0],
-     "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.2, 0.2]}]}
-  ]})";
+const std::string kYard = BoxYardScene("[1.6, 0.5, 0]");
 
 class RenderScaleTest : public RenderWindowTest {
  protected:

@@ -16,6 +16,21 @@
 
 namespace engine {
 
+// A lit red box on grass under a sky, seen from behind and above: hard silhouettes for the edge
+// smoothing, a gradient for a stretch. `boxPosition` is a JSON array.
+inline std::string BoxYardScene(const std::string& boxPosition) {
+  return R"({"name": "Yard", "objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 4, -9], "rotation": [20, 0, 0],
+     "components": [{"type": "Camera", "fieldOfView": 50}]},
+    {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
+    {"name": "Sky", "components": [{"type": "Sky", "topColor": [0.25, 0.5, 0.95],
+       "horizonColor": [0.75, 0.88, 1.0], "groundColor": [0.6, 0.75, 0.9], "sunGlow": 0}]},
+    {"name": "Ground", "scale": [40, 1, 40], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grass"}]},
+    {"name": "Box", "position": )" + boxPosition + R"(, "rotation": [0, 25, 0],
+     "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.2, 0.2]}]}
+  ]})";
+}
+
 // A fixture for tests that draw with the real renderer into a hidden phone-shaped window and
 // read its pixels back. They need a display (the test run uses xvfb-run) and skip without one.
 class RenderWindowTest : public ::testing::Test {

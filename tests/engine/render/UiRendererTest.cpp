@@ -92,16 +92,7 @@ class UiCoverPictureTest : public RenderWindowTest {
     auto owned = std::make_unique<ShapesSource>();
     source = owned.get();
     rt.AddModule(std::move(owned));
-    ASSERT_TRUE(rt.world().LoadSceneFromJson("Yard", R"({"name": "Yard", "objects": [
-      {"name": "Camera", "tag": "MainCamera", "position": [0, 4, -9], "rotation": [20, 0, 0],
-       "components": [{"type": "Camera", "fieldOfView": 50}]},
-      {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
-      {"name": "Sky", "components": [{"type": "Sky", "topColor": [0.25, 0.5, 0.95],
-         "horizonColor": [0.75, 0.88, 1.0], "groundColor": [0.6, 0.75, 0.9], "sunGlow": 0}]},
-      {"name": "Ground", "scale": [40, 1, 40], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grass"}]},
-      {"name": "Box", "position": [0.5, 0.5, 2], "rotation": [0, 25, 0],
-       "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.2, 0.2]}]}
-    ]})"));
+    ASSERT_TRUE(rt.world().LoadSceneFromJson("Yard", BoxYardScene("[0.5, 0.5, 2]")));
     rt.Frame();
   }
   ShapesSource* source = nullptr;

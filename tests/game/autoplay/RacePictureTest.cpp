@@ -18,6 +18,7 @@
 #include "game/racers/CharacterBase.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+#include "tests/support/PilotedGameWindow.h"
 
 namespace kelvora::test {
 namespace {
@@ -48,22 +49,11 @@ class RacePictureTest : public ::testing::Test {
 };
 
 TEST_F(RacePictureTest, ARaceShowsSkyIslandsAndThePlayer) {
-  engine::Log::SetEcho(false);
   engine::Runtime rt({.headless = true, .seed = 3, .assetsDir = engine::DefaultAssetsDir()});
-  engine::Window* window = nullptr;
-  {
-    engine::Log::Capture quiet;
-    window = engine::CreateWindowModule(rt, {.width = kWidth, .height = kHeight, .title = "race picture",
-                                             .hidden = true});
-    if (!window) {
-      engine::Log::SetEcho(true);
-      GTEST_SKIP() << "no display for OpenGL: " << quiet.text();
-    }
-  }
-  auto fakes = services::MakeFakeServices(rt.mainThread());
-  services::ServiceHub::Install(rt, std::move(fakes.set));
-  AutoPilot::Install(rt, {.levels = 1}, [](const LevelResult&) {});
-  rt.world().LoadScene(0);
+  std::string why;
+  engine::Window* window =
+      StartPilotedGameInWindow(rt, {.width = kWidth, .height = kHeight, .title = "race picture", .hidden = true}, why);
+  if (!window) GTEST_SKIP() << why;
 
   // Loading, the home screen, the pilot's press of start, then three seconds of running.
   double racing = 0;

@@ -15,6 +15,7 @@
 #include "game/level/GameManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+#include "tests/support/PilotedGameWindow.h"
 
 namespace kelvora::test {
 namespace {
@@ -43,21 +44,11 @@ std::string Describe(const std::vector<uint32_t>& before, const std::vector<uint
 // finish's numbers, the home, in-race and ad screens' texts), so from the frame "Main" is built
 // to a second into the race no glyph is rasterized. Needs a display and skips without one.
 TEST(LevelStartPreparation, TheLevelsFirstFramesRasterizeNoGlyph) {
-  engine::Log::SetEcho(false);
   engine::Runtime rt({.headless = true, .seed = 5, .assetsDir = engine::DefaultAssetsDir()});
-  engine::Window* window = nullptr;
-  {
-    engine::Log::Capture quiet;
-    window = engine::CreateWindowModule(rt, {.width = 270, .height = 480, .title = "level start", .hidden = true});
-    if (!window) {
-      engine::Log::SetEcho(true);
-      GTEST_SKIP() << "no display for OpenGL: " << quiet.text();
-    }
-  }
-  auto fakes = services::MakeFakeServices(rt.mainThread());
-  services::ServiceHub::Install(rt, std::move(fakes.set));
-  AutoPilot::Install(rt, {.levels = 1}, [](const LevelResult&) {});
-  rt.world().LoadScene(0);
+  std::string why;
+  engine::Window* window =
+      StartPilotedGameInWindow(rt, {.width = 270, .height = 480, .title = "level start", .hidden = true}, why);
+  if (!window) GTEST_SKIP() << why;
 
   int frame = 0;
   for (; frame < 60 * 30 && rt.world().activeSceneName() != "Main"; ++frame) rt.Frame();
