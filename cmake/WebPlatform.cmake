@@ -46,11 +46,16 @@ add_library(web_stb STATIC ${CMAKE_SOURCE_DIR}/web/StbImplementations.c)
 target_include_directories(web_stb SYSTEM PUBLIC ${KELVORA_WEB_INCLUDE})
 add_library(PkgConfig::STB ALIAS web_stb)
 
+# Emscripten's own JavaScript SDL 1 library defines many of the same names (SDL_Init, Mix_Init,
+# Mix_LoadWAV_RW...); a name it has would never pull the archive member that defines it, and
+# the game would get SDL 1's calls. Whole archives win; what the game does not use is dropped.
 kelvora_web_library(web_sdl2 ${KELVORA_WEB_SDL2}/include/SDL2)
-target_link_libraries(web_sdl2 INTERFACE ${KELVORA_WEB_SDL2}/lib/libSDL2.a)
+# (One -Wl item each: CMake would merge repeated --whole-archive flags and move the archives.)
+target_link_libraries(web_sdl2 INTERFACE -Wl,--whole-archive,${KELVORA_WEB_SDL2}/lib/libSDL2.a,--no-whole-archive)
 add_library(SDL2::SDL2 ALIAS web_sdl2)
 kelvora_web_library(web_sdl2_mixer ${KELVORA_WEB_SDL2_MIXER}/include/SDL2)
-target_link_libraries(web_sdl2_mixer INTERFACE ${KELVORA_WEB_SDL2_MIXER}/lib/libSDL2_mixer.a web_sdl2)
+target_link_libraries(web_sdl2_mixer INTERFACE
+  -Wl,--whole-archive,${KELVORA_WEB_SDL2_MIXER}/lib/libSDL2_mixer.a,--no-whole-archive web_sdl2)
 add_library(SDL2_mixer::SDL2_mixer ALIAS web_sdl2_mixer)
 kelvora_web_library(web_sqlite ${KELVORA_WEB_SQLITE}/include)
 target_link_libraries(web_sqlite INTERFACE ${KELVORA_WEB_SQLITE}/lib/libsqlite3.a)

@@ -29,6 +29,8 @@ set(WEB_COMMON_LINK
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']")
 
+# The desktop opens SDL2_mixer at run time; the browser links it (web/engine/audio/Mixer.cpp).
+target_link_libraries(kelvora PRIVATE SDL2_mixer::SDL2_mixer)
 set_target_properties(kelvora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} SUFFIX .js)
 add_dependencies(kelvora web_stage)
 target_link_options(kelvora PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js -sEXIT_RUNTIME=0
@@ -48,14 +50,18 @@ foreach(file ${SITE_FILES})
   add_custom_command(OUTPUT ${SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${SITE}/${name} DEPENDS ${file})
   list(APPEND SITE_OUTPUTS ${SITE}/${name})
 endforeach()
-add_custom_target(web_site ALL DEPENDS ${SITE_OUTPUTS})
+add_custom_command(OUTPUT ${SITE}/icon-192.png ${SITE}/icon-512.png
+  COMMAND ${WEB_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/web/make-icon.py ${SITE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web/make-icon.py COMMENT "Drawing the app icon")
+add_custom_target(web_site ALL DEPENDS ${SITE_OUTPUTS} ${SITE}/icon-192.png ${SITE}/icon-512.png)
 
 # Node.js: the same objects, the host's file system, one process per run.
 add_executable(kelvora_node ${APP_SOURCES})
 kelvora_include_root(kelvora_node app)
 target_compile_options(kelvora_node PRIVATE ${KELVORA_WARNINGS})
 target_compile_definitions(kelvora_node PRIVATE KELVORA_VERSION="${KELVORA_GIT_VERSION}")
-target_link_libraries(kelvora_node PRIVATE ${KELVORA_LIBS} kgame CLI11::CLI11 nlohmann_json::nlohmann_json)
+target_link_libraries(kelvora_node PRIVATE ${KELVORA_LIBS} kgame CLI11::CLI11 nlohmann_json::nlohmann_json
+  SDL2_mixer::SDL2_mixer)
 set_target_properties(kelvora_node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node OUTPUT_NAME kelvora SUFFIX .js)
 target_link_options(kelvora_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
   --pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js)
