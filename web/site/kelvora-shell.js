@@ -66,11 +66,20 @@
   // One copy of the game per browser: a second tab would share the data folder and the store.
   var ALREADY_OPEN = 'Kelvora is already open in another tab or window. Close this one, or close the other and reload.';
   if (navigator.locks && navigator.locks.request) {
-    navigator.locks.request('kelvora-game', { ifAvailable: true }, function (lock) {
-      if (!lock) { message.textContent = ALREADY_OPEN; console.warn('kelvora: ' + ALREADY_OPEN); return; }
-      start();
-      return new Promise(function () {});  // held for the life of the page
-    });
+    // A reload asks while the page it replaces may still hold the lock for a moment.
+    var tries = 0;
+    (function ask() {
+      navigator.locks.request('kelvora-game', { ifAvailable: true }, function (lock) {
+        if (!lock) {
+          if (++tries < 10) { setTimeout(ask, 200); return; }
+          message.textContent = ALREADY_OPEN;
+          console.warn('kelvora: ' + ALREADY_OPEN);
+          return;
+        }
+        start();
+        return new Promise(function () {});  // held for the life of the page
+      });
+    })();
   } else if (window.BroadcastChannel) {
     // Without Web Locks: ask whether another page answers before starting.
     var channel = new BroadcastChannel('kelvora-game');
