@@ -4,7 +4,11 @@
 
 namespace engine {
 
-DevPanel::DevPanel(SDL_Window*, void*) {}
+DevPanel::DevPanel(SDL_Window*, void*) {
+  _ready = false;
+  _frameIndex = 0;
+  _frameMs.fill(0);
+}
 DevPanel::~DevPanel() = default;
 bool DevPanel::ProcessEvent(const SDL_Event&) { return false; }
 void DevPanel::Draw(Runtime&, const RenderStats&, float) {}
