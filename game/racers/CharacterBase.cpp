@@ -22,7 +22,7 @@
 #include "game/screens/CanvasManager.h"
 #include "services/ServiceHub.h"
 #include "services/attribution/IAttributionService.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/racers/RacerAnimStage.h"
 
 namespace kelvora {
