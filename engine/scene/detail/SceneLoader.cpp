@@ -1,4 +1,4 @@
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/detail/SceneLoader.h"
 
 #include <algorithm>
 #include <cctype>
