@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
@@ -55,7 +56,10 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return currentRuntime; }
 
-void Runtime::AddModule(std::unique_ptr<EngineModule> module) { _modules.push_back(std::move(module)); }
+void Runtime::AddModule(std::unique_ptr<EngineModule> module) {
+  ENGINE_ASSERT_OR_RETURN(module, "a module to add");
+  _modules.push_back(std::move(module));
+}
 
 void Runtime::RunPhase(FramePhase phase) {
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPhase(phase, *this);
