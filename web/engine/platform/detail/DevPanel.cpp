@@ -1,6 +1,6 @@
 // The browser has no developer panel: Dear ImGui's desktop backends are not part of the web
 // build, and a phone has no F1 key. The panel stays closed and lets every event through.
-#include "engine/platform/DevPanel.h"
+#include "engine/platform/detail/DevPanel.h"
 
 namespace engine {
 
