@@ -10,11 +10,10 @@ namespace engine {
 
 FILE* NoFollowFile::Open(const std::string& path, Mode mode, std::string& error) {
   int flags = O_CLOEXEC | O_NOFOLLOW;
-  const char* stdioMode = "r";
+  const char* stdioMode = "a";
   switch (mode) {
     case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND, stdioMode = "a"; break;
     case Mode::Replace: flags |= O_WRONLY | O_CREAT | O_TRUNC, stdioMode = "w"; break;
-    case Mode::Read: flags |= O_RDONLY; break;
   }
   const int fd = open(path.c_str(), flags, 0600);
   if (fd < 0) {
@@ -37,18 +36,6 @@ bool NoFollowFile::Write(const std::string& path, std::string_view text, std::st
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) error = path + ": " + std::strerror(errno);
   return written && closed;
-}
-
-bool NoFollowFile::Read(const std::string& path, std::string& out, std::string& error) {
-  FILE* file = Open(path, Mode::Read, error);
-  if (!file) return false;
-  out.clear();
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) out.append(buffer, n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  if (!ok) error = path + ": read error";
-  return ok;
 }
 
 }  // namespace engine

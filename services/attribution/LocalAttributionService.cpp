@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "services/analytics/LocalAnalyticsService.h"
@@ -53,10 +52,10 @@ std::string LocalAttributionService::deviceId() {
   const std::string idPath = _dataDir.empty() ? std::string() : _dataDir + "/device_id";
   if (!idPath.empty()) {
     std::string text, error;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(idPath, ec))) {
+    const engine::CappedFile::Status read = engine::CappedFile::Read(idPath, 4096, text, error);
+    if (read == engine::CappedFile::Status::Missing) {
       // the first start: a new id below
-    } else if (engine::NoFollowFile::Read(idPath, text, error)) {
+    } else if (read == engine::CappedFile::Status::Read) {
       const std::string id = text.substr(0, text.find('\n'));
       if (!id.empty() && id.size() <= 64) {
         _deviceId = id;
