@@ -1,6 +1,7 @@
 #include "engine/core/NoFollowFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +10,8 @@
 namespace engine {
 
 FILE* NoFollowFile::Open(const std::string& path, Mode mode, std::string& error) {
-  int flags = O_CLOEXEC | O_NOFOLLOW;
+  // Never waits: a FIFO or a device in place of the file is refused below, not written to.
+  int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   const char* stdioMode = "a";
   switch (mode) {
     case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND, stdioMode = "a"; break;
@@ -21,6 +23,13 @@ FILE* NoFollowFile::Open(const std::string& path, Mode mode, std::string& error)
                            : path + ": " + std::strerror(errno);
     return nullptr;
   }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = path + " is not a regular file (a folder, a pipe or a device); the game does not write to it";
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FILE* file = fdopen(fd, stdioMode);
   if (!file) {
     error = path + ": " + std::strerror(errno);

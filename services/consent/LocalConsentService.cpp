@@ -21,8 +21,9 @@ void LocalConsentService::RequestInfoUpdate(const ConsentRequest& request,
   std::string content, error;
   const engine::CappedFile::Status read =
       _path.empty() ? engine::CappedFile::Status::Missing : engine::CappedFile::Read(_path, kMaxBytes, content, error);
-  if (read != engine::CappedFile::Status::Missing) {
-    if (read == engine::CappedFile::Status::Refused) engine::Log::Warning("consent: " + error);
+  if (read == engine::CappedFile::Status::Refused) {
+    engine::Log::Warning("consent: " + error + "; the player is asked again");
+  } else if (read == engine::CappedFile::Status::Read) {
     nlohmann::json doc;
     engine::SafeJson::Limits limits;
     limits.maxBytes = kMaxBytes;

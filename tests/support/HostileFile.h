@@ -57,28 +57,27 @@ inline void PlantHostile(Hostile kind, const std::string& path, const std::strin
   }
 }
 
-// Runs `read`; should it block on a FIFO at `fifo`, a writer opens and closes the pipe after
-// `seconds`, so the test ends and reports it instead of hanging. True when `read` returned on
-// its own.
+// Runs `read`; should it still be waiting on a FIFO at `fifo` after `seconds`, the pipe is
+// opened from the other side (for reading and for writing) until it returns, so the test ends
+// and reports it instead of hanging. True when `read` returned in time on its own.
 inline bool ReturnsWithoutWaiting(const std::string& fifo, const std::function<void()>& read, double seconds = 10) {
-  std::atomic<bool> done{false}, unblocked{false};
+  std::atomic<bool> done{false}, late{false};
   std::thread watchdog([&] {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     while (!done) {
-      // Succeeds only while a reader holds the pipe open, that is, waits in it.
-      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        unblocked = true;
-        ::close(fd);
-      }
+      late = true;
+      const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);   // frees a waiting writer
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);   // and a waiting reader
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (writer >= 0) ::close(writer);
+      if (reader >= 0) ::close(reader);
     }
   });
   read();
   done = true;
   watchdog.join();
-  return !unblocked;
+  return !late;
 }
 
 }  // namespace test
