@@ -39,9 +39,7 @@ std::string NewDeviceId() {
 LocalAttributionService::LocalAttributionService(std::string dataDir, Clock clock)
     : _dataDir(std::move(dataDir)), _clock(clock ? std::move(clock) : Clock(UnixSecondsNow)) {}
 
-LocalAttributionService::~LocalAttributionService() {
-  if (_file) std::fclose(_file);
-}
+LocalAttributionService::~LocalAttributionService() = default;
 
 std::string LocalAttributionService::path() const {
   return _dataDir.empty() ? std::string() : _dataDir + "/attribution.jsonl";
@@ -75,23 +73,26 @@ std::string LocalAttributionService::deviceId() {
 }
 
 void LocalAttributionService::Append(const std::string& line) {
-  if (!_file && !_failed) {
+  if (!_file.isOpen() && !_failed) {
     const std::string p = path();
     if (p.empty()) {
       engine::Log::Info("attribution: no data folder, events are not written");
       _failed = true;
     } else {
       std::string error;
-      if (!(_file = engine::NoFollowFile::Open(p, engine::NoFollowFile::Mode::Append, error))) {
+      if (!_file.Open(p, error)) {
         engine::Log::Error("attribution: cannot open " + error + " for appending");
         _failed = true;
       }
     }
   }
-  if (!_file) return;
-  std::fwrite(line.data(), 1, line.size(), _file);
-  std::fputc('\n', _file);
-  std::fflush(_file);
+  if (!_file.isOpen()) return;
+  if (std::string error; !_file.Append(line, error)) {
+    if (!_writeFailing) engine::Log::Warning("attribution: writing failed: " + error + " (and the next ones until one succeeds)");
+    _writeFailing = true;
+  } else {
+    _writeFailing = false;
+  }
 }
 
 void LocalAttributionService::SendEvent(std::string_view name, const AttributionValues& values) {

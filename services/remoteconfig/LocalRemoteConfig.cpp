@@ -76,7 +76,7 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
       _fileResult.error.assign("no remote configuration source is set");
     } else if (std::string text, error; engine::CappedFile::Read(_source, kMaxConfigBytes, text, error) !=
                                          engine::CappedFile::Status::Read) {
-      _fileResult.error.assign("remote configuration file ").append(error);
+      _fileResult.error.assign("remote configuration file cannot be read: ").append(error);
     } else {
       _fileResult.ok = ParseConfig(text, _source, _fileValues, _fileResult.error);
     }
@@ -86,7 +86,7 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
 
   if (_worker.joinable()) _worker.join();  // the previous request has posted its answer already
   _worker = std::thread([shared = _shared, &queue = _queue, url = _source, timeout = _timeout] {
-    HttpResponse response = HttpGet(url, {{"accept", "application/json"}}, timeout);
+    HttpResponse response = HttpGet(url, {{"accept", "application/json"}}, timeout, kMaxConfigBytes);
     FetchResult result;
     std::map<std::string, std::string> values;
     if (response.ok) {

@@ -80,7 +80,8 @@ class BrokenSceneAssets {
       if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), fs::path(_folder.root()) / entry.path().filename());
     fs::create_directory(_folder.path("scenes"));
     for (const auto& entry : fs::directory_iterator(real / "scenes"))
-      if (entry.path().filename() != file) fs::create_symlink(entry.path(), fs::path(_folder.path("scenes")) / entry.path().filename());
+      // Copied, not linked: the game refuses a link in place of an asset.
+      if (entry.path().filename() != file) fs::copy_file(entry.path(), fs::path(_folder.path("scenes")) / entry.path().filename());
     if (text) std::ofstream(_folder.path("scenes/" + file)) << text;
   }
   const std::string& root() const { return _folder.root(); }
