@@ -165,7 +165,7 @@ void LocalNotificationService::Read() {
                                   }))
       n.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
     _pending[p.id] = p;
-    if (p.id >= _nextId) _nextId = p.id + 1;
+    if (p.id >= _nextId) _nextId = p.id < INT_MAX ? p.id + 1 : INT_MAX;  // TakeNextId wraps from there
   }
   _nextId = std::max(_nextId, Member<int>(doc, "nextId", 1));
 }
