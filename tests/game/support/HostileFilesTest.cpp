@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/anim/AnimatorManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/replay/InputScript.h"
@@ -29,7 +31,7 @@ namespace {
 
 struct Reader {
   const char* file;  // relative to the folder the reader is given
-  const char* good;  // a content the reader would take
+  const char* good;  // a content the reader would take; null: the shipped asset of that name
   // Reads from `dir` with `message` collecting what the reader said; true when it went on
   // without the file (its default, an empty schedule, a new id, no document).
   std::function<bool(const std::string& dir, std::string& message)> read;
@@ -89,6 +91,16 @@ std::vector<Reader> Readers() {
        [](const std::string& dir, std::string&) { return AdConfig::Load(dir).sdkKey == AdConfig{}.sdkKey; }},
       {"config/store.json", "{\"packageId\":\"com.planted\"}",
        [](const std::string& dir, std::string&) { return StoreLink::Load(dir).Url() == StoreLink{}.Url(); }},
+      {"sounds/click.ogg", nullptr,
+       [](const std::string& dir, std::string&) {
+         engine::Runtime rt({.headless = true, .seed = 1, .assetsDir = dir});
+         return rt.module<engine::AudioSystem>()->Clip("click") == nullptr;  // silent, not stuck
+       }},
+      {"anim/Racer.json", nullptr,
+       [](const std::string& dir, std::string&) {
+         engine::Runtime rt({.headless = true, .seed = 1, .assetsDir = dir});
+         return rt.module<engine::AnimatorManager>()->Load("Racer", "the test") == nullptr;
+       }},
       {"play.jsonl", "{\"f\":1,\"quit\":true}\n",
        [](const std::string& dir, std::string& message) {
          engine::InputScript script;
@@ -104,7 +116,8 @@ TEST(HostileFiles, EveryReaderRefusesThemAtOnceAndGoesOn) {
       engine::test::TempFolder folder;
       const std::string path = folder.path(reader.file);
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      std::ofstream(path, std::ios::binary) << reader.good;
+      if (reader.good) std::ofstream(path, std::ios::binary) << reader.good;
+      else std::filesystem::copy_file(engine::DefaultAssetsDir() + "/" + reader.file, path);
       std::string message;
       engine::Log::Capture log;
       EXPECT_FALSE(reader.read(folder.root(), message)) << reader.file << " is not read when it is good: "
@@ -115,7 +128,7 @@ TEST(HostileFiles, EveryReaderRefusesThemAtOnceAndGoesOn) {
       engine::test::TempFolder folder;
       const std::string path = folder.path(reader.file);
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      ::test::PlantHostile(h.kind, path, reader.good);
+      ::test::PlantHostile(h.kind, path, reader.good ? reader.good : "{}");
       engine::Log::Capture log;
       std::string message;
       bool wentOn = false;
