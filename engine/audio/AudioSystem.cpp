@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/Mixer.h"
+#include "engine/audio/detail/AudioClip.h"
+#include "engine/audio/detail/Mixer.h"
 #include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"

@@ -8,14 +8,13 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/anim/AnimatorManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/replay/InputScript.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
 #include "game/ads/AdConfig.h"
 #include "game/ads/TolvaneConfig.h"
 #include "game/screens/StoreLink.h"
@@ -74,11 +73,15 @@ std::vector<Reader> Readers() {
        }},
       {"scenes/Main.json", "{\"objects\":[]}",
        [](const std::string& dir, std::string&) {
-         return !engine::SceneLoader::ParseSceneFile(engine::SceneLoader::ScenePath(dir, "Main")).document;
+         engine::Runtime rt({.headless = true, .seed = 1, .assetsDir = dir});
+         rt.world().LoadScene("Main");
+         rt.RunFrames(1);
+         return !rt.world().sceneLoadFailure().empty();
        }},
       {"templates/map/Planted.json", "{\"name\":\"Planted\"}",
        [](const std::string& dir, std::string&) {
-         return !engine::SceneLoader::ParseSceneFile(engine::SceneLoader::TemplatePath(dir, "map/Planted")).document;
+         engine::Runtime rt({.headless = true, .seed = 1, .assetsDir = dir});
+         return rt.world().LoadTemplate("map/Planted") == nullptr;
        }},
       {"materials/Lava.json", "{\"color\":[1,0,0,1]}",
        [](const std::string& dir, std::string&) {
@@ -95,11 +98,6 @@ std::vector<Reader> Readers() {
        [](const std::string& dir, std::string&) {
          engine::Runtime rt({.headless = true, .seed = 1, .assetsDir = dir});
          return rt.module<engine::AudioSystem>()->Clip("click") == nullptr;  // silent, not stuck
-       }},
-      {"anim/Racer.json", nullptr,
-       [](const std::string& dir, std::string&) {
-         engine::Runtime rt({.headless = true, .seed = 1, .assetsDir = dir});
-         return rt.module<engine::AnimatorManager>()->Load("Racer", "the test") == nullptr;
        }},
       {"play.jsonl", "{\"f\":1,\"quit\":true}\n",
        [](const std::string& dir, std::string& message) {

@@ -10,11 +10,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/InputField.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/Panel_Home.h"
-#include "game/profile/StoredKeys.h"
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {
@@ -141,9 +141,9 @@ TEST_F(StoredKeysTest, AStoredNameIsCutToTheNameFieldsCharacters) {
   }
 
   // The field that writes the name takes as many characters as a reader gets.
-  engine::GameObject* home = engine::SceneLoader::LoadTemplatePrototype(world(), "ui/PanelHome");
+  const engine::Template* home = world().LoadTemplate("ui/PanelHome");
   ASSERT_NE(home, nullptr);
-  const Panel_Home* panel = home->GetComponentInChildren<Panel_Home>(true);
+  const Panel_Home* panel = home->prototype()->GetComponentInChildren<Panel_Home>(true);
   ASSERT_TRUE(panel && panel->txtPlayerName);
   EXPECT_EQ(panel->txtPlayerName->characterLimit, StoredKeys::PLAYER_NAME.maxChars);
 }
