@@ -127,7 +127,7 @@ std::string CheckShape(sqlite3* db) {
 std::string CheckIntegrity(sqlite3* db, int& code) {
   sqlite3_stmt* check = nullptr;
   code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-  if (code != SQLITE_OK) return sqlite3_errmsg(db);
+  if (code != SQLITE_OK) return (BlamesFile(code) ? "" : "cannot be read: ") + std::string(sqlite3_errmsg(db));
   std::string complaint;
   while ((code = sqlite3_step(check)) == SQLITE_ROW) {
     std::string row = Text(check, 0);
@@ -281,6 +281,18 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::string& filePath, int 
     failure.problem = "is a symbolic link; the game does not follow links in its data folder";
     failure.code = SQLITE_CANTOPEN;
     return Outcome::Failed;
+  }
+  // SQLite follows a link where it expects its journal, and cannot use a folder there; either
+  // would fail every read or write, or write outside the data folder. The file is not to blame.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string side = filePath + suffix;
+    if (struct stat info; lstat(side.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      failure.problem = "its journal " + side + " is not a plain file (" +
+                        (S_ISLNK(info.st_mode) ? "a symbolic link" : S_ISDIR(info.st_mode) ? "a folder" : "a special file") +
+                        "); the file cannot be used safely until it is removed";
+      failure.code = SQLITE_CANTOPEN;
+      return Outcome::Failed;
+    }
   }
   int code = sqlite3_open_v2(filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
