@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -284,6 +287,62 @@ TEST(SettingsStoreHostileFilesTest, TickTriesTheFileAgainEveryFewSeconds) {
   store.Tick(SettingsStore::kRetrySeconds + 0.5);
   EXPECT_FALSE(store.cannotSave());
   EXPECT_EQ(store.GetInt("Level"), 12);
+}
+
+// A small disk of its own, filled during play. Needs the right to mount (root); skipped elsewhere.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& where) : _where(where) {
+    _mounted = mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m,mode=0700") == 0;
+  }
+  ~SmallDisk() {
+    if (_mounted) umount2(_where.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return _mounted; }
+  // Writes a filler file until the disk is full.
+  void Fill() {
+    std::ofstream out(_where + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), block.size()) && out.flush()) {
+    }
+  }
+  void Free() { std::filesystem::remove(_where + "/filler"); }
+
+ private:
+  std::string _where;
+  bool _mounted = false;
+};
+
+TEST(SettingsStoreHostileFilesTest, AWriteThatFailsOnAFullDiskIsHeldAndSavedOnceThereIsRoom) {
+  test::TempFolder folder;
+  SmallDisk disk(folder.root());
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
+  const std::string file = folder.path("settings.db");
+  Log::Capture log;
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(file));
+  ASSERT_TRUE(store.SetInt("Level", 12));
+  disk.Fill();
+  // A write that needs new pages: the disk has none left.
+  const std::string profile(64 * 1024, 'p');
+  EXPECT_TRUE(store.SetString("PlayerData", profile));
+  EXPECT_TRUE(store.cannotSave());
+  EXPECT_TRUE(log.contains("could not write key 'PlayerData'")) << log.text();
+  EXPECT_TRUE(store.SetInt("Level", 13));
+  EXPECT_FALSE(store.Retry());
+  // Nothing in memory is dropped meanwhile, and what the file held is still read.
+  EXPECT_EQ(store.GetString("PlayerData"), profile);
+  EXPECT_EQ(store.GetInt("Level"), 13);
+
+  disk.Free();
+  EXPECT_TRUE(store.Retry());
+  EXPECT_FALSE(store.cannotSave());
+  store.Close();
+  SettingsStore next;
+  ASSERT_TRUE(next.Open(file));
+  EXPECT_EQ(next.GetString("PlayerData"), profile);
+  EXPECT_EQ(next.GetInt("Level"), 13);
+  EXPECT_TRUE(SetAside(folder).empty());
 }
 
 }  // namespace
