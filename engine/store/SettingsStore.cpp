@@ -372,9 +372,13 @@ bool SettingsStore::Retry() {
   const bool merge = !_fileRead;
   std::string problem;
   if (!Flush(session, merge, problem)) {
-    Log::Error("settings store " + _filePath + ": " + problem + "; keeping this run's settings in memory");
+    // Once per spell of trouble: a full disk is tried every few seconds.
+    if (!_retryFailureLogged)
+      Log::Error("settings store " + _filePath + ": " + problem + "; keeping this run's settings in memory");
+    _retryFailureLogged = true;
     return restore();
   }
+  _retryFailureLogged = false;
   sqlite3_close(session);
   Log::Info("settings store " + _filePath + (merge ? ": read the file and saved this run's settings in it"
                                                    : ": saved the settings held in memory; writes go to the file again"));
@@ -703,7 +707,9 @@ void SettingsStore::Close() {
   _pending.clear();
   _pendingDeleteAll = false;
   _nextRetry = 0;
+  _retryFailureLogged = false;
 }
+
 void SettingsStore::ReportBadRows() {
   sqlite3_stmt* rows = nullptr;
   if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) != SQLITE_OK) return;

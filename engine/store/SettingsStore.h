@@ -174,6 +174,7 @@ class SettingsStore {
   std::set<std::string, std::less<>> _pending;
   bool _pendingDeleteAll = false;
   double _nextRetry = 0;
+  bool _retryFailureLogged = false;
   int _reloads = 0;
   int _nextListenerId = 1;
   std::map<std::string, MergeRule, std::less<>> _rules;

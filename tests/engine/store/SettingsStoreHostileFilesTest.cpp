@@ -43,8 +43,14 @@ void StoreProgress(const std::string& file) {
   ASSERT_TRUE(store.Open(file));
   store.SetInt("Level", 12);
   store.SetString("PlayerData", "stored");
-  // Enough rows that a write spills pages into the file before it commits.
-  for (int i = 0; i < 200; ++i) store.SetString("filler " + std::to_string(i), std::string(100, 'x'));
+  store.Close();
+  // Enough rows that a write spills pages into the file before it commits; one transaction.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  Exec(db,
+       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+       "INSERT INTO prefs SELECT 'filler ' || i, 'string', printf('%.100c', 'x') FROM n");
+  sqlite3_close(db);
 }
 
 // A crash in the middle of a write: a child process changes many rows, its page cache spills
