@@ -24,6 +24,7 @@ constexpr const char* kMemoryPath = ":memory:";
 constexpr int kBusyTimeoutMs = 1000;
 // A try during play waits only briefly for a lock: the next one comes a few seconds later.
 constexpr int kRetryBusyMs = 50;
+constexpr double kWriteRetrySeconds = 1.0;
 // Bad rows are reported one line each at Open, up to this many, so a broken file cannot flood the log.
 constexpr int kMaxBadRowsLogged = 10;
 
@@ -707,6 +708,7 @@ void SettingsStore::Close() {
   _pending.clear();
   _pendingDeleteAll = false;
   _nextRetry = 0;
+  _lastWriteRetry = -1e9;
   _retryFailureLogged = false;
 }
 
@@ -810,7 +812,12 @@ bool SettingsStore::Write(const Op& op) {
   } else if (_pending.find(op.key) == _pending.end()) {
     _pending.emplace(op.key);
   }
-  Retry();
+  // Coins are saved one by one during a race; the file is tried at most once a second for them.
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (now - _lastWriteRetry >= kWriteRetrySeconds) {
+    _lastWriteRetry = now;
+    Retry();
+  }
   return true;
 }
 

@@ -38,7 +38,7 @@ namespace engine {
 // for longer than Open waits, a write-protected file (read, but not writable), and a write that
 // fails during play (disk full). The run then holds what it has in memory: every value set is
 // kept there and read back, cannotSave() is true (the home screen says so), and the store tries
-// the file again at each write and from Tick, every few seconds. When the file takes writes
+// the file again at each write (at most once a second) and from Tick, every few seconds. When the file takes writes
 // again, the values set meanwhile are written to it in one transaction. If the file could not
 // be read at all when the run began, it is read first: a key the run wrote and the file also
 // holds goes through the merge rule set for that key (SetMergeRule; without one, the run's
@@ -174,6 +174,7 @@ class SettingsStore {
   std::set<std::string, std::less<>> _pending;
   bool _pendingDeleteAll = false;
   double _nextRetry = 0;
+  double _lastWriteRetry = -1e9;  // steady clock seconds of the last try a write made
   bool _retryFailureLogged = false;
   int _reloads = 0;
   int _nextListenerId = 1;

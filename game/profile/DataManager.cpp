@@ -69,7 +69,11 @@ void DataManager::LoadData() {
   _profileLive = true;
   // A run that could not read the store starts from this profile; what it gains is added to the
   // stored progress once the store can be read.
-  if (!StoredKeys::StoreWasRead()) ProgressMerge::Install(playerData);
+  if (!StoredKeys::StoreWasRead())
+    ProgressMerge::Install(playerData, [this](const std::string& text) {
+      KeepUnreadable(text, "unreadable when this run could read the store at last; this run's profile takes its place",
+                     true);
+    });
 }
 
 void DataManager::KeepUnreadable(const std::string& text, const std::string& reason, bool usable) {

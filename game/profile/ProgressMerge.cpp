@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/core/Log.h"
 #include "game/profile/StoredKeys.h"
 
 namespace kelvora {
@@ -20,13 +19,14 @@ PlayerData ProgressMerge::Profiles(const PlayerData& stored, const PlayerData& s
   return merged;
 }
 
-void ProgressMerge::Install(const PlayerData& start) {
+void ProgressMerge::Install(const PlayerData& start, std::function<void(const std::string&)> keepUnreadable) {
   StoredKeys::SetIntMerge(StoredKeys::LEVEL, Levels);
-  StoredKeys::SetTextMerge(StoredKeys::PLAYER_DATA, [start](const std::string& stored, const std::string& session) {
+  StoredKeys::SetTextMerge(StoredKeys::PLAYER_DATA, [start, keepUnreadable](const std::string& stored,
+                                                                             const std::string& session) {
     PlayerData storedProfile, sessionProfile;
     if (!PlayerData::FromJson(stored, storedProfile).ok) {
-      // Nothing of it can be read; the run's profile stands.
-      engine::Log::Warning("stored profile \"PlayerData\" cannot be read to join this run's; this run's is kept");
+      // Nothing of it can be read: it is kept aside, and the run's profile stands.
+      if (keepUnreadable) keepUnreadable(stored);
       return session;
     }
     if (!PlayerData::FromJson(session, sessionProfile).ok) return stored;

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "game/profile/PlayerData.h"
 
 namespace kelvora {
@@ -17,8 +20,9 @@ class ProgressMerge {
   static PlayerData Profiles(const PlayerData& stored, const PlayerData& session, const PlayerData& start);
 
   // Sets the rules for "Level" and "PlayerData" on the store; `start` is the profile the run
-  // began from.
-  static void Install(const PlayerData& start);
+  // began from. A stored profile that cannot be read is handed to keepUnreadable before the
+  // run's profile takes its place.
+  static void Install(const PlayerData& start, std::function<void(const std::string&)> keepUnreadable);
 };
 
 }  // namespace kelvora
