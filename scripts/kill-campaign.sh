@@ -141,7 +141,8 @@ if full_disk_runs and subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m,mod
     print("kill-campaign: full disk runs skipped: cannot mount a tmpfs on %s (needs root)" % mount_point)
     full_disk_runs = 0
 held_and_saved = 0
-if full_disk_runs:
+def full_disk_campaign():
+    global held_and_saved
     small = os.path.join(mount_point, "data")
     os.mkdir(small, 0o700)
     for suffix in ("", "-journal"):
@@ -152,13 +153,12 @@ if full_disk_runs:
     for k in range(full_disk_runs):
         p = start(small, 20000 + k)
         time.sleep(rng.uniform(0.5, 3.0))
-        with open(filler, "wb") as f:
-            try:
+        try:
+            with open(filler, "wb", buffering=0) as f:
                 while True:
                     f.write(b"f" * 65536)
-                    f.flush()
-            except OSError:
-                pass
+        except OSError:
+            pass  # the disk is full
         time.sleep(rng.uniform(1.0, 4.0))
         freed = k % 2 == 1
         if freed:
@@ -175,7 +175,12 @@ if full_disk_runs:
     print("kill-campaign: %d runs on a disk filled during play, %d problem(s), %d runs saved what they held once "
           "freed; level %d, %d coins" % (full_disk_runs, len(problems) - disk_problems, held_and_saved,
                                          disk_best[0], disk_best[1]))
-    subprocess.run(["umount", "-l", mount_point])
+
+if full_disk_runs:
+    try:
+        full_disk_campaign()
+    finally:
+        subprocess.run(["umount", "-l", mount_point])
 os.rmdir(mount_point)
 
 for p in problems[:20]:
