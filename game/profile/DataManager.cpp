@@ -7,9 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "engine/runtime/Runtime.h"
-#include "game/level/GameManager.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/profile/ProgressMerge.h"
-#include "game/profile/StoredKeys.h"
 
 namespace kelvora {
 
@@ -42,8 +41,6 @@ void DataManager::OnDestroy() {
 void DataManager::TakeUpStoredProgress() {
   // The store now holds the stored progress joined with this run's; play on from it.
   if (_profileLive) LoadData();
-  if (GameManager* game = GameManager::ins.get())
-    game->level = ProgressMerge::Levels(StoredKeys::GetInt(StoredKeys::LEVEL), game->level);
   engine::Log::Info("DataManager: took up the stored progress: " + playerData.ToJson() + ", level index " +
                     std::to_string(StoredKeys::GetInt(StoredKeys::LEVEL)));
 }

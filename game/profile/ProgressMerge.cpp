@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace kelvora {
 
