@@ -343,7 +343,8 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::string& filePath, int 
 
 bool SettingsStore::Retry() {
   if (!cannotSave()) return true;
-  if (_filePath.empty()) return false;
+  // No database at all (out of memory at Open): nothing is held that a try could save.
+  if (_filePath.empty() || !_db) return false;
   sqlite3* session = _db;
   for (sqlite3_stmt** statement : {&_select, &_upsert, &_has, &_delete, &_deleteAll}) {
     sqlite3_finalize(*statement);
