@@ -1,5 +1,8 @@
 #include "game/racers/CharacterBase.h"
 
+#include <array>
+#include <span>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -92,6 +95,11 @@ void CharacterBase::Awake() {
                        std::to_string(maxScale) + "; using 10");
     maxScale = 10;
   }
+  // What the race meets later is made now: the ball-scale wait and the kick's carrier.
+  Yielders::Get(kScaleBallInterval);
+  engine::GameObject* carrier = gameObject()->world().CreateObject("KickCarrier");
+  carrier->transform()->ReserveChildren(2);
+  _readyCarrier = carrier->transform();
 }
 
 float CharacterBase::BallSize() const {
@@ -335,12 +343,14 @@ void CharacterBase::OnKick() {
                        "': the end island's score lane (IsLandManager.listPathEndgame) needs at least 3 points; no kick");
     return;
   }
-  std::vector<glm::vec3> firstLeg;
+  std::array<glm::vec3, 2> firstLeg;
+  size_t firstPoints = 0;
   for (size_t i = 0; i < 2; ++i)
-    if (island->listPathEndgame[i]) firstLeg.push_back(island->listPathEndgame[i]->transform()->position());
+    if (island->listPathEndgame[i]) firstLeg[firstPoints++] = island->listPathEndgame[i]->transform()->position();
 
   engine::World& world = gameObject()->world();
-  engine::GameObject* carrier = world.CreateObject("KickCarrier");
+  engine::GameObject* carrier =
+      _readyCarrier ? _readyCarrier->gameObject() : world.CreateObject("KickCarrier");
   carrier->transform()->setPosition(objSnow->position());
   objSnow->SetParent(carrier->transform(), true);
   // From now on the camera follows the ball.
@@ -351,7 +361,7 @@ void CharacterBase::OnKick() {
   // The carrier's tweens belong to the carrier, not to the racer: they hold the racer by
   // reference and do nothing once it is gone.
   engine::Ref<CharacterBase> self(this);
-  engine::Tween::Path(carrier->transform(), firstLeg, kKickSpeed, engine::PathType::Linear, kKickPathResolution)
+  engine::Tween::Path(carrier->transform(), std::span<const glm::vec3>(firstLeg.data(), firstPoints), kKickSpeed, engine::PathType::Linear, kKickPathResolution)
       .SetSpeedBased()
       .SetEase(engine::Ease::Linear)
       .OnComplete([self] {
