@@ -74,6 +74,7 @@ PhysicsScene::PhysicsScene() : _tracker(*this) {
   // Collider proxies sleep and are updated by us when they move; only bodies need Bullet's
   // own update every step.
   _world->setForceUpdateAllAabbs(false);
+  _broadphase->setVelocityPrediction(btScalar(1));
   _colliders.reserve(256);
   _freeColliders.reserve(256);
   _bodies.reserve(32);
