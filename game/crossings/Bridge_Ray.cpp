@@ -50,6 +50,10 @@ void Bridge_Ray::Start() {
   _dropCopy = copy;
 }
 
+void Bridge_Ray::OnDestroy() {
+  if (engine::GameObject* copy = _dropCopy.get()) engine::Destroy(copy);
+}
+
 std::array<glm::vec3, 3> Bridge_Ray::GetPathPlayer(const CharacterBase* character) const {
   const glm::vec3 from = character->transform()->position();
   const glm::vec3 seat = transPlayer->position();

@@ -55,6 +55,8 @@ class Bridge_Ray : public Bridge {
   void Awake() override;
   // Makes the falling copy (hidden, with its body) before the race, so a ride makes nothing.
   void Start() override;
+  // A copy that never fell goes with its carriage.
+  void OnDestroy() override;
   // The player's own trigger handler leaves ridden crossings to them: the player boards here.
   void OnTriggerEnter(engine::Collider* other) override;
 

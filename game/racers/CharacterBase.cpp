@@ -89,6 +89,11 @@ void CharacterBase::Awake() {
   _readyCarrier = carrier->transform();
 }
 
+void CharacterBase::OnDestroy() {
+  if (_kickCarrier) return;  // it carries the ball (and the camera) now
+  if (engine::Transform* carrier = _readyCarrier.get()) engine::Destroy(carrier->gameObject());
+}
+
 float CharacterBase::BallSize() const {
   if (!objSnow || !objSnow->gameObject()->activeSelf()) return 0;
   return objSnow->localScale().x;

@@ -159,6 +159,8 @@ class CharacterBase : public engine::Component {
   // ---- end of the finish -------------------------------------------------------------------
 
   void Awake() override;
+  // A kick carrier that never carried the ball goes with its racer.
+  void OnDestroy() override;
   // Pushes _stage to the animator when it changed, after every Update of the frame.
   void LateUpdate() override;
 
