@@ -26,7 +26,9 @@ class AsyncHttpGet {
   AsyncHttpGet& operator=(const AsyncHttpGet&) = delete;
 
   // False (and nothing sent) while a request is in flight.
-  bool Get(std::string url, Headers headers, double timeoutSeconds, std::function<void(const HttpResponse&)> done);
+  // A body longer than maxBodyBytes fails the request (HttpGet).
+  bool Get(std::string url, Headers headers, double timeoutSeconds, std::function<void(const HttpResponse&)> done,
+           size_t maxBodyBytes = kMaxHttpBodyBytes);
   bool busy() const { return *_busy; }
 
  private:

@@ -10,13 +10,11 @@
 
 namespace services {
 namespace {
-// Bodies we fetch are small configuration texts; a runaway answer is cut off.
-constexpr uint64_t kMaxBody = 4 * 1024 * 1024;
-
 struct Request {
   engine::MainThreadQueue* queue;
   std::weak_ptr<bool> owner;
   std::string url;
+  uint64_t maxBody;
   std::function<void(const HttpResponse&)> done;
   std::vector<std::string> headerText;  // name, value, ... kept alive for the fetch
   std::vector<const char*> headers;
@@ -27,8 +25,8 @@ void Answer(emscripten_fetch_t* fetch, bool arrived) {
   HttpResponse response;
   response.status = arrived || fetch->status != 0 ? long(fetch->status) : 0;
   if (fetch->status >= 200 && fetch->status < 300) {
-    if (fetch->numBytes > kMaxBody) {
-      response.error = "GET " + request->url + " failed: the answer is larger than " + std::to_string(kMaxBody) +
+    if (fetch->numBytes > request->maxBody) {
+      response.error = "GET " + request->url + " failed: the answer is larger than " + std::to_string(request->maxBody) +
                        " bytes";
     } else {
       response.ok = true;
@@ -56,10 +54,10 @@ AsyncHttpGet::AsyncHttpGet(engine::MainThreadQueue& queue) : _queue(queue), _bus
 AsyncHttpGet::~AsyncHttpGet() = default;
 
 bool AsyncHttpGet::Get(std::string url, Headers headers, double timeoutSeconds,
-                       std::function<void(const HttpResponse&)> done) {
+                       std::function<void(const HttpResponse&)> done, size_t maxBodyBytes) {
   if (*_busy) return false;
   *_busy = true;
-  auto* request = new Request{&_queue, _busy, url, std::move(done), {}, {}};
+  auto* request = new Request{&_queue, _busy, url, maxBodyBytes, std::move(done), {}, {}};
   for (auto& [name, value] : headers) {
     request->headerText.push_back(name);
     request->headerText.push_back(value);
