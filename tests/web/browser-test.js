@@ -99,13 +99,29 @@ async function main() {
 
     // The race: PLAY, then a finger held on the screen and dragged, as a person steers.
     await tap(PLAY);
-    await trace.wait('race start', r => r.ev === 'race_start', 30);
-    const before = await trace.wait('player before the drag', r => snapshotOf(r) && r.f > trace.records.find(
-      q => q.ev === 'race_start').f, 20);
+    const race = await trace.wait('race start', r => r.ev === 'race_start', 30);
+    // The race may open with a full-screen ad that stops game time; the finger goes down once it
+    // is closed and game time runs, and stays for three seconds of game time, however fast the
+    // machine draws.
+    const fullScreen = ['rewarded', 'interstitial', 'app_open'];
+    const adOpen = () => {
+      let open = 0;
+      for (const r of trace.records) {
+        if (r.ev !== 'ad' || !fullScreen.includes(r.format)) continue;
+        if (r.action === 'show') ++open;
+        if (r.action === 'closed' && open > 0) --open;
+      }
+      return open > 0;
+    };
+    const running = await trace.wait('game time running after the race start, no ad showing',
+                                     r => snapshotOf(r) && r.gt > race.gt + 1 && !adOpen(), 60);
+    const before = running;
     const start = snapshotOf(before);
     const from = { x: 180, y: 470 };
     await touch('touchStart', [from]);
-    for (let i = 1; i <= 60; ++i) {
+    const lastGt = () => trace.records[trace.records.length - 1].gt;
+    const until = Date.now() + 60000;
+    for (let i = 1; lastGt() < before.gt + 3 && Date.now() < until; ++i) {
       await touch('touchMove', [{ x: from.x + 20 * Math.sin(i / 10), y: from.y - Math.min(90, i * 3) }]);
       await sleep(50);
     }
