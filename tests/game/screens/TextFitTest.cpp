@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,10 @@ namespace {
 constexpr float kMinButtonPadding = 14;
 constexpr float kRoundEndShare = 0.5f;
 constexpr float kSlack = 0.5f;  // layout rounding
+// The smallest letters a label may be drawn with, in screen pixels per em on a phone 540 pixels
+// wide (the window's default size): smaller reads as noise.
+constexpr float kSmallestPixels = 12;
+constexpr float kPhoneWidth = 540;
 
 std::string PathOf(const engine::GameObject* go, const engine::GameObject* top) {
   std::string path = go->name();
@@ -59,6 +64,15 @@ class TextFitTest : public ShippedGameFixture {
       std::ostringstream where;
       where << "screen " << screen->name() << ", label " << PathOf(go, screen) << " \"" << label->text << "\", language "
             << lang;
+      // Reference pixels to the phone's screen pixels: the canvas scale (and any scale of the
+      // label's parents) at this screen, then this screen's width to the phone's.
+      const float screenWidth = float(engine::Input::screenWidth());
+      const float pixels = label->resolvedSize() * at.scale().y * kPhoneWidth / screenWidth;
+      if (pixels + 0.01f < kSmallestPixels) {
+        problems.push_back(where.str() + ": drawn at " + std::to_string(pixels) + " px on a phone " +
+                           std::to_string(int(kPhoneWidth)) + " wide, below " + std::to_string(int(kSmallestPixels)));
+        continue;
+      }
       if (extent.x > at.rect.size.x + kSlack || extent.y > at.rect.size.y + kSlack || layout.splitWord()) {
         problems.push_back(where.str() + ": text " + std::to_string(int(extent.x)) + "x" + std::to_string(int(extent.y)) +
                            " overflows its rectangle " + std::to_string(int(at.rect.size.x)) + "x" +
@@ -91,7 +105,8 @@ class TextFitTest : public ShippedGameFixture {
 };
 
 // Every screen under the shipped canvases, in every language of the table: each label's text
-// fits its rectangle, and a button's label keeps clear of the button's (rounded) ends.
+// fits its rectangle at a readable size, and a button's label keeps clear of the button's
+// (rounded) ends.
 TEST_F(TextFitTest, EveryLabelFitsInEveryLanguage) {
   Launch();
   ASSERT_TRUE(RevealLevelTestButtons());  // the developer's row is hidden until asked for
