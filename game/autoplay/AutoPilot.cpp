@@ -24,6 +24,9 @@ constexpr const char* kStartButton = "Canvas/PanelHome/BtnStart";
 constexpr const char* kConsentAcceptButton = "Canvas/PanelConsent/Box/BtnAccept";
 // The end-of-level skin offer's decline button: a skin for watching an ad is no use to the pilot.
 constexpr const char* kDeclineSkinButton = "Canvas/PanelUnlockSkin/Box/BtnNoThanks";
+// The booster pad's question during the race: the pilot takes the booster, as it always took
+// the pads it ran over.
+constexpr const char* kBoosterYesButton = "Canvas/PanelIngame/BoosterOffer/Box/BtnYes";
 // A person waits this long (real seconds) to see a tap take before tapping again.
 constexpr double kTapCooldown = 1.0;
 }  // namespace
@@ -142,6 +145,12 @@ void AutoPilot::Tick(engine::Runtime& runtime) {
       }
       break;
     case Phase::Racing: {
+      glm::vec2 at;
+      if (engine::UiSystem::TapPoint(kBoosterYesButton, at)) {
+        // The race stands still under the question: the thumb leaves the stick to answer.
+        TapWhenShown(kBoosterYesButton, real);
+        break;
+      }
       glm::vec2 direction(0);
       if (_steering.Decide(runtime.time().deltaTime, direction)) _finger.Hold(direction);
       else _finger.Release();

@@ -26,6 +26,9 @@
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterEvent.h"
+#include "game/screens/BoosterOffer.h"
+#include "game/screens/CanvasManager.h"
+#include "game/screens/panelInGame.h"
 
 namespace kelvora {
 
@@ -330,13 +333,22 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   } else if (tag == "ADS") {
     go->world().Destroy(go);
   } else if (tag == "Booster") {
-    // The pickup is paid with a rewarded advertisement; without one it stays to be tried again.
+    // The pickup is paid with a rewarded advertisement, and only if the player says yes when
+    // asked; a no costs nothing and leaves the pickup to be touched again. Without an ad it stays
+    // to be tried again, and nothing is asked.
     AdsManager* ads = AdsManager::Instance.get();
-    if (ads && NetworkState::IsReachable() && ads->IsRewardReady()) {
+    CanvasManager* screens = CanvasManager::ins.get();
+    BoosterOffer* offer = screens && screens->panelIngame ? screens->panelIngame->boosterOffer.get() : nullptr;
+    if (ads && offer && NetworkState::IsReachable() && ads->IsRewardReady()) {
       engine::Transform* parent = go->transform()->parent();
-      go->world().Destroy(parent ? parent->gameObject() : go);
-      ads->ShowReward([self = engine::Ref<PlayerController>(this)] {
-        if (self) self->Buff();
+      engine::Ref<engine::GameObject> pickup = parent ? parent->gameObject() : go;
+      offer->Ask([self = engine::Ref<PlayerController>(this), pickup] {
+        AdsManager* ads = AdsManager::Instance.get();
+        if (!ads || !NetworkState::IsReachable() || !ads->IsRewardReady()) return;
+        if (pickup) pickup->world().Destroy(pickup.get());
+        ads->ShowReward([self] {
+          if (self) self->Buff();
+        });
       });
     }
   } else if (tag == "WU") {

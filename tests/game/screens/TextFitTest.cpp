@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/HouseAdOverlay.h"
 #include "game/lang/GameLanguage.h"
+#include "game/ui/PanelMotion.h"
 #include "tests/game/screens/ShippedGameFixture.h"
 #include "tests/support/TapControl.h"
 
@@ -127,17 +128,31 @@ TEST_F(TextFitTest, EveryLabelFitsInEveryLanguage) {
       for (engine::Transform* child : root->transform()->children()) screens.push_back(child->gameObject());
     }
   ASSERT_GE(screens.size(), 10u);
+  // Dialogs a screen opens over itself (a panel with its own motion inside a screen, as the
+  // booster question on the race's overlay) are screens too, measured with their screen shown.
+  std::vector<std::pair<engine::GameObject*, engine::GameObject*>> shown;  // (screen, its screen)
+  for (engine::GameObject* screen : screens) {
+    shown.emplace_back(screen, nullptr);
+    std::vector<PanelMotion*> dialogs;
+    screen->GetComponentsInChildren<PanelMotion>(dialogs, true);
+    for (PanelMotion* dialog : dialogs)
+      if (dialog->gameObject() != screen) shown.emplace_back(dialog->gameObject(), screen);
+  }
 
   std::vector<std::string> problems;
   for (const auto& [code, texts] : GameLanguage::dictionary) {
     language->SetLanguage(code);
     GameLanguage::evtChangeFont.Invoke();  // every label that started re-reads, also without a font asset
-    for (engine::GameObject* screen : screens) {
-      const bool was = screen->activeSelf();
+    for (const auto& [screen, outer] : shown) {
+      const bool outerWas = outer && outer->activeSelf(), was = screen->activeSelf();
+      if (outer) outer->SetActive(true);
       screen->SetActive(true);
-      rt->Frame();  // labels shown for the first time start and read their text
+      // Labels shown for the first time start and read their text; a panel with an opening
+      // motion is measured once it has grown to its size.
+      rt->RunFrames(screen->GetComponent<PanelMotion>() ? 16 : 1);
       CheckScreen(screen, code, problems);
       screen->SetActive(was);
+      if (outer) outer->SetActive(outerWas);
     }
     engine::Time::setTimeScale(1);  // the ad notice stops time while it is up
   }
