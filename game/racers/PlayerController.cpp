@@ -17,6 +17,7 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/crossings/Bridge.h"
+#include "game/crossings/Bridge_Normal.h"
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"
@@ -26,6 +27,7 @@
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterEvent.h"
+#include "game/racers/NotYourLane.h"
 #include "game/screens/BoosterOffer.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/panelInGame.h"
@@ -298,6 +300,10 @@ void PlayerController::Update() {
   _disMove = _moveDirection * dt * _curSpeed;
   const glm::vec3 step = isBooster ? _disMove * kBoostStep : _disMove;
   if (GroundBelow(posCheckMove->position() + step)) TranslateMove(step);
+  else if (_foreignLane && _moveDirection.z > kRunTimeThreshold && !_isInBridge) {
+    // Stopped at another racer's crossing: say so rather than stand there silently.
+    if (auto* reaction = GetComponent<NotYourLane>()) reaction->Trigger();
+  }
 
   if (_stage == CharacterStage::Lava_Move && _isInBridge) {
     if (anim) anim->SetInteger("stage", 1);
@@ -328,6 +334,9 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   const std::string& tag = go->tag();
   if (tag == "EndGame") {
     EndGame(true);
+  } else if (auto* crossing = go->GetComponent<Bridge_Normal>(); crossing && crossing->idCharacter != idCharacter) {
+    // Another racer's snow-filled crossing: its deck is not ground for this racer.
+    _foreignLane = crossing;
   } else if (tag == "Elevator" || tag == "Ray" || tag == "IceBridge") {
     // The ridden crossings take the racer on board from their own side.
   } else if (tag == "ADS") {
@@ -371,6 +380,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
 
 void PlayerController::OnTriggerExit(engine::Collider* other) {
   if (!other) return;
+  if (_foreignLane && other->gameObject() == _foreignLane->gameObject()) _foreignLane = nullptr;
   const std::string& tag = other->gameObject()->tag();
   if (tag == "WU") _onU = false;
   else if (tag == "WD") _onD = false;
