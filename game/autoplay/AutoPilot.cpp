@@ -27,6 +27,8 @@ constexpr const char* kDeclineSkinButton = "Canvas/PanelUnlockSkin/Box/BtnNoThan
 // The booster pad's question during the race: the pilot takes the booster, as it always took
 // the pads it ran over.
 constexpr const char* kBoosterYesButton = "Canvas/PanelIngame/BoosterOffer/Box/BtnYes";
+// Real seconds a person takes to read a question before answering it.
+constexpr double kReadSeconds = 0.8;
 // A person waits this long (real seconds) to see a tap take before tapping again.
 constexpr double kTapCooldown = 1.0;
 }  // namespace
@@ -147,10 +149,14 @@ void AutoPilot::Tick(engine::Runtime& runtime) {
     case Phase::Racing: {
       glm::vec2 at;
       if (engine::UiSystem::TapPoint(kBoosterYesButton, at)) {
-        // The race stands still under the question: the thumb leaves the stick to answer.
-        TapWhenShown(kBoosterYesButton, real);
+        // The race stands still under the question: the thumb leaves the stick, and the
+        // answer comes once the question has been read.
+        _finger.Release();
+        if (_askedSince < 0) _askedSince = real;
+        if (real - _askedSince >= kReadSeconds) TapWhenShown(kBoosterYesButton, real);
         break;
       }
+      _askedSince = -1;
       glm::vec2 direction(0);
       if (_steering.Decide(runtime.time().deltaTime, direction)) _finger.Hold(direction);
       else _finger.Release();
