@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -157,6 +158,12 @@ void AutoPilot::Tick(engine::Runtime& runtime) {
         break;
       }
       _askedSince = -1;
+      if (engine::Time::timeScale() == 0) {
+        // The game stands still (an ad over the race): nothing to steer. A thumb left down
+        // would be pressing the ad, not the stick, when the race comes back.
+        _finger.Release();
+        break;
+      }
       glm::vec2 direction(0);
       if (_steering.Decide(runtime.time().deltaTime, direction)) _finger.Hold(direction);
       else _finger.Release();

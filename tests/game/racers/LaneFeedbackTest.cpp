@@ -109,6 +109,11 @@ TEST_F(LaneFeedback, TheArrowPointsToTheLaneOnlyWhileItIsOffScreen) {
   const glm::vec2 c = at.screenCenter();
   EXPECT_TRUE(c.x >= 0 && c.x <= 540 && c.y >= 0 && c.y <= 960) << "on screen";
   EXPECT_EQ(c.x > 270, now.x > 270) << "on the lane's side of the screen";
+  // Its head (up in its own frame) points toward the lane.
+  const glm::vec2 up = at.ToScreen(at.rect.center() + glm::vec2(0, 1)) - c;
+  const glm::vec2 toward = glm::vec2(now.x, now.y) - c;
+  EXPECT_GT(glm::dot(glm::normalize(up), glm::normalize(toward)), 0.9f)
+      << "points " << up.x << "," << up.y << " for a lane toward " << toward.x << "," << toward.y;
   const engine::Color colour = Arrow()->GetComponent<engine::Image>()->color;
   EXPECT_GT(colour.b, colour.r) << "the blue of lane 0";
 
