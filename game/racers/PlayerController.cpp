@@ -1,6 +1,7 @@
 #include "game/racers/PlayerController.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -28,9 +29,7 @@
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterEvent.h"
 #include "game/racers/NotYourLane.h"
-#include "game/screens/BoosterOffer.h"
-#include "game/screens/CanvasManager.h"
-#include "game/screens/panelInGame.h"
+#include "game/ui/BoosterOffer.h"
 
 namespace kelvora {
 
@@ -346,8 +345,10 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     // asked; a no costs nothing and leaves the pickup to be touched again. Without an ad it stays
     // to be tried again, and nothing is asked.
     AdsManager* ads = AdsManager::Instance.get();
-    CanvasManager* screens = CanvasManager::ins.get();
-    BoosterOffer* offer = screens && screens->panelIngame ? screens->panelIngame->boosterOffer.get() : nullptr;
+    // The question lives on the in-race overlay, hidden until asked.
+    std::vector<BoosterOffer*> offers;
+    go->world().FindObjectsOfType(offers, true);
+    BoosterOffer* offer = offers.empty() ? nullptr : offers.front();
     if (ads && offer && NetworkState::IsReachable() && ads->IsRewardReady()) {
       engine::Transform* parent = go->transform()->parent();
       engine::Ref<engine::GameObject> pickup = parent ? parent->gameObject() : go;

@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/screens/BoosterOffer.h"
 #include "game/ui/CoinFlight.h"
 
 namespace kelvora {
@@ -33,8 +32,6 @@ class panelInGame : public engine::Component {
   engine::Ref<engine::GameObject> snowBar;
   engine::Ref<engine::RectTransform> snowFill;
   engine::Ref<engine::Image> snowFillImage;
-  // The booster pad's question, asked over the race.
-  engine::Ref<BoosterOffer> boosterOffer;
   engine::Color shortColor{1, 0.62f, 0.11f, 1};
   engine::Color enoughColor{0.24f, 0.86f, 0.42f, 1};
 
@@ -52,7 +49,6 @@ class panelInGame : public engine::Component {
         .field("snowBar", &panelInGame::snowBar)
         .field("snowFill", &panelInGame::snowFill)
         .field("snowFillImage", &panelInGame::snowFillImage)
-        .field("boosterOffer", &panelInGame::boosterOffer)
         .field("shortColor", &panelInGame::shortColor)
         .field("enoughColor", &panelInGame::enoughColor);
   }

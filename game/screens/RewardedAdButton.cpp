@@ -1,4 +1,4 @@
-#include "game/ui/RewardedAdButton.h"
+#include "game/screens/RewardedAdButton.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "game/ui/RaceStick.h"
+#include "game/screens/RaceStick.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"

@@ -1,4 +1,4 @@
-#include "game/screens/BoosterOffer.h"
+#include "game/ui/BoosterOffer.h"
 
 #include <utility>
 
