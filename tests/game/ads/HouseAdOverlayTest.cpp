@@ -8,7 +8,7 @@
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HouseAdOverlay.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "services/ads/LocalAdMediation.h"
 #include "tests/game/ads/GameBootFixture.h"
 
