@@ -52,7 +52,9 @@ TEST_P(CameraFit, ShowsEveryLaneAndRacersNoSmallerThanOnAPhone) {
       }
     }
     // The lanes fill the window's width rather than a strip in its middle.
-    if (wide) EXPECT_GE((right - left) / float(width), 0.6f) << width << "x" << height;
+    if (wide) {
+      EXPECT_GE((right - left) / float(width), 0.6f) << width << "x" << height;
+    }
     // And no smaller than the portrait phone draws it at the window's height (37 px at 960).
     const float tall = RacerPixels(camera, player->transform()->position());
     EXPECT_GE(tall, 0.95f * 37.4f * float(height) / 960.0f)

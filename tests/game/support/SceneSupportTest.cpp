@@ -76,8 +76,11 @@ TEST_F(SceneSupport, PerspectiveCameraFitsTheLanesWidthWhateverTheAspect) {
     const float across = 2 * distance * std::tan(glm::radians(camera->fieldOfView) / 2) * aspect;
     EXPECT_LE(camera->fieldOfView, 58 + 1e-4f) << c.width << "x" << c.height;
     EXPECT_LE(across, 22 + 1e-3f) << c.width << "x" << c.height;
-    if (c.fitted) EXPECT_NEAR(across, 22, 1e-3f) << c.width << "x" << c.height;
-    else EXPECT_FLOAT_EQ(camera->fieldOfView, 58) << c.width << "x" << c.height;
+    if (c.fitted) {
+      EXPECT_NEAR(across, 22, 1e-3f) << c.width << "x" << c.height;
+    } else {
+      EXPECT_FLOAT_EQ(camera->fieldOfView, 58) << c.width << "x" << c.height;
+    }
   }
   engine::Input::SetScreenSize(oldW, oldH);
 }
