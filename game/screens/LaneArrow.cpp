@@ -79,7 +79,7 @@ void LaneArrow::LateUpdate() {
     return;
   }
   const glm::vec3 s = camera->WorldToScreenPoint(entrance);
-  const glm::vec2 size(float(engine::Input::screenWidth()), float(engine::Input::screenHeight()));
+  const glm::vec2 size{float(engine::Input::screenWidth()), float(engine::Input::screenHeight())};
   const float inset = margin * here.scale().x;
   glm::vec2 at;
   float turn = 0;
