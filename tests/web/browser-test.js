@@ -19,6 +19,7 @@ const W = 360, H = 640;
 // Where the buttons are at 360 x 640 (the layout scales with the screen; see docs/web.md).
 const ALLOW = { x: 180, y: 380 };
 const PLAY = { x: 180, y: 520 };
+const NO_THANKS = { x: 180, y: 415 };  // on the race's offer popup
 const PLAYER = 0;  // the player's lane; the bots have the others
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -121,9 +122,23 @@ async function main() {
     await touch('touchStart', [from]);
     const lastGt = () => trace.records[trace.records.length - 1].gt;
     const until = Date.now() + 60000;
+    // An offer popup during the race (the speed boost) stops game time until it is answered:
+    // when game time stands still, the finger lifts, answers NO THANKS and goes down again.
+    let seenGt = lastGt(), seenAt = Date.now(), declined = 0;
     for (let i = 1; lastGt() < before.gt + 3 && Date.now() < until; ++i) {
       await touch('touchMove', [{ x: from.x + 20 * Math.sin(i / 10), y: from.y - Math.min(90, i * 3) }]);
       await sleep(50);
+      if (lastGt() !== seenGt) { seenGt = lastGt(); seenAt = Date.now(); continue; }
+      if (Date.now() - seenAt > 1500 && declined < 3) {
+        ++declined;
+        await touch('touchEnd', []);
+        await sleep(300);
+        await tap(NO_THANKS);
+        await sleep(500);
+        await touch('touchStart', [from]);
+        i = 0;
+        seenAt = Date.now();
+      }
     }
     await shot('race');
     await touch('touchEnd', []);
