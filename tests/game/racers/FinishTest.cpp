@@ -27,7 +27,9 @@ class Finish : public RaceFixture {
 
   void SetUp() override {
     RaceFixture::SetUp();
-    data = world().CreateObject("DataManager")->AddComponent<DataManager>();
+    // The shipped game's own profile keeper, which came with the Loading scene.
+    data = DataManager::ins.get();
+    ASSERT_NE(data, nullptr) << "the shipped game keeps a DataManager";
     coinsBefore = data->playerData.coinCollected;
     ScoreWin::score = 0;
   }

@@ -58,7 +58,7 @@ TEST_F(TraceRecords, AKnockDownIsTracedOnceForWhoeverWentDown) {
 }
 
 TEST_F(TraceRecords, TheKickTracesItsZoneAndTheCoinsItAdds) {
-  world().CreateObject("DataManager")->AddComponent<DataManager>();
+  ASSERT_NE(DataManager::ins.get(), nullptr) << "the shipped game keeps a DataManager";
   ScoreWin::score = 0;
   StartRace();
   rt.Frame();
