@@ -266,8 +266,13 @@ void Window::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+        // A replay holds the pauses of the run it replays; the desktop's focus here is not one.
+        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED:
+          if (!_options.ignoreInput) SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED:
+          if (!_options.ignoreInput) SetPaused(false);
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
         default: break;
       }

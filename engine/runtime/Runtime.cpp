@@ -65,16 +65,32 @@ void Runtime::Frame(double realSeconds) {
   double real = _config.headless ? _config.fixedFrameSeconds : std::max(0.0, realSeconds);
   // A replay gives every frame the length it had when it was recorded.
   if (_frameTimeSource) real = _frameTimeSource(t.frameCount + 1, real);
+  const bool wasSuspended = _suspended;
+  const double timeBefore = t.time, unscaledBefore = t.unscaledTime;
   t.frameSeconds = real;
-  t.unscaledDeltaTime = float(real);
-  t.unscaledTime += real;
-  t.deltaTime = float(std::min(real, double(t.maximumDeltaTime)) * t.timeScale);
+  t.realTime += real;
+  t.unscaledDeltaTime = wasSuspended ? 0.0f : float(real);
+  t.unscaledTime += t.unscaledDeltaTime;
+  t.deltaTime = wasSuspended ? 0.0f : float(std::min(real, double(t.maximumDeltaTime)) * t.timeScale);
   t.time += t.deltaTime;
-  ++t.frameCount;
+  ++t.frameCount;  // a replay counts paused frames too: its events are keyed by frame
 
-  _mainThread.Drain();                       // 1
+  if (!wasSuspended) _mainThread.Drain();    // 1 (posted work waits while the game is away)
   RunPhase(FramePhase::GatherInput);         // 2: events into the input queue,
   RunPhase(FramePhase::PollInput);           //    then applied and read
+  if (_suspended) {
+    // Paused in this frame's input: the game stops at that moment, so the frame's time is
+    // taken back rather than spent on nothing.
+    if (!wasSuspended) {
+      t.time = timeBefore;
+      t.unscaledTime = unscaledBefore;
+      t.deltaTime = 0;
+      t.unscaledDeltaTime = 0;
+    }
+    RunPhase(FramePhase::Render);
+    if (_quitRequested) SendApplicationQuit();
+    return;
+  }
 
   _fixedAccumulator += t.deltaTime;          // 3
   while (_fixedAccumulator + kStepSlack >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
@@ -107,10 +123,10 @@ void Runtime::RunFrames(int frames) {
 
 void Runtime::RunFor(double seconds) {
   using Clock = std::chrono::steady_clock;
-  const double end = _time.unscaledTime + seconds;
+  const double end = _time.realTime + seconds;
   auto last = Clock::now();
   const auto framePeriod = std::chrono::duration<double>(1.0 / 60.0);
-  while (!_quitRequested && _time.unscaledTime + 1e-9 < end) {
+  while (!_quitRequested && _time.realTime + 1e-9 < end) {
     if (_config.headless) {
       Frame();
       continue;
@@ -125,7 +141,20 @@ void Runtime::RunFor(double seconds) {
   }
 }
 
-void Runtime::SendApplicationPause(bool paused) { _world->SendApplicationPause(paused); }
+void Runtime::SendApplicationPause(bool paused) {
+  if (paused) {
+    _world->SendApplicationPause(true);
+    if (_suspended) return;
+    _suspended = true;
+    for (auto& m : _modules) m->OnApplicationPause(true, *this);
+    return;
+  }
+  if (_suspended) {
+    _suspended = false;
+    for (auto& m : _modules) m->OnApplicationPause(false, *this);
+  }
+  _world->SendApplicationPause(false);
+}
 void Runtime::SendApplicationQuit() {
   if (_quitSent) return;  // the window and the end of a timed run may both ask
   _quitSent = true;

@@ -175,7 +175,7 @@ void UiSystem::ProcessInput() {
       _pressed.reset();
       s->SetPressed(false);
       s->OnPointerUp(pos);
-      if (up && s->IsInteractable() && Raycast(pos).selectable == s) s->OnClick();
+      if (up && !Input::pointerCanceled() && s->IsInteractable() && Raycast(pos).selectable == s) s->OnClick();
     }
     _pressed.reset();
     if (Joystick* j = _joystick.get()) j->EndDrag();
