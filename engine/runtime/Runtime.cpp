@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -144,6 +145,9 @@ void Runtime::RunFor(double seconds) {
 void Runtime::SendApplicationPause(bool paused) {
   if (paused) {
     _world->SendApplicationPause(true);
+    // A phone may end an app in the background without another word: what the run traced so
+    // far is on disk before it goes.
+    Trace::Flush();
     if (_suspended) return;
     _suspended = true;
     for (auto& m : _modules) m->OnApplicationPause(true, *this);
