@@ -152,7 +152,9 @@ void UiSystem::ProcessInput() {
   if (down) {
     const Hit hit = Raycast(pos);
     if (InputField* f = _focused.get(); f && hit.selectable != f) Focus(nullptr);
-    if (hit.selectable && hit.selectable->IsInteractable()) {
+    if (hit.selectable && hit.selectable->IsInteractable() && !hit.selectable->TakesPresses()) {
+      // Held (its popup still opening): the press is swallowed here.
+    } else if (hit.selectable && hit.selectable->IsInteractable()) {
       _pressed = hit.selectable;
       hit.selectable->SetPressed(true);
       hit.selectable->OnPointerDown(pos);

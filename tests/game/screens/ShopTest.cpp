@@ -243,5 +243,30 @@ TEST_F(ShopTest, ARewardEarnedDuringAReelGetsAReelOfItsOwnAfterIt) {
   EXPECT_EQ(Stored().coinCollected, 0);
 }
 
+// BACK and the home screen's settings gear are in different spots, so the second tap of a
+// double tap on BACK lands on the home screen without opening the settings.
+TEST_F(ShopTest, ADoubleTapOnBackLeavesTheShopWithoutOpeningTheSettings) {
+  OpenShopWith(R"({"coinCollected":0,"skinUsed":0,"skinCollected":[0]})");
+  engine::UiSystem* ui = engine::UiSystem::Current();
+  engine::UiPlacement back, gear;
+  ASSERT_TRUE(ui->Locate(*rt->world().Find(kClose), back));
+  const glm::vec2 finger = back.screenCenter();
+  for (int i = 0; i < 2; ++i) {
+    engine::Input::InjectPointer(0, engine::PointerAction::Down, finger);
+    rt->Frame();
+    engine::Input::InjectPointer(0, engine::PointerAction::Up, finger);
+    rt->Frame();
+  }
+  EXPECT_FALSE(active(holder().panelShop->gameObject()));
+  EXPECT_TRUE(active(holder().panelHome.get()));
+  EXPECT_FALSE(active(holder().panelSetting.get())) << "the second tap opened the settings";
+  ASSERT_TRUE(ui->Locate(*rt->world().Find("Canvas/PanelHome/BtnSetting"), gear));
+  glm::vec2 backLo, backHi, gearLo, gearHi;
+  back.ScreenBounds(backLo, backHi);
+  gear.ScreenBounds(gearLo, gearHi);
+  const bool overlap = backLo.x < gearHi.x && gearLo.x < backHi.x && backLo.y < gearHi.y && gearLo.y < backHi.y;
+  EXPECT_FALSE(overlap) << "BACK and the settings gear share a spot";
+}
+
 }  // namespace
 }  // namespace kelvora::test
