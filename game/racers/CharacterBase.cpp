@@ -12,6 +12,7 @@
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"
 #include "game/level/GameManager.h"
+#include "game/racers/BallDistance.h"
 #include "game/racers/CharacterEvent.h"
 // Finish and score kick
 #include "engine/runtime/Runtime.h"
@@ -302,6 +303,10 @@ engine::Routine CharacterBase::ie_EndGame(bool isLogEvent) {
   _stage = CharacterStage::Idle;
   if (transRotate) transRotate->setLocalRotation(glm::quat(1, 0, 0, 0));
   if (objSnow) {
+    // From here the ball is the kick's: it no longer sits at the feet's distance for its size.
+    // Left on, that distance would take the push back at its end and throw the ball forward
+    // again onto the carrier when the kick picks it up.
+    if (auto* distance = objSnow->gameObject()->GetComponent<BallDistance>()) distance->setEnabled(false);
     // The ball's tween can outlive the racer (the kick hands the ball to a carrier): hold the
     // racer by reference, not by pointer.
     engine::Ref<CharacterBase> self(this);
