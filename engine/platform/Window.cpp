@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/DevPanel.h"
+#include "engine/platform/detail/DevPanel.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"

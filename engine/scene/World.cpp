@@ -10,7 +10,7 @@
 #include "engine/core/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GuardedCall.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/detail/SceneLoader.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/ads/TolvaneConfig.h"
-#include "game/screens/StoreLink.h"
+#include "game/foundation/StoreLink.h"
 #include "services/ServiceHub.h"
 #include "services/http/AsyncHttpGet.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "game/analytics/AttributionTestDeviceID.h"
+#include "game/foundation/StoreLink.h"
 #include "game/network/NetworkFetching.h"
-#include "game/screens/StoreLink.h"
 #include "tests/services/ServiceRun.h"
 #include "tests/services/remoteconfig/OneShotHttpServer.h"
 
