@@ -34,7 +34,7 @@ RECORDINGS=(
   "start_ru new 7 look.jsonl --lang RU"
   "race new 7 pilot"
   "ads ads 7 pilot"
-  "loss new 40 pilot-loss"
+  "loss level1 40 pilot-loss"
   "slide level2 7 pilot"
   "elevator level3 7 pilot"
   "ride level4 7 pilot"
