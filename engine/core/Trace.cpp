@@ -49,8 +49,9 @@ FILE*& Trace::file() {
 
 bool Trace::Open(const std::string& path) {
   Close();
-  file() = std::fopen(path.c_str(), "w");
-  if (file()) std::setvbuf(file(), nullptr, _IONBF, 0);
+  // "-" is standard output, as for every file option of the command line.
+  file() = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+  if (file() && file() != stdout) std::setvbuf(file(), nullptr, _IONBF, 0);
   return file() != nullptr;
 }
 
@@ -58,7 +59,8 @@ void Trace::Flush() { WritePending(file()); }
 
 void Trace::Close() {
   WritePending(file());
-  if (file()) std::fclose(file());
+  if (file() && file() != stdout) std::fclose(file());
+  if (file() == stdout) std::fflush(stdout);
   file() = nullptr;
 }
 
@@ -82,7 +84,11 @@ Trace::Record::~Record() {
   b += "}\n";
   std::string& pending = Pending();
   pending += b;
-  if (pending.size() >= kFlushBytes) WritePending(file());
+  // Standard output is followed live by tools: each record as it happens.
+  if (pending.size() >= kFlushBytes || file() == stdout) {
+    WritePending(file());
+    if (file() == stdout) std::fflush(stdout);
+  }
 }
 
 Trace::Record& Trace::Record::Int(std::string_view key, int64_t value) {

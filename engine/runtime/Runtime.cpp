@@ -81,7 +81,11 @@ void Runtime::Frame(double realSeconds) {
   t.time += t.deltaTime;
   ++t.frameCount;  // a replay counts paused frames too: its events are keyed by frame
 
-  if (!wasSuspended) _mainThread.Drain();  // 1 (posted work waits while the game is away)
+  if (!wasSuspended) {
+    _mainThread.Drain();                   // 1 (posted work waits while the game is away)
+    // A store that could not be read or written is tried again every few seconds.
+    _settings->Tick(t.unscaledTime);
+  }
   RunPhase(FramePhase::GatherInput);       // 2: events into the input queue,
   RunPhase(FramePhase::PollInput);         //    then applied and read
   if (_suspended) {

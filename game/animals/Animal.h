@@ -80,6 +80,9 @@ class Animal : public engine::Component {
   // Switches the "Animal" volume on the model node.
   void SetVolume(bool on);
   glm::vec3 Position() const;
+
+  // The walk's points, kept between walks (room for the longest in Awake).
+  std::vector<glm::vec3> _route;
 };
 
 }  // namespace kelvora

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/text/Utf8.h"
 
 namespace kelvora {
 namespace {
@@ -40,7 +41,19 @@ void StoredKeys::SetFlag(const StoredKey& key, bool on) { SetInt(key, on ? 1 : 0
 
 std::string StoredKeys::GetText(const StoredKey& key) {
   if (!Expect(key, true, "GetText")) return std::string(key.textDefault);
-  return Store().GetString(key.name, key.textDefault);
+  std::string text = Store().GetString(key.name, key.textDefault);
+  if (key.maxChars > 0 && text.size() > size_t(key.maxChars)) {
+    size_t end = 0;
+    for (int n = 0; n < key.maxChars && end < text.size(); ++n) engine::utf8::Next(text, end);
+    if (end < text.size()) {
+      // A million-character name would be laid out whole on the racer's label.
+      engine::Log::Warning("StoredKeys: the stored \"" + std::string(key.name) + "\" is " +
+                           std::to_string(engine::utf8::Length(text)) + " characters; its first " +
+                           std::to_string(key.maxChars) + " are used");
+      text.resize(end);
+    }
+  }
+  return text;
 }
 
 void StoredKeys::SetText(const StoredKey& key, std::string_view value) {
@@ -74,6 +87,40 @@ void StoredKeys::SeedIfAbsent(const StoredKey& key) {
     SetInt(key, key.seedValue);
 }
 
-bool StoredKeys::CannotSave() { return Store().readOnly(); }
+bool StoredKeys::CannotSave() { return Store().cannotSave(); }
+bool StoredKeys::StoreWasRead() { return Store().fileRead(); }
+
+void StoredKeys::SetIntMerge(const StoredKey& key, std::function<int(int, int)> merge) {
+  if (!Expect(key, false, "SetIntMerge")) return;
+  using Value = engine::SettingsStore::Value;
+  Store().SetMergeRule(std::string(key.name), [merge = std::move(merge)](const Value& stored, const Value& session) {
+    if (stored.kind != engine::SettingsStore::Kind::Int || session.kind != stored.kind) return session;
+    Value merged = session;
+    merged.i = merge(stored.i, session.i);
+    return merged;
+  });
+}
+
+void StoredKeys::SetTextMerge(const StoredKey& key,
+                              std::function<std::string(const std::string&, const std::string&)> merge) {
+  if (!Expect(key, true, "SetTextMerge")) return;
+  using Value = engine::SettingsStore::Value;
+  Store().SetMergeRule(std::string(key.name), [merge = std::move(merge)](const Value& stored, const Value& session) {
+    if (stored.kind != engine::SettingsStore::Kind::String || session.kind != stored.kind) return session;
+    Value merged = session;
+    merged.s = merge(stored.s, session.s);
+    return merged;
+  });
+}
+
+int StoredKeys::ListenForStoredProgress(std::function<void()> listener) {
+  return Store().AddReloadListener(std::move(listener));
+}
+
+void StoredKeys::StopListening(int id) {
+  if (engine::Runtime::Current()) Store().RemoveReloadListener(id);
+}
+
+int StoredKeys::StoredProgressTakenUp() { return Store().reloads(); }
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ struct StoredKey {
   bool seededAtStart = false;
   int seedValue = 0;
   std::string_view meaning;
+  // Text keys: the most characters (code points) a reader gets; a longer stored text is cut where
+  // it is read, as the field that writes it would have. 0: no limit.
+  int maxChars = 0;
 };
 
 // Every key that the game reads or writes in the settings store, with its type and default. No
@@ -31,8 +35,9 @@ class StoredKeys {
                                    "zero-based index of the level to play next (screens show it plus one)"};
   static constexpr StoredKey PLAYER_DATA{"PlayerData", StoredType::Text, 0, "", false, 0,
                                          "the profile in its JSON form; empty text: no stored profile"};
+  // As many characters as the home screen's name field takes (its characterLimit).
   static constexpr StoredKey PLAYER_NAME{"player_name", StoredType::Text, 0, "Player", false, 0,
-                                         "the name the player typed"};
+                                         "the name the player typed", 16};
   static constexpr StoredKey SOUND{"SOUND", StoredType::Flag, 1, "", false, 0, "sound effects on"};
   static constexpr StoredKey MUSIC{"MUSIC", StoredType::Flag, 1, "", false, 0, "music on"};
   static constexpr StoredKey VIBRATION{"VIBRATION", StoredType::Flag, 1, "", false, 0, "vibration on"};
@@ -68,14 +73,26 @@ class StoredKeys {
   // Flag keys: true when the stored value is 1.
   static bool GetFlag(const StoredKey& key);
   static void SetFlag(const StoredKey& key, bool on);
-  // Text keys. GetText answers textDefault while the key is absent.
+  // Text keys. GetText answers textDefault while the key is absent, and at most maxChars characters.
   static std::string GetText(const StoredKey& key);
   static void SetText(const StoredKey& key, std::string_view value);
 
   static bool Has(const StoredKey& key);
-  // True while the store could be read but not written (a write-protected file): what is set
-  // this run is not saved.
+  // True while something this run set is not in the store's file: the file could not be read or
+  // written (it is tried again every few seconds and at each write).
   static bool CannotSave();
+  // False while the run has not read the store's file (it could not at start, and has not since).
+  static bool StoreWasRead();
+  // How a key's value is decided when a run that could not read the store at its start reaches
+  // it later and both hold the key (stored first, then the run's). Without a rule the run's wins.
+  static void SetIntMerge(const StoredKey& key, std::function<int(int stored, int session)> merge);
+  static void SetTextMerge(const StoredKey& key,
+                           std::function<std::string(const std::string& stored, const std::string& session)> merge);
+  // Called once such a run has taken up the stored values; returns an id for StopListening.
+  static int ListenForStoredProgress(std::function<void()> listener);
+  static void StopListening(int id);
+  // Grows each time that happens; screens compare it to refresh what they show.
+  static int StoredProgressTakenUp();
   // The stored value, as text for a message, when the key holds a value of another kind than
   // its own (an integer key stored as text or a real, a text key stored as a number); empty
   // when it holds its own kind or nothing.

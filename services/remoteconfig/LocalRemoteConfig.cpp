@@ -1,9 +1,8 @@
 #include "services/remoteconfig/LocalRemoteConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeJson.h"
 #include "engine/core/MainThreadQueue.h"
@@ -75,12 +74,11 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
     _fileValues.clear();
     if (_source.empty()) {
       _fileResult.error.assign("no remote configuration source is set");
-    } else if (std::ifstream in(_source, std::ios::binary); !in) {
-      _fileResult.error.assign("remote configuration file ").append(_source).append(" cannot be read (missing?)");
+    } else if (std::string text, error; engine::CappedFile::Read(_source, kMaxConfigBytes, text, error) !=
+                                         engine::CappedFile::Status::Read) {
+      _fileResult.error.assign("remote configuration file cannot be read: ").append(error);
     } else {
-      std::stringstream text;
-      text << in.rdbuf();
-      _fileResult.ok = ParseConfig(text.str(), _source, _fileValues, _fileResult.error);
+      _fileResult.ok = ParseConfig(text, _source, _fileValues, _fileResult.error);
     }
     _queue.Post(this, [this] { FinishFileRead(); });
     return;
@@ -88,7 +86,7 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
 
   if (_worker.joinable()) _worker.join();  // the previous request has posted its answer already
   _worker = std::thread([shared = _shared, &queue = _queue, url = _source, timeout = _timeout] {
-    HttpResponse response = HttpGet(url, {{"accept", "application/json"}}, timeout);
+    HttpResponse response = HttpGet(url, {{"accept", "application/json"}}, timeout, kMaxConfigBytes);
     FetchResult result;
     std::map<std::string, std::string> values;
     if (response.ok) {
