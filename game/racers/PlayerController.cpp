@@ -397,12 +397,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   } else if (tag == "WR") {
     _onR = true;
   } else if (tag == "Animal") {
-    if (go->GetComponent<AnimalEvent>()) {
-      // The player's knock-down does not trace itself: the one an animal caused is traced here.
-      const bool wasDown = _stage == CharacterStage::Die;
-      GetHit(go->transform(), true);
-      if (!wasDown && _stage == CharacterStage::Die) RecordHit();
-    }
+    if (go->GetComponent<AnimalEvent>()) GetHit(go->transform(), true);
   }
 }
 
@@ -437,6 +432,8 @@ void PlayerController::GetHit(engine::Transform* trans, bool isSound) {
   }
   if (transRotate) transRotate->setLocalPosition({0, kHitLift, 0});
   _stage = CharacterStage::Die;
+  // Traced here, where every knock-down of the player happens, whatever knocked it down.
+  RecordHit();
   SnowBallBreak();
   AdsManager* ads = AdsManager::Instance.get();
   const bool isSpamAds = ads ? ads->isSpamAds : true, showInPlayHit = ads ? ads->IS_SHOW_IN_PLAY_HIT : true;
