@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench bench-compare bench-headless clean screenshots balance fuzz web serve-web
+.PHONY: deps configure build run test test-asan bench bench-compare bench-headless clean screenshots balance fuzz web serve-web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,21 @@ run: build
 test: build
 	SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole suite under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, in
+# a build folder of its own (shared with scripts/soak.sh). Any report fails the test it came
+# from. tests/sanitizers/lsan.supp holds the only leaks allowed: the system's, never ours.
+ASAN_BUILD ?= build-asan
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  xvfb-run -a -s "-screen 0 1080x1920x24" \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # libFuzzer over every parser of outside data (fuzz/targets), FUZZ_SECONDS each, with clang's
 # ASan and UBSan; findings go to $(FUZZ_BUILD)/crashes. FUZZ_TARGETS picks some (default: all).

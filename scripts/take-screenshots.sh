@@ -35,7 +35,7 @@ RECORDINGS=(
   "race new 7 pilot"
   "race_wide new 7 pilot --width 1280 --height 720"
   "ads ads 7 pilot"
-  "loss new 40 pilot-loss"
+  "loss level1 40 pilot-loss"
   "slide level2 7 pilot"
   "elevator level3 7 pilot"
   "ride level4 7 pilot"

@@ -62,7 +62,9 @@ ServiceHub& ServiceHub::Current() {
 
 void ServiceHub::OnPhase(engine::FramePhase phase, engine::Runtime& runtime) {
   if (phase != engine::FramePhase::PollInput) return;
-  const double dt = runtime.time().unscaledDeltaTime;
+  // The services live outside the game: their clocks run on while the application is paused.
+  // (As a float, the frame's length is exactly the unscaled step of a running frame.)
+  const double dt = float(runtime.time().frameSeconds);
   _set.analytics->Tick(dt);
   _set.attribution->Tick(dt);
   _set.remoteConfig->Tick(dt);

@@ -149,6 +149,7 @@ int AudioSystem::Start(ObjectId owner, const AudioClip& clip, bool loop, float v
   _mixer->Volume(channel, ToMixVolume(volume));
   _owner[size_t(channel)] = owner;
   _scale[size_t(channel)] = 1;
+  _pausedByApp[size_t(channel)] = false;
   return channel;
 }
 
@@ -194,11 +195,24 @@ float AudioSystem::Volume(int channel) const {
 }
 
 void AudioSystem::PauseAll() {
-  if (_open) _mixer->Pause(-1);
+  if (!_open) return;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    const bool sounding = _mixer->Playing(ch) && !_mixer->Paused(ch);
+    if (sounding) _mixer->Pause(ch);
+    _pausedByApp[size_t(ch)] = _pausedByApp[size_t(ch)] || sounding;
+  }
 }
 
 void AudioSystem::ResumeAll() {
-  if (_open) _mixer->Resume(-1);
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (_open && _pausedByApp[size_t(ch)]) _mixer->Resume(ch);
+    _pausedByApp[size_t(ch)] = false;
+  }
+}
+
+void AudioSystem::OnApplicationPause(bool paused, Runtime&) {
+  if (paused) PauseAll();
+  else ResumeAll();
 }
 
 }  // namespace engine

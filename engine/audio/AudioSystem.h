@@ -60,11 +60,13 @@ class AudioSystem : public EngineModule {
   int ChannelsPlaying(ObjectId owner) const;
   float Volume(int channel) const;
 
-  // Every channel at once (the application went to the background and back).
+  // Every channel at once (the application went to the background and back). ResumeAll
+  // resumes only what PauseAll paused: a sound its source had paused stays paused.
   void PauseAll();
   void ResumeAll();
 
   void OnPhase(FramePhase phase, Runtime& runtime) override {}
+  void OnApplicationPause(bool paused, Runtime& runtime) override;
 
  private:
   bool Owned(int channel, ObjectId owner) const;
@@ -78,6 +80,7 @@ class AudioSystem : public EngineModule {
   std::map<std::string, bool, std::less<>> _missing;  // names whose file failed, logged once
   std::array<ObjectId, kChannels> _owner{};
   std::array<float, kChannels> _scale{};
+  std::array<bool, kChannels> _pausedByApp{};
 };
 
 }  // namespace engine

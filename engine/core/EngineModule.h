@@ -25,6 +25,9 @@ class EngineModule {
   virtual void OnPhase(FramePhase phase, Runtime& runtime) = 0;
   // The scene of the level is about to be replaced (before its objects are destroyed).
   virtual void OnSceneUnloading(Runtime& runtime) {}
+  // The application went to the background (paused) or came back. While it is away no frame
+  // phase but the input ones and Render runs: a module keeps nothing going on its own (sound).
+  virtual void OnApplicationPause(bool paused, Runtime& runtime) {}
 };
 
 // Modules that every runtime has (physics, tweens, animation) register a factory once with

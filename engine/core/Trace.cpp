@@ -55,6 +55,8 @@ bool Trace::Open(const std::string& path) {
   return file() != nullptr;
 }
 
+void Trace::Flush() { WritePending(file()); }
+
 void Trace::Close() {
   WritePending(file());
   if (file() && file() != stdout) std::fclose(file());

@@ -37,6 +37,8 @@ class Trace {
   static bool Open(const std::string& path);
   static void Close();  // flushes
   // Records reach the file in whole lines, about 64 KB at a time, and the rest at Close.
+  // Flush hands over what is waiting now (the application going away may never come back).
+  static void Flush();
   static bool enabled() { return file() != nullptr; }
   static Record Begin(std::string_view ev);
 

@@ -71,7 +71,24 @@ void Input::BeginFrame() {
   _applying.clear();
 }
 
+void Input::OnApplicationPause(bool paused, Runtime&) {
+  if (!paused) return;
+  for (int i = 0; i < _slotCount; ++i) {
+    Slot& s = _slots[size_t(i)];
+    if (s.ended) continue;
+    s.touch.phase = TouchPhase::Canceled;
+    s.ended = true;
+  }
+  for (size_t k = 0; k < _held.size(); ++k)
+    if (_held[k]) _upNow[k] = true;
+  _held.reset();
+  _controllerStick = {0, 0};
+}
+
 void Input::Apply(const InputEvent& e) {
+  const bool playerInput = e.type == InputEvent::Type::Pointer || e.type == InputEvent::Type::Key ||
+                           e.type == InputEvent::Type::Text || e.type == InputEvent::Type::Stick;
+  if (playerInput && _runtime.suspended()) return;
   switch (e.type) {
     case InputEvent::Type::Pointer: ApplyPointer(e.fingerId, e.action, e.position); break;
     case InputEvent::Type::Key: ApplyKey(e.key, e.down); break;
@@ -214,6 +231,10 @@ bool Input::pointerHeld() {
 bool Input::pointerUp() {
   const Slot* p = g_current ? g_current->primary() : nullptr;
   return p && p->ended;
+}
+bool Input::pointerCanceled() {
+  const Slot* p = g_current ? g_current->primary() : nullptr;
+  return p && p->ended && p->touch.phase == TouchPhase::Canceled;
 }
 glm::vec2 Input::pointerPosition() {
   if (!g_current) return {0, 0};

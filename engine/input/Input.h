@@ -52,6 +52,7 @@ class Input final : public EngineModule {
   static bool pointerDown();  // went down this frame
   static bool pointerHeld();  // is down now (true on the frame it went down, false on the frame up)
   static bool pointerUp();    // went up (or was cancelled) this frame
+  static bool pointerCanceled();  // was cancelled this frame (it clicks nothing)
   static glm::vec2 pointerPosition();  // last known position, pixels, top-left origin
 
   // Every touch of the frame in the order they began, including those ended this frame.
@@ -98,6 +99,10 @@ class Input final : public EngineModule {
   void SetObserver(Observer observer) { _observer = std::move(observer); }
 
   void OnPhase(FramePhase phase, Runtime& runtime) override;
+  // Going away cancels the fingers on the screen and lets go of every key; while away only the
+  // application's own events (resume, quit, resize) are applied: nobody touches a game that is
+  // not there.
+  void OnApplicationPause(bool paused, Runtime& runtime) override;
 
  private:
   struct Slot {

@@ -312,13 +312,25 @@ void Window::HandleEvent(const SDL_Event& event) {
   // the window can still be closed.
   if (_options.ignoreInput && !IsWindowEvent(event)) return;
   Input* input = _runtime.module<Input>();
+  // A press on a window left in view is the person back at the game, whether or not the desktop
+  // gave the window its focus back (a desktop without a window manager never does): the game
+  // comes back, then takes the press.
+  const bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN || event.type == SDL_KEYDOWN;
+  if (press && _paused && !_minimized && !_options.ignoreInput) SetPaused(false);
   switch (event.type) {
     case SDL_QUIT: RequestQuit(); return;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
+        // A replay holds the pauses of the run it replays; the desktop's focus here is not one.
+        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN:
+          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _minimized = true;
+          if (!_options.ignoreInput) SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN:
+          if (event.window.event == SDL_WINDOWEVENT_RESTORED) _minimized = false;
+          if (!_options.ignoreInput) SetPaused(false);
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
         default: break;
       }

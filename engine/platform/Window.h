@@ -113,6 +113,7 @@ class Window final : public EngineModule {
   int _samples = 0;       // multisampling of the scene
   bool _smoothEdges = false;
   bool _paused = false;
+  bool _minimized = false;
   bool _quitSent = false;
   bool _sizeKnown = false;
   bool _screenshotSaved = false;

@@ -72,4 +72,10 @@ Component* FindComponentIf(GameObject* go, bool (*matches)(const Component*)) {
 }
 }  // namespace detail
 
+const char* SecretText(const FieldInfo& field, void* owner) {
+  if (field.type && field.access && field.type->kind == FieldKind::String)
+    return static_cast<const std::string*>(field.access(owner))->empty() ? "(secret, empty)" : "(secret, set)";
+  return "(secret)";
+}
+
 }  // namespace engine

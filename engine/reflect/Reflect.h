@@ -37,11 +37,17 @@ enum class FieldKind {
 };
 
 struct TypeInfo;
+struct FieldInfo;
+// What is shown of a secret field's value in place of it: whether it is set, never what it is.
+const char* SecretText(const FieldInfo& field, void* owner);
 
 struct FieldInfo {
   std::string name;
   const TypeInfo* type = nullptr;
   std::function<void*(void*)> access;  // owner (Component* or struct*) -> field address
+  // A secret (a service's key): its value is never shown (the inspector) nor written to the log
+  // or the trace; only that it is set.
+  bool secret = false;
 };
 
 struct TypeInfo {
@@ -117,6 +123,11 @@ class Reflector {
       f.access = [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); };
     }
     _type.fields.push_back(std::move(f));
+    return *this;
+  }
+  // Marks the field just recorded as secret: r.field("DevKey", &T::DevKey).secret();
+  Reflector& secret() {
+    if (!_type.fields.empty()) _type.fields.back().secret = true;
     return *this;
   }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldFrame.h"
@@ -70,18 +71,36 @@ void Runtime::Frame(double realSeconds) {
   double real = _config.headless ? _config.fixedFrameSeconds : std::max(0.0, realSeconds);
   // A replay gives every frame the length it had when it was recorded.
   if (_frameTimeSource) real = _frameTimeSource(t.frameCount + 1, real);
+  const bool wasSuspended = _suspended;
+  const double timeBefore = t.time, unscaledBefore = t.unscaledTime;
   t.frameSeconds = real;
-  t.unscaledDeltaTime = float(real);
-  t.unscaledTime += real;
-  t.deltaTime = float(std::min(real, double(t.maximumDeltaTime)) * t.timeScale);
+  t.realTime += real;
+  t.unscaledDeltaTime = wasSuspended ? 0.0f : float(real);
+  t.unscaledTime += t.unscaledDeltaTime;
+  t.deltaTime = wasSuspended ? 0.0f : float(std::min(real, double(t.maximumDeltaTime)) * t.timeScale);
   t.time += t.deltaTime;
-  ++t.frameCount;
+  ++t.frameCount;  // a replay counts paused frames too: its events are keyed by frame
 
-  _mainThread.Drain();                     // 1
-  // A store that could not be read or written is tried again every few seconds.
-  _settings->Tick(t.unscaledTime);
+  if (!wasSuspended) {
+    _mainThread.Drain();                   // 1 (posted work waits while the game is away)
+    // A store that could not be read or written is tried again every few seconds.
+    _settings->Tick(t.unscaledTime);
+  }
   RunPhase(FramePhase::GatherInput);       // 2: events into the input queue,
   RunPhase(FramePhase::PollInput);         //    then applied and read
+  if (_suspended) {
+    // Paused in this frame's input: the game stops at that moment, so the frame's time is
+    // taken back rather than spent on nothing.
+    if (!wasSuspended) {
+      t.time = timeBefore;
+      t.unscaledTime = unscaledBefore;
+      t.deltaTime = 0;
+      t.unscaledDeltaTime = 0;
+    }
+    RunPhase(FramePhase::Render);
+    if (_quitRequested) SendApplicationQuit();
+    return;
+  }
 
   _fixedAccumulator += t.deltaTime;        // 3
   while (_fixedAccumulator + kStepSlack >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
@@ -114,10 +133,10 @@ void Runtime::RunFrames(int frames) {
 
 void Runtime::RunFor(double seconds) {
   using Clock = std::chrono::steady_clock;
-  const double end = _time.unscaledTime + seconds;
+  const double end = _time.realTime + seconds;
   auto last = Clock::now();
   const auto framePeriod = std::chrono::duration<double>(1.0 / 60.0);
-  while (!_quitRequested && _time.unscaledTime + 1e-9 < end) {
+  while (!_quitRequested && _time.realTime + 1e-9 < end) {
     if (_config.headless) {
       Frame();
       continue;
@@ -132,7 +151,23 @@ void Runtime::RunFor(double seconds) {
   }
 }
 
-void Runtime::SendApplicationPause(bool paused) { WorldFrame::SendApplicationPause(*_world, paused); }
+void Runtime::SendApplicationPause(bool paused) {
+  if (paused) {
+    WorldFrame::SendApplicationPause(*_world, true);
+    // A phone may end an app in the background without another word: what the run traced so
+    // far is on disk before it goes.
+    Trace::Flush();
+    if (_suspended) return;
+    _suspended = true;
+    for (auto& m : _modules) m->OnApplicationPause(true, *this);
+    return;
+  }
+  if (_suspended) {
+    _suspended = false;
+    for (auto& m : _modules) m->OnApplicationPause(false, *this);
+  }
+  WorldFrame::SendApplicationPause(*_world, false);
+}
 void Runtime::SendApplicationQuit() {
   if (_quitSent) return;  // the window and the end of a timed run may both ask
   _quitSent = true;

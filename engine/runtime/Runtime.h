@@ -45,15 +45,23 @@ class Runtime {
   // Runs one frame of the fixed frame order. realSeconds is the real time since the previous
   // frame (ignored when headless, which uses the configured fixed frame length).
   void Frame(double realSeconds = 0);
-  // Runs frames until `seconds` of real (simulated when headless) time have passed or Quit().
+  // Runs frames until `seconds` of real (simulated when headless) time have passed or Quit();
+  // time spent paused counts.
   void RunFor(double seconds);
   void RunFrames(int frames);
   void Quit() { _quitRequested = true; }
   bool quitRequested() const { return _quitRequested; }
 
-  // Application moments, forwarded to every active component.
+  // Application moments, forwarded to every active component. A pause also freezes the game
+  // until the resume, as a phone freezes an app in the background: the frames go on (input is
+  // read, so the resume can arrive, and the window keeps drawing the last picture), but game
+  // time, real-time waits, physics, updates, routines, tweens, animation and sound stand still,
+  // and the callbacks services post wait in the main-thread queue. Components hear the pause
+  // before the freeze and the resume after it, so what they do on resume runs in a live game.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
+  // Between a pause and its resume.
+  bool suspended() const { return _suspended; }
 
   const RuntimeConfig& config() const { return _config; }
   bool headless() const { return _config.headless; }
@@ -93,6 +101,7 @@ class Runtime {
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
   bool _quitSent = false;
+  bool _suspended = false;
   Runtime* _previous = nullptr;
   TimeState* _previousTime = nullptr;
   Random* _previousRandom = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/MomentList.h"
 #include "engine/scene/Template.h"
 
@@ -22,16 +23,6 @@ struct SceneLoadOperation {
   bool isDone = false;
   float progress = 0;
   std::string sceneName;
-};
-
-// Named layers (up to 32) and masks over them. Names come from assets/config/layers.json.
-class Layers {
- public:
-  static int NameToLayer(std::string_view name);      // -1 when unknown
-  static const std::string& LayerToName(int layer);
-  static uint32_t GetMask(std::initializer_list<std::string_view> names);
-  static void SetNames(std::vector<std::string> names);
-  static constexpr uint32_t Everything = 0xffffffffu;
 };
 
 // Owns every object of the running game, the scenes, the template cache, and runs the

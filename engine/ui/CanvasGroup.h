@@ -14,6 +14,10 @@ class CanvasGroup : public Component, public Fadeable {
  public:
   bool interactable = true;
   bool blocksRaycasts = true;
+  // Set while the subtree is not ready for a finger (a popup still opening): a press on one of
+  // its controls lands and is swallowed (nothing below gets it) and the controls keep their
+  // looks, where `interactable` false would grey them. Not authored: code sets it for a moment.
+  bool holdsPresses = false;
 
   static void reflect(Reflector& r) {
     r.field("alpha", &CanvasGroup::_alpha)

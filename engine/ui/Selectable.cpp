@@ -6,6 +6,16 @@
 
 namespace engine {
 
+bool Selectable::TakesPresses() const {
+  if (!IsInteractable()) return false;
+  for (const Transform* t = transform(); t; t = t->parent()) {
+    const GameObject* go = t->gameObject();
+    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled() && g->holdsPresses) return false;
+    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->isRoot()) break;
+  }
+  return true;
+}
+
 bool Selectable::IsInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
   for (const Transform* t = transform(); t; t = t->parent()) {

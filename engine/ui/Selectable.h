@@ -31,6 +31,8 @@ class Selectable : public Component {
 
   // Active, enabled, interactable, and no group above says otherwise.
   bool IsInteractable() const;
+  // Interactable, and no group above it holds presses (CanvasGroup::holdsPresses).
+  bool TakesPresses() const;
   bool isPressed() const { return _pressed; }
 
   // Pointer moments, called by the UI system with screen positions. A click is a release over

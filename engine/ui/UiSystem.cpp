@@ -152,7 +152,9 @@ void UiSystem::ProcessInput() {
   if (down) {
     const Hit hit = Raycast(pos);
     if (InputField* f = _focused.get(); f && hit.selectable != f) Focus(nullptr);
-    if (hit.selectable && hit.selectable->IsInteractable()) {
+    if (hit.selectable && hit.selectable->IsInteractable() && !hit.selectable->TakesPresses()) {
+      // Held (its popup still opening): the press is swallowed here.
+    } else if (hit.selectable && hit.selectable->IsInteractable()) {
       _pressed = hit.selectable;
       hit.selectable->SetPressed(true);
       hit.selectable->OnPointerDown(pos);
@@ -175,7 +177,7 @@ void UiSystem::ProcessInput() {
       _pressed.reset();
       s->SetPressed(false);
       s->OnPointerUp(pos);
-      if (up && s->IsInteractable() && Raycast(pos).selectable == s) s->OnClick();
+      if (up && !Input::pointerCanceled() && s->IsInteractable() && Raycast(pos).selectable == s) s->OnClick();
     }
     _pressed.reset();
     if (Joystick* j = _joystick.get()) j->EndDrag();

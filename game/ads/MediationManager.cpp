@@ -62,6 +62,10 @@ void MediationManager::Setup() {
   });
 }
 
+void MediationManager::OnApplicationPause(bool paused) {
+  if (paused && showingVideoAds) _awayDuringAd = true;
+}
+
 void MediationManager::RegisterInterstitial() {
   engine::Ref<MediationManager> self = this;
   services::AdCallbacks cb;
@@ -91,12 +95,14 @@ void MediationManager::RegisterInterstitial() {
   cb.displayFailed = [self](const services::AdInfo&, const services::AdError& error) {
     if (!self) return;
     self->LoadInterstitial();
+    if (!self->_awayDuringAd) self->showingVideoAds = false;
     Run(self->OnInter_Finish);
     engine::Log::Info("Interstitial failed to display with error code: " + error.message);
   };
   cb.hidden = [self](const services::AdInfo&) {
     if (!self) return;
     self->LoadInterstitial();
+    if (!self->_awayDuringAd) self->showingVideoAds = false;
     Run(self->OnInter_Finish);
     engine::Log::Info("Interstitial dismissed");
   };
@@ -198,6 +204,7 @@ void MediationManager::ShowInterstitial(const std::string& placement, Action OnF
   OnInter_Finish = OnFinish;
   try {
     if (Ads().IsReady(AdFormat::Interstitial)) {
+      _awayDuringAd = false;
       Ads().Show(AdFormat::Interstitial);
       showingVideoAds = true;
     } else if (OnFinish) {

@@ -28,6 +28,8 @@ class MediationManager : public SceneSingleton<MediationManager> {
   std::string _rewardPlacement;  // placement of the last rewarded request; only stored
 
   void Awake() override;
+  // Notes a trip away while one of its full-screen ads is up (see _awayDuringAd).
+  void OnApplicationPause(bool paused) override;
 
   // Consent flags, user id (the attribution device id), SDK key, then initialize; once the
   // service is up: callbacks, first interstitial and rewarded loads, and the banner.
@@ -60,6 +62,11 @@ class MediationManager : public SceneSingleton<MediationManager> {
   void CreateBanner();
   // Revenue of one impression to the analytics front and to the attribution platform.
   void ReportRevenue(const services::AdInfo& info, const std::string& adFormat);
+  // The application went away while the interstitial was up, as a phone's own full-screen ad
+  // sends it: the return that follows reads showingVideoAds and clears it. An ad drawn inside
+  // the game (the desktop's house ads) has no such return, so its close clears the flag itself;
+  // left up, it would swallow the next real return from the background.
+  bool _awayDuringAd = false;
   AdConfig _config;
 };
 

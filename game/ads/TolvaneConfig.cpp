@@ -51,7 +51,6 @@ TolvaneConfig TolvaneConfig::Load(const std::string& assetsDir, const std::strin
   read("attribution_dev_keyID", c.attribution_dev_keyID);
   read("attribution_IOS_APPID", c.attribution_IOS_APPID);
   read("installDataEndpoint", c.installDataEndpoint);
-  read("packageIdentifier", c.packageIdentifier);
   return c;
 }
 

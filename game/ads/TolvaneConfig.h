@@ -3,8 +3,8 @@
 
 namespace kelvora {
 
-// The maker's advertising and attribution identifiers, with the two addresses the install-data
-// check needs. Read from tolvane.json in the data folder when there is one (so the developer key,
+// The maker's advertising and attribution identifiers, with the install-data check's address
+// (the application's package identifier is the store's, StoreLink: one identifier for both). Read from tolvane.json in the data folder when there is one (so the developer key,
 // a secret, stays out of the shipped assets), else from assets/config/tolvane.json; a missing
 // member stays empty, a malformed file is named in the log.
 struct TolvaneConfig {
@@ -14,7 +14,6 @@ struct TolvaneConfig {
   std::string attribution_dev_keyID;  // secret: never logged, traced or written
   std::string attribution_IOS_APPID;
   std::string installDataEndpoint;    // scheme and host of the attribution install-data service
-  std::string packageIdentifier;      // the application's package identifier
 
   static TolvaneConfig Load(const std::string& assetsDir, const std::string& dataDir);
 };

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/ads/TolvaneConfig.h"
+#include "game/foundation/StoreLink.h"
 #include "services/ServiceHub.h"
 #include "services/http/AsyncHttpGet.h"
 
@@ -24,7 +25,8 @@ void AttributionTestDeviceID::Awake() {
   const TolvaneConfig config = TolvaneConfig::Load(rt.assetsDir(), rt.config().dataDir);
   if (DevKey.empty()) DevKey = config.attribution_dev_keyID;
   _endpoint = config.installDataEndpoint;
-  _package = config.packageIdentifier;
+  // The application has one package identifier, the one its store page is found by.
+  _package = StoreLink::Load(rt.assetsDir()).packageId;
 }
 
 std::string AttributionTestDeviceID::InstallDataUrl(const std::string& endpoint, const std::string& package,

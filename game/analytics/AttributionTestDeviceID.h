@@ -22,7 +22,7 @@ class AttributionTestDeviceID : public engine::Component {
   std::string DeviceID;
 
   static void reflect(engine::Reflector& r) {
-    r.field("DevKey", &AttributionTestDeviceID::DevKey);
+    r.field("DevKey", &AttributionTestDeviceID::DevKey).secret();
     r.field("DeviceID", &AttributionTestDeviceID::DeviceID);
   }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/SimplePool.h"
@@ -65,6 +66,7 @@ void Animal::SetupSpawn(int isLandIndx) {
   }
   _idleEndCount = 0;
   _isTrigger = true;
+  SetVolume(true);  // taken off by the hit of its last life
   _islandIndex = isLandIndx;
   // The animator starts afresh at its idle state when the object is enabled: so does the push.
   ani_stage = AnimStage::Idle;
@@ -126,11 +128,15 @@ void Animal::MoveEnd() {
 void Animal::GetHit(engine::Transform* transHit) {
   if (!_isTrigger) return;
   _isTrigger = false;
+  // Dying, it knocks nobody down: the racer whose ball killed it runs on into where it stood,
+  // and must not be floored by the very animal it beat.
+  SetVolume(false);
   const glm::vec3 from = Position();
   glm::vec3 d(0);
   if (transHit) {
-    const glm::vec3 to = transHit->position() - from;
-    if (glm::length(to) >= 0.00001f) d = glm::normalize(to);
+    // Knocked away from the ball, the way the ball was rolling into it.
+    const glm::vec3 away = from - transHit->position();
+    if (glm::length(away) >= 0.00001f) d = glm::normalize(away);
   }
   if (transRotate) engine::Tween::LocalRotate(transRotate.get(), {0, 180, 0}, kHitSeconds);
   engine::Transform* moved = trans ? trans.get() : transform();
@@ -142,6 +148,12 @@ void Animal::GetHit(engine::Transform* transHit) {
     if (self) self->DieEnd();
   });
   Record("hit");
+}
+
+void Animal::SetVolume(bool on) {
+  // The "Animal" volume sits on the model node, the one that carries the animator.
+  engine::GameObject* model = anim ? anim->gameObject() : gameObject();
+  if (auto* volume = model->GetComponent<engine::Collider>()) volume->setEnabled(on);
 }
 
 void Animal::DieEnd() {

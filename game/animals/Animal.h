@@ -15,9 +15,9 @@
 
 namespace kelvora {
 
-// An animal roaming an island: it knocks down every racer whose body runs into its volume, is
-// killed by a ball while it is still killable (a boss knocks the ball's owner down instead), and
-// leaves coins where it dies. The clip does the counting: every idle clip that plays to its end
+// An animal roaming an island: while it lives it knocks down every racer whose body runs into
+// its volume, is killed by a ball while it is still killable (a boss knocks the ball's owner
+// down instead), and leaves coins where it dies. The clip does the counting: every idle clip that plays to its end
 // calls EvtIdleEnd (through the model's AnimalEvent), so the animal idles through five clips,
 // walks one route over its island, idles through five more and dies.
 //
@@ -57,8 +57,9 @@ class Animal : public engine::Component {
   void IdleEnd();
   // The walk is over: no longer killable, back to idling.
   void MoveEnd();
-  // A ball hit it (transHit: the ball volume's node): it turns round, is pushed 1 to 2 m toward
-  // the ball over 0.5 s and dies. Ignored unless the animal is killable.
+  // A ball hit it (transHit: the ball volume's node): it turns round, is knocked 1 to 2 m away
+  // from the ball over 0.5 s and dies; its volume is gone from the hit on, so the dying animal
+  // knocks nobody down. Ignored unless the animal is killable.
   void GetHit(engine::Transform* transHit);
   // Leaves coins at the animal's position and returns it to the pool.
   void DieEnd();
@@ -76,6 +77,8 @@ class Animal : public engine::Component {
 
  private:
   void Record(const char* event, int coins = -1) const;
+  // Switches the "Animal" volume on the model node.
+  void SetVolume(bool on);
   glm::vec3 Position() const;
 
   // The walk's points, kept between walks (room for the longest in Awake).

@@ -7,6 +7,7 @@
 #include "game/animals/Animal.h"
 #include "game/foundation/SimplePool.h"
 #include "game/level/GameManager.h"
+#include "game/racers/CharacterBase.h"
 #include "game/maps/MapManager.h"
 
 namespace kelvora {

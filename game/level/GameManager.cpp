@@ -1,6 +1,11 @@
 #include "game/level/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "game/animals/AnimalInfo.h"
+#include "game/maps/MapManager.h"
+#include "game/racers/CharacterBase.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
@@ -20,6 +25,23 @@
 namespace kelvora {
 
 ENGINE_COMPONENT(GameManager);
+
+void GameManager::reflect(engine::Reflector& r) {
+  r.field("fx_firework", &GameManager::fx_firework);
+  r.field("fx_SnowBreak", &GameManager::fx_SnowBreak);
+  r.field("fx_Smoke", &GameManager::fx_Smoke);
+  r.field("isGamePlaying", &GameManager::isGamePlaying);
+  r.field("humanName", &GameManager::humanName);
+  r.field("player", &GameManager::player);
+  r.field("mapParent", &GameManager::mapParent);
+  r.field("listMap", &GameManager::listMap);
+  r.field("mapGen", &GameManager::mapGen);
+  r.field("animalRegister", &GameManager::animalRegister);
+  r.field("objCoin", &GameManager::objCoin);
+  r.field("level", &GameManager::level);
+  r.field("idChar", &GameManager::idChar);
+  r.field("isSetupDone", &GameManager::isSetupDone);
+}
 
 int GameManager::ReadStoredLevel() {
   if (!engine::Runtime::Current()) return 0;

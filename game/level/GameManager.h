@@ -4,16 +4,21 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
-#include "game/animals/AnimalInfo.h"
-#include "game/maps/MapManager.h"
-#include "game/racers/CharacterBase.h"
+#include "game/animals/AnimalName.h"
+
+namespace engine {
+class GameObject;
+class Reflector;
+}  // namespace engine
 
 namespace kelvora {
+
+struct AnimalInfo;
+class CharacterBase;
+class MapManager;
 
 // The level controller of the main scene, one per level run (the scene is loaded anew for
 // every run, so it never resets itself). On its first frame it reads the stored level index,
@@ -62,22 +67,7 @@ class GameManager : public engine::Component {
   // True once the map exists and the start-up routine has finished.
   bool isSetupDone = false;
 
-  static void reflect(engine::Reflector& r) {
-    r.field("fx_firework", &GameManager::fx_firework);
-    r.field("fx_SnowBreak", &GameManager::fx_SnowBreak);
-    r.field("fx_Smoke", &GameManager::fx_Smoke);
-    r.field("isGamePlaying", &GameManager::isGamePlaying);
-    r.field("humanName", &GameManager::humanName);
-    r.field("player", &GameManager::player);
-    r.field("mapParent", &GameManager::mapParent);
-    r.field("listMap", &GameManager::listMap);
-    r.field("mapGen", &GameManager::mapGen);
-    r.field("animalRegister", &GameManager::animalRegister);
-    r.field("objCoin", &GameManager::objCoin);
-    r.field("level", &GameManager::level);
-    r.field("idChar", &GameManager::idChar);
-    r.field("isSetupDone", &GameManager::isSetupDone);
-  }
+  static void reflect(engine::Reflector& r);
 
   // Also reads the stored level, so that scene objects enabled before the first frame (the sky
   // and water choice) already see this run's level.

@@ -84,6 +84,7 @@ void BasePopup::AnimateShow() {
   TakePresses(true);
   const float length = GetAnimationClipDuration(showAnimationClip);
   if (animator && !showAnimationClip.empty()) {
+    HoldPresses(length > 0);
     engine::Ref<BasePopup> self(this);
     StartRoutine(RunMethod(length, [self] {
       if (self) self->OnShowFinish();
@@ -101,6 +102,7 @@ void BasePopup::AnimateShow() {
 }
 
 void BasePopup::OnShowFinish() {
+  HoldPresses(false);
   if (showCompletedCallback) showCompletedCallback();
 }
 
@@ -108,6 +110,7 @@ void BasePopup::Reshow() {
   if (animator && !showAnimationClip.empty()) {
     animator->Play(showAnimationClip, 0);
     const float length = GetAnimationClipDuration(showAnimationClip);
+    HoldPresses(length > 0);
     engine::Ref<BasePopup> self(this);
     StartRoutine(RunMethod(length, [self] {
       if (self) self->OnShowFinish();
@@ -131,6 +134,7 @@ void BasePopup::Hide(Action hideCompleted) {
 void BasePopup::AnimateHide() {
   TracePopup("hide", *this);
   TakePresses(false);
+  HoldPresses(false);
   // Listeners first: the manager opens the next queued popup at this moment.
   if (PopupManager* manager = PopupManager::Instance()) manager->OnPopupClose(this);
   if (animator && !hideAnimationClip.empty()) {
@@ -230,6 +234,10 @@ void BasePopup::MoveElementToTopStack(PopupStack& stack, int order) {
 void BasePopup::TakePresses(bool take) {
   // Out of the pointer's way rather than switched off, so its buttons keep their colours.
   if (engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = take;
+}
+
+void BasePopup::HoldPresses(bool hold) {
+  if (engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>()) group->holdsPresses = hold;
 }
 
 void BasePopup::Animate(bool showing, float seconds) {

@@ -90,6 +90,10 @@ class BasePopup : public engine::Component {
   void Destroy();
   // A hiding popup is on its way out: its controls take no presses and let them through.
   void TakePresses(bool take);
+  // A popup takes no press until it has opened: under a finger that tapped twice to open it, a
+  // button of its own must not fire while its show clip plays (the rating popup's RATE, with
+  // five stars chosen, would send the player to the store).
+  void HoldPresses(bool hold);
   // A show and a hide clip are drawn as a scale and fade of the panel over the clip's length.
   void Animate(bool showing, float seconds);
 };

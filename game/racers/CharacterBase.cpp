@@ -205,7 +205,7 @@ void CharacterBase::LateUpdate() { PushAnim(); }
 
 int CharacterBase::IceMoveAutoAnimValue() const {
   float yaw = transform()->eulerAngles().y;
-  return yaw < 90 ? 1 : 7;
+  return yaw < 90 ? RacerAnimStage::Run : RacerAnimStage::IceMove;
 }
 
 void CharacterBase::PushAnim() {

@@ -91,7 +91,7 @@ class CharacterBase : public engine::Component {
   static void reflect(engine::Reflector& r);
 
   // The six operations crossings, hits, the finish and the screens call, in this order.
-  // A knock-down; the base ignores it.
+  // A knock-down; the base ignores it. A racer that goes down writes one `hit` trace record.
   virtual void GetHit(engine::Transform* _target, bool isSound) {}
   // Moves the racer to map stage `stage`; the base ignores it.
   virtual void SetStage(int stage) {}

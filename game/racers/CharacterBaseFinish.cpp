@@ -18,6 +18,7 @@
 #include "game/level/GameManager.h"
 #include "game/maps/MapManager.h"
 #include "game/profile/DataManager.h"
+#include "game/racers/BallDistance.h"
 #include "game/racers/CharacterEvent.h"
 #include "game/racers/ScoreWin.h"
 #include "game/screens/CanvasManager.h"
@@ -96,6 +97,10 @@ engine::Routine CharacterBase::ie_EndGame(bool isLogEvent) {
   _stage = CharacterStage::Idle;
   if (transRotate) transRotate->setLocalRotation(glm::quat(1, 0, 0, 0));
   if (objSnow) {
+    // From here the ball is the kick's: it no longer sits at the feet's distance for its size.
+    // Left on, that distance would take the push back at its end and throw the ball forward
+    // again onto the carrier when the kick picks it up.
+    if (auto* distance = objSnow->gameObject()->GetComponent<BallDistance>()) distance->setEnabled(false);
     // The ball's tween can outlive the racer (the kick hands the ball to a carrier): hold the
     // racer by reference, not by pointer.
     engine::Ref<CharacterBase> self(this);

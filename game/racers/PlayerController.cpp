@@ -29,6 +29,7 @@
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterEvent.h"
 #include "game/racers/NotYourLane.h"
+#include "game/racers/RacerAnimStage.h"
 #include "game/ui/BoosterOffer.h"
 
 namespace kelvora {
@@ -45,6 +46,8 @@ constexpr float kBoostLift = 0.2f;        // a boosting body rides this much hig
 constexpr float kMinDirection = 0.00001f;
 constexpr float kRunTimeThreshold = 0.2f; // stick share needed for running time to count
 constexpr float kBallForLocalBoost = 4;   // above this ball size the booster flames are local
+constexpr float kRun1Until = 3;           // running seconds of the second running state (Run1)
+constexpr float kRunFastUntil = 4;        // running seconds of the RunFast clip on automatic ice
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -186,79 +189,95 @@ void PlayerController::StopRoll() {
 }
 
 int PlayerController::AutoIceRunValue() const {
-  if (isBooster) return 12;
-  if (_timeRun <= timeCreateSnow) return 1;
-  if (_timeRun <= 4) return 2;
-  return 3;
+  if (isBooster) return RacerAnimStage::BoosterSlide;
+  if (_timeRun <= timeCreateSnow) return RacerAnimStage::Run;
+  if (_timeRun <= kRunFastUntil) return RacerAnimStage::RunFast;
+  return RacerAnimStage::RunFastest;
 }
 
 int PlayerController::IceMoveAutoAnimValue() const {
   // Facing back along the crossing is the slide back; otherwise the racer runs.
   const float yaw = transRotate ? transRotate->localEulerAngles().y : 0;
-  if (yaw >= 90) return 7;
+  if (yaw >= 90) return RacerAnimStage::IceMove;
   return AutoIceRunValue();
 }
 
+// The frame of the player's racer, in its steps: the effects that follow the state, then (while
+// the race is on and the racer is free) the ice glide, the stick's release or its steering, the
+// step, the running stage and the ball's growth.
 void PlayerController::Update() {
   UpdateBoosterEffects();
   UpdateTrail();
   PlaceSkin();
-
-  GameManager* gm = GameManager::ins.get();
-  // No step is taken below these returns, so no footsteps either.
-  if (!gm || isBlockControl || !gm->isGamePlaying || _stage == CharacterStage::Die) {
-    MuteWalk(true);
-    return;
-  }
-  if (!transRotate || !posCheckMove || !objSnow) return;
+  if (!FreeToSteer()) return;
 
   const float dt = engine::Time::deltaTime();
   const bool onIce = _stage == CharacterStage::Ice_Move || _stage == CharacterStage::Ice_Move_Auto;
-
-  // Ice glides on by itself along the facing, held stick or not.
-  if (onIce && _isInBridge) {
-    _disMove = transRotate->forward() * dt * _curSpeed * kIceGlideFactor;
-    if (GroundBelow(posCheckMove->position() + _disMove)) {
-      _curSpeed = speed;
-    } else {
-      _disMove = glm::vec3(0);
-      _curSpeed = 0;
-    }
-    TranslateMove(_disMove);
-  }
-
+  if (onIce && _isInBridge) GlideOnIce(dt);
   if (!StickHeld()) {
+    ReleaseStick(onIce);
+    return;
+  }
+  const glm::vec2 stick = ReadStick();
+  TurnToStick(stick);
+  if (!StepThisFrame()) return;
+  Step(stick, dt);
+  PickRunStage();
+  AddRunTime(dt);
+  if (objSnow->gameObject()->activeSelf() || _timeRun >= timeCreateSnow) ScaleBall();
+}
+
+bool PlayerController::FreeToSteer() {
+  GameManager* gm = GameManager::ins.get();
+  // No step is taken past a refusal here, so no footsteps either.
+  if (!gm || isBlockControl || !gm->isGamePlaying || _stage == CharacterStage::Die) {
     MuteWalk(true);
-    if (onIce) {
-      if (_isInBridge) {
-        // Letting go on an automatic ice crossing turns the racer round: the glide carries it back.
-        ConnectorManager* connectors = ConnectorManager::ins.get();
-        Bridge* bridge = connectors ? connectors->GetConnector(curStage, idCharacter) : nullptr;
-        if (bridge && bridge->type == BridgeType::Ice_Auto) transRotate->setLocalRotation(Yaw(180));
-        _oldstage = CharacterStage::None;
-        return;
-      }
-      _stage = CharacterStage::Idle;
-      StopRoll();
-      return;
-    }
-    if (_stage == CharacterStage::Lava_Move && _isInBridge) {
-      if (anim) anim->SetInteger("stage", 0);
-      StopRoll();
-      return;
-    }
-    _stage = CharacterStage::Idle;
+    return false;
+  }
+  return transRotate && posCheckMove && objSnow;
+}
+
+void PlayerController::GlideOnIce(float dt) {
+  // Ice glides on by itself along the facing, held stick or not.
+  _disMove = transRotate->forward() * dt * _curSpeed * kIceGlideFactor;
+  if (GroundBelow(posCheckMove->position() + _disMove)) {
+    _curSpeed = speed;
+  } else {
+    _disMove = glm::vec3(0);
+    _curSpeed = 0;
+  }
+  TranslateMove(_disMove);
+}
+
+void PlayerController::ReleaseStick(bool onIce) {
+  MuteWalk(true);
+  if (onIce && _isInBridge) {
+    // Letting go on an automatic ice crossing turns the racer round: the glide carries it back.
+    ConnectorManager* connectors = ConnectorManager::ins.get();
+    Bridge* bridge = connectors ? connectors->GetConnector(curStage, idCharacter) : nullptr;
+    if (bridge && bridge->type == BridgeType::Ice_Auto) transRotate->setLocalRotation(Yaw(180));
+    _oldstage = CharacterStage::None;
+    return;
+  }
+  if (!onIce && _stage == CharacterStage::Lava_Move && _isInBridge) {
+    // On lava the racer stands on its ball: the state stays, the clip shows it standing.
+    if (anim) anim->SetInteger("stage", RacerAnimStage::Idle);
     StopRoll();
     return;
   }
+  _stage = CharacterStage::Idle;
+  StopRoll();
+}
 
+glm::vec2 PlayerController::ReadStick() {
   _curSpeed = speed;
   isCanMove = GroundBelow(posCheckMove->position());
   if (!isCanMove && _isInBridge) _curSpeed = 0;
+  return {joystick ? joystick->Horizontal() : 0, joystick ? joystick->Vertical() : 0};
+}
 
-  const float h = joystick ? joystick->Horizontal() : 0;
-  const float v = joystick ? joystick->Vertical() : 0;
-  const float target = glm::degrees(std::atan2(h, v));
+void PlayerController::TurnToStick(const glm::vec2& stick) {
+  const float target = glm::degrees(std::atan2(stick.x, stick.y));
   if (_isInBridge) {
     // On a crossing the racer faces along it, forwards or back.
     const float e = std::fmod(target + 360, 360.0f);
@@ -277,16 +296,21 @@ void PlayerController::Update() {
     const float variant = 0.5f * float(engine::Random::Global().Range(0, 2));
     if (anim) anim->SetFloat("slide_stage", variant);
   }
+}
 
-  if (_curSpeed == 0) return;
-  if (_stage == CharacterStage::Ice_Move && _isInBridge) return;
+bool PlayerController::StepThisFrame() {
+  if (_curSpeed == 0) return false;
+  if (_stage == CharacterStage::Ice_Move && _isInBridge) return false;
   if (_stage == CharacterStage::Ice_Move_Auto && _isInBridge) {
-    if (anim) anim->SetInteger("stage", _moveRotate == 180 ? 7 : AutoIceRunValue());
-    return;
+    if (anim) anim->SetInteger("stage", _moveRotate == 180 ? RacerAnimStage::IceMove : AutoIceRunValue());
+    return false;
   }
+  return true;
+}
 
+void PlayerController::Step(const glm::vec2& stick, float dt) {
   engine::Transform* root = transform();
-  const glm::vec3 dir = root->right() * h + root->forward() * v;
+  const glm::vec3 dir = root->right() * stick.x + root->forward() * stick.y;
   _moveDirection = glm::length(dir) > kMinDirection ? glm::normalize(dir) : glm::vec3(0);
   if (isCanMove) {
     if ((_moveDirection.z > 0 && _onU) || (_moveDirection.z < 0 && _onD)) _moveDirection.z = 0;
@@ -303,26 +327,29 @@ void PlayerController::Update() {
     // Stopped at another racer's crossing: say so rather than stand there silently.
     if (auto* reaction = GetComponent<NotYourLane>()) reaction->Trigger();
   }
+}
 
+void PlayerController::PickRunStage() {
   if (_stage == CharacterStage::Lava_Move && _isInBridge) {
-    if (anim) anim->SetInteger("stage", 1);
+    if (anim) anim->SetInteger("stage", RacerAnimStage::Run);
   } else if (isBooster) {
     _stage = CharacterStage::Slide;
     if (charEvent) charEvent->SetBooster(true);
   } else {
     if (charEvent) charEvent->SetBooster(false);
     if (_timeRun <= timeCreateSnow) _stage = CharacterStage::Run0;
-    else if (_timeRun <= 3) _stage = CharacterStage::Run1;
+    else if (_timeRun <= kRun1Until) _stage = CharacterStage::Run1;
     else _stage = CharacterStage::Run2;
   }
+}
 
-  if (!_isInBridge && (std::abs(_moveDirection.x) > kRunTimeThreshold || std::abs(_moveDirection.z) > kRunTimeThreshold)) {
-    float add = dt * (_curSpeed > 0 ? 1.0f : 0.0f);
-    if (isBooster) add *= kBoostStep;
-    _timeRun += add;
-  }
-
-  if (objSnow->gameObject()->activeSelf() || _timeRun >= timeCreateSnow) ScaleBall();
+void PlayerController::AddRunTime(float dt) {
+  // Only a real step off the crossings counts as running time (the ball grows from it).
+  if (_isInBridge) return;
+  if (std::abs(_moveDirection.x) <= kRunTimeThreshold && std::abs(_moveDirection.z) <= kRunTimeThreshold) return;
+  float add = dt * (_curSpeed > 0 ? 1.0f : 0.0f);
+  if (isBooster) add *= kBoostStep;
+  _timeRun += add;
 }
 
 // ---------------------------------------------------------------- volumes
@@ -370,12 +397,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   } else if (tag == "WR") {
     _onR = true;
   } else if (tag == "Animal") {
-    if (go->GetComponent<AnimalEvent>()) {
-      // The player's knock-down does not trace itself: the one an animal caused is traced here.
-      const bool wasDown = _stage == CharacterStage::Die;
-      GetHit(go->transform(), true);
-      if (!wasDown && _stage == CharacterStage::Die) RecordHit();
-    }
+    if (go->GetComponent<AnimalEvent>()) GetHit(go->transform(), true);
   }
 }
 
@@ -410,6 +432,8 @@ void PlayerController::GetHit(engine::Transform* trans, bool isSound) {
   }
   if (transRotate) transRotate->setLocalPosition({0, kHitLift, 0});
   _stage = CharacterStage::Die;
+  // Traced here, where every knock-down of the player happens, whatever knocked it down.
+  RecordHit();
   SnowBallBreak();
   AdsManager* ads = AdsManager::Instance.get();
   const bool isSpamAds = ads ? ads->isSpamAds : true, showInPlayHit = ads ? ads->IS_SHOW_IN_PLAY_HIT : true;

@@ -111,6 +111,23 @@ class PlayerController : public CharacterBase {
   void PlaceSkin();
   bool StickHeld() const;
   void MuteWalk(bool muted);
+  // The steps of Update, in order.
+  // False while the race is not on or the racer is held (a ride, a fall); footsteps go quiet.
+  bool FreeToSteer();
+  // On an ice crossing: the glide along the facing, stopped where the ground ends.
+  void GlideOnIce(float dt);
+  // The stick let go: the racer stands (or, on automatic ice, turns round).
+  void ReleaseStick(bool onIce);
+  // The stick as (horizontal, vertical); sets the speed and whether ground is underfoot.
+  glm::vec2 ReadStick();
+  // Turns the body towards the stick (along the crossing while on one).
+  void TurnToStick(const glm::vec2& stick);
+  // False when this frame takes no step (stopped, or gliding on ice).
+  bool StepThisFrame();
+  void Step(const glm::vec2& stick, float dt);
+  // The running state from the booster and the running time.
+  void PickRunStage();
+  void AddRunTime(float dt);
 
   uint32_t _groundMask = 0;
   // The volume of another racer's snow-filled crossing the racer stands in, if any.

@@ -68,11 +68,8 @@ void SnowBall::MeetRacer(CharacterBase& owner, float ownerBall, CharacterBase& o
 }
 
 void SnowBall::KnockDown(CharacterBase& racer, engine::Transform* hitter, bool sound) {
-  const bool wasDown = racer._stage == CharacterStage::Die;
+  // The racer traces its own knock-down, once it has gone through.
   racer.GetHit(hitter, sound);
-  // Bots trace their own knock-downs; the player's knock-down does not trace itself, so the
-  // one a ball caused is traced here, once it is known the hit went through.
-  if (!IsBot(racer) && !wasDown && racer._stage == CharacterStage::Die) racer.RecordHit();
 }
 
 }  // namespace kelvora

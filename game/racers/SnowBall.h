@@ -29,7 +29,7 @@ class SnowBall : public engine::Component {
   // the ball sizes are those of the moment of contact.
   static void MeetRacer(CharacterBase& owner, float ownerBall, CharacterBase& other, float otherBall,
                         engine::Transform* otherNode);
-  // GetHit, and the trace's `hit` record for a player it knocked down.
+  // Knocks a racer down: its GetHit, which writes the trace's `hit` record when it goes through.
   static void KnockDown(CharacterBase& racer, engine::Transform* hitter, bool sound);
 };
 

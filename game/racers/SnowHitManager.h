@@ -8,10 +8,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "game/racers/CharacterBase.h"
 
 namespace kelvora {
 
-class CharacterBase;
 
 // Throws chunks of snow around a big rolling ball, in short bursts: while the ball is bigger
 // than kMinBallSize and its roll animation runs, every burst places 2 to 4 chunks 0.025 s apart

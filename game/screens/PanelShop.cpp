@@ -72,6 +72,10 @@ void PanelShop::RefreshShop() {
   if (profile.coinCollected <= Price(*data) - 1) SetInteractable(btnUnlockCoin, false);
   AdsManager* ads = AdsManager::Instance.get();
   if (!NetworkState::IsReachable() || !ads || !ads->IsRewardReady()) SetInteractable(btnUnlockAds, false);
+  if (_reelRunning) {
+    SetUnlockButtons(false);
+    SetInteractable(btnClose, false);
+  }
 }
 
 void PanelShop::ShowAllOwned(bool allOwned) {
@@ -86,6 +90,7 @@ void PanelShop::SetUnlockButtons(bool interactable) {
 }
 
 void PanelShop::UnlockRandom(bool) {
+  if (_reelRunning) return;
   // The coin button is on only with enough coins; the balance is not tested again here.
   SetUnlockButtons(false);
   if (DataManager* data = DataManager::ins.get()) data->playerData.AddGem(-Price(*data));
@@ -105,6 +110,10 @@ void PanelShop::BtnUnlockAds() {
 }
 
 void PanelShop::AdsDone() {
+  if (_reelRunning) {
+    ++_rewardedReelsWaiting;
+    return;
+  }
   SetUnlockButtons(false);
   for (const engine::Ref<ItemShop>& item : listItem)
     if (item) item->UnSelect();
@@ -134,9 +143,14 @@ engine::Routine PanelShop::ie_UnlockRandom() {
   _reelRunning = false;
   // Nothing was locked (everything was bought meanwhile): nothing to land on.
   if (picked && size_t(pick) < listItem.size() && listItem[size_t(pick)]) listItem[size_t(pick)]->UnClock();
+  if (_rewardedReelsWaiting > 0) {
+    --_rewardedReelsWaiting;
+    AdsDone();
+  }
 }
 
 void PanelShop::OnClose() {
+  if (_reelRunning) return;
   if (Cinemacine* stage = Cinemacine::ins.get()) stage->OnHide();
   CanvasManager* holder = CanvasManager::ins.get();
   if (holder && holder->panelHome) holder->panelHome->SetActive(true);

@@ -47,13 +47,18 @@ class PanelShop : public engine::Component {
   void Awake() override;
 
   void OnShow();
-  // Every cell, then both unlock buttons by the rules: all owned, too few coins, no ad.
+  // Every cell, then both unlock buttons by the rules: all owned, too few coins, no ad. While
+  // the reel runs, both unlock buttons and the close button stay off whatever asked for the
+  // refresh (wearing an owned skin does): the reel must land before anything else is bought.
   void RefreshShop();
-  // The coin button (its argument is not used): pays and starts the reel.
+  // The coin button (its argument is not used): pays and starts the reel. Nothing while a reel
+  // runs: one payment, one reel.
   void UnlockRandom(bool b);
   void BtnUnlockAds();
-  // The ad's reward: starts the reel without paying.
+  // The ad's reward: starts the reel without paying (after the running one, if any: an earned
+  // reward is never lost).
   void AdsDone();
+  // Nothing while the reel runs: the paid skin is given when it lands.
   void OnClose();
 
   bool reelRunning() const { return _reelRunning; }
@@ -68,6 +73,7 @@ class PanelShop : public engine::Component {
   void Bind();
   bool _bound = false;
   bool _reelRunning = false;
+  int _rewardedReelsWaiting = 0;  // rewards earned while a reel ran
 };
 
 }  // namespace kelvora

@@ -10,6 +10,7 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/level/GameManager.h"
+#include "game/racers/CharacterBase.h"
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
 #include "game/foundation/StoredKeys.h"

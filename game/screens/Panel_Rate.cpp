@@ -6,10 +6,10 @@
 #include "engine/platform/Browser.h"
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "game/foundation/Timer.h"
+#include "game/foundation/StoreLink.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/foundation/Timer.h"
 #include "game/screens/CanvasManager.h"
-#include "game/screens/StoreLink.h"
 
 namespace kelvora {
 

@@ -33,7 +33,8 @@ class IConsentService : public Service {
   // presenter is handed an answer callback and calls it once with the player's choice. A service
   // whose platform draws its own form ignores it.
   using FormPresenter = std::function<void(std::function<void(bool canRequestAds)> answer)>;
-  virtual void SetFormPresenter(FormPresenter presenter) {}
+  // By value: an implementation keeps it (moves it into place).
+  virtual void SetFormPresenter(FormPresenter presenter) {}  // NOLINT(performance-unnecessary-value-param)
 };
 
 }  // namespace services

@@ -61,6 +61,11 @@ TEST(WindowPlay, XEventsFromOutsideAnswerTheFormStartTheRaceAndMoveTheRacer) {
     Sh("xdotool mousemove --window " + window + " " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) +
        " click 1");
   };
+  // The person keeps the game's window in front. Without a window manager, other windows that
+  // open on the same display take the focus, and a game that loses it pauses until it is back.
+  Sh("(for i in $(seq 120); do xdotool windowfocus " + window + " 2>/dev/null; sleep 0.5; done) >/dev/null 2>&1 & echo $! >" +
+     dir.path("focus.pid"));
+  const int focusKeeper = std::atoi(ReadFile(dir.path("focus.pid")).c_str());
   // Taps a person repeats until the screen answers; extra taps land where they change nothing.
   for (int i = 0; i < 3; ++i) {
     std::this_thread::sleep_for(1500ms);
@@ -80,6 +85,7 @@ TEST(WindowPlay, XEventsFromOutsideAnswerTheFormStartTheRaceAndMoveTheRacer) {
   Sh("xdotool mouseup 1");
   Sh("xdotool keydown --window " + window + " Up; sleep 1.2; xdotool keyup --window " + window + " Up");
   Sh("xdotool keydown --window " + window + " Right; sleep 0.8; xdotool keyup --window " + window + " Right");
+  if (focusKeeper > 0) kill(focusKeeper, SIGTERM);
   Sh("xdotool key --window " + window + " Escape");
   for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(100ms);
   if (kill(pid, 0) == 0) {

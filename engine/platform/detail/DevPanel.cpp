@@ -127,7 +127,8 @@ void DevPanel::DrawFields(const TypeInfo& type, void* owner) {
   for (const FieldInfo& f : type.fields) {
     if (!f.type || !f.access) continue;
     ImGui::PushID(f.name.c_str());
-    DrawValue(f.name.c_str(), *f.type, f.access(owner));
+    if (f.secret) ImGui::Text("%s: %s", f.name.c_str(), SecretText(f, owner));
+    else DrawValue(f.name.c_str(), *f.type, f.access(owner));
     ImGui::PopID();
   }
 }

@@ -126,10 +126,12 @@ bool ReadColor(const json& v, Color& c) {
 
 std::string Describe(const json& v) { return SafeJson::Describe(v); }
 
+// `secret`: the field is marked secret (a key): its value never goes into a message.
 void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v, GameObject* go,
-              const std::string& where) {
+              const std::string& where, bool secret = false) {
+  auto shown = [&] { return secret ? std::string("a secret value (not shown)") : Describe(v); };
   auto bad = [&](const char* expected) {
-    ctx.Error(where, std::string("expected ") + expected + ", got " + Describe(v));
+    ctx.Error(where, std::string("expected ") + expected + ", got " + shown());
   };
   switch (type.kind) {
     case FieldKind::Bool:
@@ -173,7 +175,7 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
       if (v.is_number_integer()) {
         int value = -1;
         if (!ToInt(v, value) || (!type.enumNames.empty() && (value < 0 || value >= int(type.enumNames.size()))))
-          ctx.Error(where, "no member with value " + Describe(v));
+          ctx.Error(where, "no member with value " + shown());
         else type.enumSet(ptr, value);
         return;
       }
@@ -198,7 +200,7 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
       if (!v.is_array()) return bad("a list");
       type.listResize(ptr, v.size());
       for (size_t i = 0; i < v.size(); ++i)
-        SetValue(ctx, *type.element, type.listAt(ptr, i), v[i], go, where + "[" + std::to_string(i) + "]");
+        SetValue(ctx, *type.element, type.listAt(ptr, i), v[i], go, where + "[" + std::to_string(i) + "]", secret);
       return;
     }
     case FieldKind::Struct: {
@@ -209,7 +211,7 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
           ctx.Error(where + "." + it.key(), "unknown field");
           continue;
         }
-        SetValue(ctx, *f->type, f->access(ptr), it.value(), go, where + "." + it.key());
+        SetValue(ctx, *f->type, f->access(ptr), it.value(), go, where + "." + it.key(), secret || f->secret);
       }
       return;
     }
@@ -284,7 +286,7 @@ void ApplyComponents(BuildContext& ctx, const json& list, GameObject* go, const 
         ctx.Error(at + "." + key, "unknown field of " + typeName);
         continue;
       }
-      SetValue(ctx, *f->type, f->access(c), it.value(), go, typeName + "." + key + " (" + at + ")");
+      SetValue(ctx, *f->type, f->access(c), it.value(), go, typeName + "." + key + " (" + at + ")", f->secret);
     }
   }
 }

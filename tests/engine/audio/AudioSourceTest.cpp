@@ -95,6 +95,38 @@ TEST_F(AudioTest, PlayRestartsPauseHoldsAndUnpauseResumes) {
   EXPECT_EQ(audio->ChannelsPlaying(id), 0);
 }
 
+// Away from the game, nothing sounds: the music and a loop pause with it and come back on the
+// return, while a sound its source had paused before stays paused.
+TEST_F(AudioTest, TheApplicationPauseSilencesEverythingUntilTheResume) {
+  source->setClip("music_loop");
+  source->setLoop(true);
+  source->Play();
+  AudioSource* footsteps = rt.world().CreateObject("Feet")->AddComponent<AudioSource>();
+  footsteps->setClip("footsteps");
+  footsteps->setLoop(true);
+  footsteps->Play();
+  AudioSource* held = rt.world().CreateObject("Held")->AddComponent<AudioSource>();
+  held->setClip("music_loop");
+  held->setLoop(true);
+  held->Play();
+  held->Pause();
+  auto channelOf = [&](AudioSource* s) {
+    for (int ch = 0; ch < AudioSystem::kChannels; ++ch)
+      if (audio->Playing(ch, s->id())) return ch;
+    return -1;
+  };
+  const int music = channelOf(source), feet = channelOf(footsteps), paused = channelOf(held);
+  ASSERT_TRUE(music >= 0 && feet >= 0 && paused >= 0);
+
+  rt.SendApplicationPause(true);
+  EXPECT_TRUE(audio->Paused(music, source->id()));
+  EXPECT_TRUE(audio->Paused(feet, footsteps->id()));
+  rt.SendApplicationPause(false);
+  EXPECT_FALSE(audio->Paused(music, source->id()));
+  EXPECT_FALSE(audio->Paused(feet, footsteps->id()));
+  EXPECT_TRUE(audio->Paused(paused, held->id())) << "it was paused before the game went away";
+}
+
 TEST_F(AudioTest, StartingAClipIsTracedWithItsChannel) {
   TraceFile trace;
   source->channel = AudioChannel::Music;

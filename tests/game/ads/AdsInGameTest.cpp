@@ -23,6 +23,7 @@
 #include "game/notifications/NotificationManager.h"
 #include "game/profile/DataManager.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/racers/AIPlayer.h"
 #include "game/racers/PlayerController.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/SwitchScene.h"
@@ -379,6 +380,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResumeTest,
                                            ResumeCase{"BackFromTheGamesOwnAd", 10, true, true, 5, 0},
                                            ResumeCase{"IntervalUnderThreeSeconds", 10, true, false, 2, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Away in the middle of a race, as a phone sends an app to the background: for 35 s the game
+// stands still (no bot gets a step nearer the finish, the race clock and the music stop, nothing
+// is decided), then the return runs the ad layer's resume: away long enough, so the resume
+// interstitial is asked for. Its close clears the mark of the game's own ad, so the next real
+// return is not taken for a return from that ad.
+TEST_F(AdsInGameTest, AwayInARaceTheGameStandsStillAndEachReturnRunsTheResume) {
+  BootToHome();
+  rt->RunFor(4);
+  ads->Close(AdFormat::AppOpen);
+  rt->RunFor(3.5);  // the app-open ad's flag falls 3 s after its close
+  ASSERT_TRUE(Press("Canvas/PanelHome/BtnStart"));
+  rt->RunFor(3);
+  ASSERT_TRUE(GameManager::ins && GameManager::ins->isGamePlaying);
+  std::vector<AIPlayer*> bots;
+  rt->world().FindObjectsOfType<AIPlayer>(bots);
+  ASSERT_EQ(bots.size(), 3u);
+  auto where = [&] {
+    std::vector<glm::vec3> at;
+    for (AIPlayer* b : bots) at.push_back(b->transform()->position());
+    return at;
+  };
+  auto away = [&](int seconds) {
+    rt->module<engine::Input>()->QueuePause(true);
+    for (int s = 0; s < seconds; ++s) {
+      rt->RunFrames(60);
+      fakes.clock->Advance(1);
+    }
+  };
+  auto back = [&] {
+    rt->module<engine::Input>()->QueuePause(false);
+    rt->RunFrames(3);
+  };
+
+  const std::vector<glm::vec3> before = where();
+  const double raceTime = engine::Time::time();
+  const int interstitials = ads->shows(AdFormat::Interstitial);
+  away(35);
+  EXPECT_TRUE(rt->suspended());
+  EXPECT_EQ(engine::Time::time(), raceTime) << "the race clock stood still";
+  EXPECT_EQ(where(), before) << "no bot moved";
+  EXPECT_TRUE(GameManager::ins->isGamePlaying) << "nobody won while the player was away";
+  EXPECT_EQ(ads->shows(AdFormat::Interstitial), interstitials);
+
+  back();
+  EXPECT_EQ(ads->shows(AdFormat::Interstitial), interstitials + 1) << "away 35 s: the resume interstitial";
+  EXPECT_TRUE(MediationManager::ins->showingVideoAds);
+  ads->Close(AdFormat::Interstitial);
+  rt->RunFrames(3);
+  EXPECT_FALSE(MediationManager::ins->showingVideoAds) << "the ad was drawn in the game: no return will clear it";
+  rt->RunFor(2);
+  EXPECT_NE(where(), before) << "the race goes on";
+
+  away(10);
+  back();
+  EXPECT_EQ(ads->shows(AdFormat::Interstitial), interstitials + 2) << "the next real return was not swallowed";
+  EXPECT_TRUE(Records("end").empty());
+}
 
 }  // namespace
 }  // namespace kelvora::test

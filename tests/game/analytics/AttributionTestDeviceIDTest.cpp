@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/analytics/AttributionTestDeviceID.h"
+#include "game/foundation/StoreLink.h"
 #include "game/network/NetworkFetching.h"
 #include "tests/services/ServiceRun.h"
 #include "tests/services/remoteconfig/OneShotHttpServer.h"
@@ -38,7 +39,8 @@ class AttributionTestDeviceIDTest : public services::test::ServiceRun {};
 
 TEST_F(AttributionTestDeviceIDTest, TheKeyFromTheDataFolderGoesOutButNeverIntoTheLog) {
   services::test::OneShotHttpServer server(services::test::OneShotHttpServer::Ok(R"({"install_time":"2026-12-01"})"));
-  // The developer's own configuration in the data folder, with the secret key.
+  // The developer's own configuration in the data folder, with the secret key (and an old
+  // package identifier of its own, which no longer counts: the application has one, its store's).
   std::ofstream(folder.path("tolvane.json")) << R"({"attribution_dev_keyID": "SECRET-dev-key",
       "installDataEndpoint": ")" + server.url("") + R"(", "packageIdentifier": "com.kelvora.game"})";
   engine::GameObject* go = world().CreateObject("Diagnostics");
@@ -56,7 +58,8 @@ TEST_F(AttributionTestDeviceIDTest, TheKeyFromTheDataFolderGoesOutButNeverIntoTh
   EXPECT_TRUE(log.contains(R"({"install_time":"2026-12-01"})")) << log.text();
   EXPECT_TRUE(log.contains("?devkey=(left out)&device_id=device%207")) << log.text();
   EXPECT_FALSE(log.contains("SECRET")) << log.text();
-  EXPECT_NE(server.request().find("GET /install_data/v4.0/com.kelvora.game?devkey=SECRET-dev-key&device_id=device%207 "),
+  EXPECT_NE(server.request().find("GET /install_data/v4.0/" + StoreLink::Load(engine::DefaultAssetsDir()).packageId +
+                                   "?devkey=SECRET-dev-key&device_id=device%207 "),
             std::string::npos)
       << server.request();
   EXPECT_NE(server.request().find("accept: application/json"), std::string::npos) << server.request();

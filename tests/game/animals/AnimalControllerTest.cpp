@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
+#include "game/maps/MapManager.h"
 #include "tests/game/animals/IslandLifeFixture.h"
 
 namespace kelvora::test {

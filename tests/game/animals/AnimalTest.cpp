@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "game/animals/AnimalEvent.h"
+#include "game/autoplay/VirtualFinger.h"
 #include "game/foundation/SimplePool.h"
 #include "tests/game/animals/IslandLifeFixture.h"
 
@@ -165,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"ElephantDownsABotsBody", AnimalName::Elephant, 1, 0, 0, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Hit while it walks: it turns round and is pushed 1 to 2 m toward the ball over 0.5 s, and its
-// walk goes on underneath until it dies.
-TEST_F(AnimalLife, HitDuringItsWalkIsPushedTowardTheBallWhileTheWalkGoesOn) {
+// Hit while it walks: it turns round and is knocked 1 to 2 m away from the ball over 0.5 s, and
+// its walk goes on underneath until it dies.
+TEST_F(AnimalLife, HitDuringItsWalkIsKnockedAwayFromTheBallWhileTheWalkGoesOn) {
   Animal* animal = WaitForAnimal();
   ASSERT_TRUE(animal);
   ASSERT_TRUE(game.RunUntil([&] { return animal->ani_stage == AnimStage::Walk; }, 60 * 20));
@@ -189,11 +190,85 @@ TEST_F(AnimalLife, HitDuringItsWalkIsPushedTowardTheBallWhileTheWalkGoesOn) {
   const float distance = glm::length(pushed);
   EXPECT_GE(distance, 0.9f * Animal::kHitPushMin);
   EXPECT_LE(distance, Animal::kHitPushMax);
-  EXPECT_GT(glm::dot(glm::normalize(pushed), glm::normalize(ball - hitAt)), 0.95f) << "toward the ball";
+  EXPECT_GT(glm::dot(glm::normalize(pushed), glm::normalize(hitAt - ball)), 0.95f) << "away from the ball";
   EXPECT_NEAR(std::abs(animal->transRotate->localEulerAngles().y - 180), 0, 20) << "turned round";
   rt.RunFor(0.2);
   EXPECT_FALSE(animal->gameObject()->activeSelf());
 }
+
+// A racer rolls its ball into the elephant and runs straight on through where it stood. The
+// ball kills it; the dying animal, knocked away ahead of the ball, floors nobody: not the racer
+// that killed it, whatever the draws of the seed (where the animal faces, how far it flies).
+// The player runs on the stick, as a person's thumb holds it; a bot is walked along the same
+// line step by step.
+struct RunCase {
+  uint64_t seed;
+  int racer;  // lane
+};
+
+class RunIntoTheElephant : public IslandLife, public ::testing::WithParamInterface<RunCase> {
+ protected:
+  RunIntoTheElephant() : IslandLife(GetParam().seed) {}
+  CharacterBase& Racer(int lane) { return lane == 0 ? static_cast<CharacterBase&>(*player) : *bots[size_t(lane - 1)]; }
+};
+
+TEST_P(RunIntoTheElephant, TheKillerRunsOnAndIsNotKnockedDown) {
+  const RunCase& c = GetParam();
+  Animal* animal = WaitForAnimal();
+  ASSERT_TRUE(animal);
+  game.StartRace();
+  CharacterBase& racer = Racer(c.racer);
+  GiveBall(racer, 4);
+  // From 4 m off, on the racer's own side of the animal, heading for its middle.
+  const glm::vec3 target = animal->transform()->position();
+  glm::vec3 start = racer.transform()->position();
+  start.y = target.y;
+  const glm::vec3 heading = glm::normalize(glm::vec3(target.x - start.x, 0, target.z - start.z));
+  Teleport(racer, target - heading * 4.0f);
+  auto* bot = dynamic_cast<AIPlayer*>(&racer);
+  if (bot) {
+    // Off its route, facing the animal: its ball is ahead of it, as when it runs there itself.
+    bot->StopAllRoutines();
+    engine::Tween::KillAll(bot->transform());
+    bot->transRotate->setRotation(glm::quatLookAtLH(heading, glm::vec3(0, 1, 0)));
+  }
+
+  VirtualFinger finger;
+  constexpr float kRunSpeed = 6;  // m/s of the walked bot
+  bool killed = false;
+  double killedAt = 0;
+  for (int f = 0; f < 60 * 4 && (!killed || rt.time().time < killedAt + 1.5); ++f) {
+    if (bot) {
+      Teleport(racer, racer.transform()->position() + heading * (kRunSpeed / 60));
+    } else {
+      finger.Hold({heading.x, heading.z});
+    }
+    rt.Frame();
+    if (!killed && !animal->_isTrigger) {
+      killed = true;
+      killedAt = rt.time().time;
+    }
+    ASSERT_NE(racer._stage, CharacterStage::Die) << "knocked down " << rt.time().time - killedAt << " s after the kill";
+  }
+  finger.Release();
+  ASSERT_TRUE(killed) << "the ball never met the elephant";
+  EXPECT_GT(glm::dot(racer.transform()->position() - target, heading), 0.5f) << "it ran on past where the animal stood";
+  EXPECT_EQ(AnimalRecords("hit").size(), 1u);
+  EXPECT_EQ(AnimalRecords("die").size(), 1u);
+  for (const nlohmann::json& h : Records("hit")) EXPECT_NE(h["racer"], c.racer) << h.dump();
+}
+
+std::vector<RunCase> RunCases() {
+  std::vector<RunCase> cases;
+  for (uint64_t seed = 1; seed <= 5; ++seed)
+    for (int racer : {0, 1, 2, 3}) cases.push_back({seed, racer});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RunIntoTheElephant, ::testing::ValuesIn(RunCases()), [](const auto& info) {
+  return (info.param.racer == 0 ? std::string("Player") : "Bot" + std::to_string(info.param.racer)) + "Seed" +
+         std::to_string(info.param.seed);
+});
 
 }  // namespace
 }  // namespace kelvora::test

@@ -43,7 +43,9 @@ TEST_F(NormalCrossing, ARunAroundTheIslandPaysForTheWholeDeckAndReachesStageOne)
   GrowBallTo(5);
   EnterCrossing();
   EXPECT_FLOAT_EQ(Pos().x, LaneX());  // centred on the lane
-  const float ballAtEntry = player->BallSize();
+  // The ball before the first payment: the step that put the racer on the deck may already
+  // have taken some, depending on where the run came from.
+  const float ballAtEntry = player->BallSize() + bridge->curScale * bridge->ratioConvert;
 
   // Every frame on the deck the ball has paid exactly the deck's length so far at the
   // crossing's rate, and the deck shows that length.

@@ -27,7 +27,9 @@ class Finish : public RaceFixture {
 
   void SetUp() override {
     RaceFixture::SetUp();
-    data = world().CreateObject("DataManager")->AddComponent<DataManager>();
+    // The shipped game's own profile keeper, which came with the Loading scene.
+    data = DataManager::ins.get();
+    ASSERT_NE(data, nullptr) << "the shipped game keeps a DataManager";
     coinsBefore = data->playerData.coinCollected;
     ScoreWin::score = 0;
   }
@@ -112,6 +114,27 @@ TEST_F(Finish, TheWalkToTheKickPointTakesThreeSecondsAndDecidesTheRace) {
   rt.RunFrames(3);
   EXPECT_FALSE(bot->_isEndGame);
   EXPECT_TRUE(OverlayShown());
+}
+
+// From the set-up at the kick point to well into the kick, the ball moves smoothly: pushed half
+// a metre forward, then carried down the lane, never jumping from one frame to the next (no
+// snap back to the feet when the push ends, no hop onto the carrier when the kick starts).
+TEST_F(Finish, TheBallMovesSmoothlyFromThePushIntoTheKick) {
+  RunIn(8);
+  ASSERT_TRUE(RunUntil([&] { return player->_stage == CharacterStage::Idle; }, Frames(4)));
+  glm::vec3 last = player->objSnow->position();
+  const glm::vec3 before = last;
+  const float mostPerFrame = 10.0f / 60 + 0.02f;  // the carrier's 10 m/s, and a little
+  int framesKicked = 0;
+  for (int f = 0; f < Frames(3) && framesKicked < Frames(0.5f); ++f) {
+    rt.Frame();
+    const glm::vec3 at = player->objSnow->position();
+    EXPECT_LE(glm::distance(at, last), mostPerFrame) << "the ball jumped at frame " << f;
+    last = at;
+    if (player->_kickCarrier) ++framesKicked;
+  }
+  EXPECT_GT(framesKicked, 0) << "the kick never came";
+  EXPECT_GT(glm::distance(last, before), 1.0f) << "the ball went down the lane";
 }
 
 struct KickCase {

@@ -8,6 +8,7 @@
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
+#include "game/racers/CharacterBase.h"
 #include "game/profile/DataManager.h"
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/SwitchScene.h"

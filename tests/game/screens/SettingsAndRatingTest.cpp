@@ -126,6 +126,38 @@ INSTANTIATE_TEST_SUITE_P(Stars, RateButtonTest,
                          ::testing::Values(RateCase{0, false}, RateCase{2, false}, RateCase{3, true}, RateCase{4, true}),
                          [](const auto& info) { return "Star" + std::to_string(info.param.star); });
 
+// A double tap on RATE US: the second tap lands on the rating popup while its show clip still
+// plays, with its RATE button under the finger and five stars chosen. An opening popup takes
+// no press: nothing is rated and no store opens; once it has opened, its buttons answer.
+TEST_F(SettingsAndRatingTest, TheRatingPopupTakesNoPressUntilItHasOpened) {
+  Launch();
+  OpenSettings();
+  engine::UiPlacement at;
+  ASSERT_TRUE(engine::UiSystem::Current()->Locate(*rt->world().Find(kSetting + "BtnRate"), at));
+  const glm::vec2 finger = at.screenCenter();
+  auto tap = [&] {
+    engine::Input::InjectPointer(0, engine::PointerAction::Down, finger);
+    rt->Frame();
+    engine::Input::InjectPointer(0, engine::PointerAction::Up, finger);
+    rt->Frame();
+  };
+  tap();
+  ASSERT_TRUE(Panel_Rate::Instance() && Panel_Rate::Instance()->IsShowed());
+  Panel_Rate::Instance()->star = 4;
+  const engine::UiSystem::Hit under = engine::UiSystem::Current()->Raycast(finger);
+  ASSERT_TRUE(under.selectable && under.selectable->gameObject() == rt->world().Find(kRate + "BtnRate"))
+      << "the second tap of a double tap lands on the popup's RATE";
+  tap();
+  EXPECT_TRUE(engine::Browser::Current()->opened().empty()) << "the opening popup sent the player to the store";
+  EXPECT_EQ(EventCount("Rate"), 0);
+  EXPECT_TRUE(Panel_Rate::Instance()->IsShowed());
+
+  rt->RunFor(0.4);  // the show clip has played
+  ASSERT_TRUE(Tap(kRate + "BtnRate"));
+  EXPECT_EQ(EventCount("Rate"), 1) << "open, it answers";
+  EXPECT_EQ(engine::Browser::Current()->opened().size(), 1u);
+}
+
 TEST_F(SettingsAndRatingTest, PanelsAndPopupsAreTraced) {
   Launch();
   ASSERT_TRUE(engine::Trace::Open(data.path("trace.jsonl")));

@@ -17,13 +17,13 @@
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
 #include "tests/engine/store/TempFolder.h"
-#include "tests/game/screens/TapAt.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 
 // The shipped game headless: the real "Loading" scene from assets/, which loads the real
 // "Main", on a real SQLite settings store in a temporary data folder that outlives a restart.
-// Services are fakes (online). Buttons are pressed only as a finger would (TapAt).
+// Services are fakes (online). Buttons are pressed only as a finger would (TapControl).
 class ShippedGameFixture : public ::testing::Test {
  protected:
   ShippedGameFixture() { engine::Log::SetEcho(false); }
@@ -52,8 +52,18 @@ class ShippedGameFixture : public ::testing::Test {
   // Stores a profile as an earlier run would have.
   static void StoreProfile(const std::string& json) { StoredKeys::SetText(StoredKeys::PLAYER_DATA, json); }
 
-  bool Reachable(const std::string& path) const { return test::Reachable(*rt, path); }
-  bool Tap(const std::string& path) { return TapAt(*rt, path); }
+  // Whether a finger on the control's centre would press it now.
+  bool Reachable(const std::string& path) const {
+    const engine::GameObject* go = rt->world().Find(path);
+    return go && engine::UiSystem::IsTappable(*go);
+  }
+  // A finger's tap where the control is shown, pressable or not, through the input queue; a
+  // test failure when it is not on screen.
+  bool Tap(const std::string& path) {
+    if (TapControl(path, TapMode::OnScreen)) return true;
+    ADD_FAILURE() << path << " is not on screen";
+    return false;
+  }
 
   CanvasManager& holder() { return *CanvasManager::ins; }
   // Open for the player: a panel on its way out (PanelMotion) is closed already.

@@ -194,5 +194,91 @@ TEST_F(ShopTest, TappingCellsWearsOwnedSkinsOnlyAndClosingReturnsHome) {
   EXPECT_EQ(ShopRecords(), (std::vector<std::string>{"open Skin_0", "wear Skin_5", "close Skin_5"}));
 }
 
+// A finger busy during the reel: an owned cell worn, the coin button tried again, the close
+// button tried. The reel keeps both unlock buttons and the close button off throughout, so the
+// player pays once and gets the skin the reel lands on; only then does the shop close.
+TEST_F(ShopTest, TapsDuringTheReelBuyNothingMoreAndCannotCloseIt) {
+  OpenShopWith(R"({"coinCollected":10000,"skinUsed":0,"skinCollected":[0,3]})");
+  ASSERT_TRUE(Tap(kCoinButton));
+  ASSERT_TRUE(shop().reelRunning());
+  rt->RunFor(0.4);
+  ASSERT_TRUE(Tap(Cell(3)));
+  EXPECT_EQ(Stored().skinUsed, PlayerSkin::Skin_3) << "an owned cell is still worn";
+  EXPECT_FALSE(Reachable(kCoinButton)) << "wearing a skin turned the coin button back on";
+  EXPECT_FALSE(Reachable(kAdButton));
+  EXPECT_FALSE(Reachable(kClose));
+  ASSERT_TRUE(Tap(kCoinButton));
+  shop().UnlockRandom(true);  // even asked directly, a second reel does not start
+  ASSERT_TRUE(Tap(kClose));
+  EXPECT_TRUE(active(holder().panelShop->gameObject())) << "closed during the reel";
+  EXPECT_EQ(Stored().coinCollected, 5000);
+
+  for (int f = 0; f < 600 && shop().reelRunning(); ++f) {
+    EXPECT_FALSE(Reachable(kCoinButton));
+    EXPECT_FALSE(Reachable(kClose));
+    rt->Frame();
+  }
+  ASSERT_FALSE(shop().reelRunning());
+  const PlayerData stored = Stored();
+  EXPECT_EQ(stored.coinCollected, 5000) << "paid once";
+  ASSERT_EQ(stored.skinCollected.size(), 3u) << "one skin for the one payment";
+  EXPECT_EQ(stored.skinUsed, stored.skinCollected.back());
+  ASSERT_TRUE(Tap(kClose));
+  EXPECT_FALSE(active(holder().panelShop->gameObject()));
+  int steps = 0, unlocks = 0;
+  for (const std::string& r : ShopRecords()) {
+    steps += r.rfind("reel_step", 0) == 0;
+    unlocks += r.rfind("unlock", 0) == 0;
+  }
+  EXPECT_EQ(steps, 15);
+  EXPECT_EQ(unlocks, 1);
+}
+
+// A rewarded unlock whose reward arrives while a paid reel runs waits for it: the reward is
+// not lost and the reels do not run at once.
+TEST_F(ShopTest, ARewardEarnedDuringAReelGetsAReelOfItsOwnAfterIt) {
+  OpenShopWith(R"({"coinCollected":5000,"skinUsed":0,"skinCollected":[0]})");
+  ASSERT_TRUE(Tap(kCoinButton));
+  shop().AdsDone();
+  for (int f = 0; f < 1200 && shop().reelRunning(); ++f) rt->Frame();
+  EXPECT_EQ(Stored().skinCollected.size(), 3u);
+  // One reel after the other: fifteen steps, its unlock, fifteen more, the second unlock.
+  std::vector<std::string> kinds;
+  for (const std::string& r : ShopRecords())
+    if (r.rfind("open", 0) != 0) kinds.push_back(r.substr(0, r.find(' ')));
+  std::vector<std::string> expected;
+  for (int reel = 0; reel < 2; ++reel) {
+    expected.insert(expected.end(), 15, "reel_step");
+    expected.push_back("unlock");
+  }
+  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(Stored().coinCollected, 0);
+}
+
+// BACK and the home screen's settings gear are in different spots, so the second tap of a
+// double tap on BACK lands on the home screen without opening the settings.
+TEST_F(ShopTest, ADoubleTapOnBackLeavesTheShopWithoutOpeningTheSettings) {
+  OpenShopWith(R"({"coinCollected":0,"skinUsed":0,"skinCollected":[0]})");
+  engine::UiSystem* ui = engine::UiSystem::Current();
+  engine::UiPlacement back, gear;
+  ASSERT_TRUE(ui->Locate(*rt->world().Find(kClose), back));
+  const glm::vec2 finger = back.screenCenter();
+  for (int i = 0; i < 2; ++i) {
+    engine::Input::InjectPointer(0, engine::PointerAction::Down, finger);
+    rt->Frame();
+    engine::Input::InjectPointer(0, engine::PointerAction::Up, finger);
+    rt->Frame();
+  }
+  EXPECT_FALSE(active(holder().panelShop->gameObject()));
+  EXPECT_TRUE(active(holder().panelHome.get()));
+  EXPECT_FALSE(active(holder().panelSetting.get())) << "the second tap opened the settings";
+  ASSERT_TRUE(ui->Locate(*rt->world().Find("Canvas/PanelHome/BtnSetting"), gear));
+  glm::vec2 backLo, backHi, gearLo, gearHi;
+  back.ScreenBounds(backLo, backHi);
+  gear.ScreenBounds(gearLo, gearHi);
+  const bool overlap = backLo.x < gearHi.x && gearLo.x < backHi.x && backLo.y < gearHi.y && gearLo.y < backHi.y;
+  EXPECT_FALSE(overlap) << "BACK and the settings gear share a spot";
+}
+
 }  // namespace
 }  // namespace kelvora::test

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/HouseAdOverlay.h"
+#include "game/popups/PopupManager.h"
 #include "game/screens/CanvasManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tests/support/RealGame.h"
 
 namespace kelvora::test {
@@ -53,6 +57,50 @@ TEST(TallScreens, AResizedWindowSwitchesOver) {
   engine::Input::SetScreenSize(540, 960);
   game.rt.Frame();
   EXPECT_FLOAT_EQ(canvas->matchWidthOrHeight, 1);
+}
+
+// The canvases over the screens scale as the screens do: on a 540 x 1200 phone the house ads
+// (the full-screen ad and the banner, opened tall) and the popup canvas match the width, and no
+// text or button of theirs runs off either side.
+TEST(TallScreens, KeepTheHouseAdsAndPopupsWhole) {
+  constexpr int kWidth = 540, kHeight = 1200;
+  RealGame game;
+  engine::Input::SetScreenSize(kWidth, kHeight);
+  game.BootToHome();
+  HouseAdOverlay* ads = game.rt.world().FindObjectOfType<HouseAdOverlay>();
+  PopupSystem::PopupManager* popups = PopupSystem::PopupManager::Instance();
+  ASSERT_TRUE(ads && popups);
+  for (engine::GameObject* root : {ads->gameObject(), popups->gameObject()}) {
+    auto* canvas = root->GetComponent<engine::Canvas>();
+    ASSERT_TRUE(canvas) << root->name();
+    EXPECT_FLOAT_EQ(canvas->matchWidthOrHeight, 0) << root->name();
+  }
+  // Everything the ads show, laid out at once (the overlay, which follows the service, would hide
+  // it again at the next frame).
+  ads->objFullScreen->SetActive(true);
+  ads->objBanner->SetActive(true);
+  ads->objBannerExpanded->SetActive(true);
+  std::vector<engine::Text*> texts;
+  std::vector<engine::Button*> buttons;
+  game.rt.world().FindObjectsOfType<engine::Text>(texts);
+  game.rt.world().FindObjectsOfType<engine::Button>(buttons);
+  std::vector<engine::GameObject*> shown;
+  for (engine::Text* t : texts) shown.push_back(t->gameObject());
+  for (engine::Button* b : buttons) shown.push_back(b->gameObject());
+  int checked = 0;
+  for (engine::GameObject* go : shown) {
+    bool underAds = false;
+    for (engine::Transform* t = go->transform(); t; t = t->parent()) underAds |= t == ads->transform();
+    if (!underAds || !go->activeInHierarchy()) continue;
+    engine::UiPlacement at;
+    ASSERT_TRUE(engine::UiSystem::Current()->Locate(*go, at)) << go->name();
+    glm::vec2 lo, hi;
+    at.ScreenBounds(lo, hi);
+    EXPECT_GE(lo.x, -0.5f) << go->name() << " runs off the left";
+    EXPECT_LE(hi.x, float(kWidth) + 0.5f) << go->name() << " runs off the right";
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
 }
 
 }  // namespace

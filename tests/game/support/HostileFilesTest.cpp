@@ -17,7 +17,7 @@
 #include "engine/scene/World.h"
 #include "game/ads/AdConfig.h"
 #include "game/ads/TolvaneConfig.h"
-#include "game/screens/StoreLink.h"
+#include "game/foundation/StoreLink.h"
 #include "services/attribution/LocalAttributionService.h"
 #include "services/consent/LocalConsentService.h"
 #include "services/notifications/LocalNotificationService.h"

@@ -17,6 +17,9 @@
 #include "game/support/ObjectFollower.h"
 #include "game/support/SkyTerrain.h"
 #include "game/support/TemplateRegister.h"
+#include "game/maps/IsLandManager.h"
+#include "game/maps/MapManager.h"
+#include "tests/support/RealGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -133,6 +136,31 @@ TEST_F(SceneSupport, TemplateRegisterFindsByIdAndLogsUnknownIds) {
   engine::Log::Capture log;
   EXPECT_EQ(TemplateRegister::ins->GetTemplate("dragon"), nullptr);
   EXPECT_TRUE(log.contains("dragon"));
+}
+
+// Generated maps go down 4 m at every ice slide. Over many of them (the shipped scenes, level
+// indices 5 and up), the water and the snow field stand as far below the lowest island as the
+// scene has them below the start island, so no race is drawn under the water.
+TEST(WaterBelowTheMap, StaysUnderTheLowestIslandOfEveryGeneratedMap) {
+  engine::Log::SetEcho(false);
+  int deeper = 0;
+  for (uint64_t seed = 1; seed <= 80; ++seed) {
+    RealGame game(seed);
+    const int level = 5 + int(seed % 5);
+    game.BootToHome(level);
+    if (::testing::Test::HasFatalFailure()) break;
+    const SkyTerrain* scenery = game.rt.world().FindObjectOfType<SkyTerrain>();
+    ASSERT_TRUE(scenery && scenery->objWater && scenery->objGround);
+    float lowest = 0;
+    for (const auto& island : MapManager::ins->listIsland) lowest = std::min(lowest, island->transform()->position().y);
+    deeper += lowest < -5;
+    const float water = scenery->objWater->transform()->position().y;
+    const float ground = scenery->objGround->transform()->position().y;
+    EXPECT_NEAR(water, lowest - 5, 1e-3) << "seed " << seed << ", level index " << level;
+    EXPECT_NEAR(ground, lowest - 16, 1e-3) << "seed " << seed << ", level index " << level;
+  }
+  EXPECT_GT(deeper, 3) << "few maps went below the water's old height: the test shows little";
+  engine::Log::SetEcho(true);
 }
 
 }  // namespace

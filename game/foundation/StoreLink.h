@@ -10,7 +10,8 @@ namespace kelvora {
 struct StoreLink {
   // Scheme and host only, as "https://play.google.com".
   std::string storeHost = "https://play.google.com";
-  // Letters, digits, dots and underscores, as "com.kelvora.snowrace".
+  // The application's package identifier, the only one it has (the install-data check names the
+  // application by it too). Letters, digits, dots and underscores, as "com.kelvora.snowrace".
   std::string packageId = "com.kelvora.snowrace";
 
   std::string Url() const { return storeHost + "/store/apps/details?id=" + packageId; }

@@ -1,4 +1,4 @@
-#include "game/screens/StoreLink.h"
+#include "game/foundation/StoreLink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/screens/StoreLink.h"
+#include "game/foundation/StoreLink.h"
 
 #include <cctype>
 #include <nlohmann/json.hpp>
