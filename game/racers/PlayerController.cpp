@@ -26,6 +26,7 @@
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterEvent.h"
+#include "engine/core/PortableMath.h"
 
 namespace kelvora {
 
@@ -254,7 +255,7 @@ void PlayerController::Update() {
 
   const float h = joystick ? joystick->Horizontal() : 0;
   const float v = joystick ? joystick->Vertical() : 0;
-  const float target = glm::degrees(std::atan2(h, v));
+  const float target = glm::degrees(engine::PortableMath::Atan2(h, v));
   if (_isInBridge) {
     // On a crossing the racer faces along it, forwards or back.
     const float e = std::fmod(target + 360, 360.0f);
