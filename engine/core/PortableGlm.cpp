@@ -27,7 +27,8 @@ glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
                      a.z * (1 - t) + z.z * t);
   }
   const float angle = pm::Acos(cosTheta);
-  return (pm::Sin((1 - t) * angle) * a + pm::Sin(t * angle) * z) / pm::Sin(angle);
+  const float sinAngle = std::sqrt(1 - cosTheta * cosTheta);  // sin(acos c), one call less
+  return (pm::Sin((1 - t) * angle) * a + pm::Sin(t * angle) * z) / sinAngle;
 }
 
 namespace {

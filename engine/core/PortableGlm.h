@@ -11,6 +11,7 @@ namespace engine::PortableGlm {
 // glm::angleAxis: a rotation of `radians` about the unit `axis`.
 glm::quat AngleAxis(float radians, const glm::vec3& axis);
 // glm::slerp: the shorter way from a to b, t in [0, 1]; nearly equal ends are mixed linearly.
+// sin(angle) is taken as sqrt(1 - cos²), which may differ from GLM's in the last bit.
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);
 // glm::eulerAngles: (pitch, yaw, roll) in radians.
 glm::vec3 EulerAngles(const glm::quat& q);

@@ -108,11 +108,16 @@ void ParticleSystem::EmitOne(const glm::mat4& world, float scale) {
   if (shape == ParticleShape::Cone) {
     const float a = _random.Range(0.0f, kTwoPi);
     const float r = radius * scale * std::sqrt(_random.Value());
-    offset = {r * PortableMath::Cos(a), 0, r * PortableMath::Sin(a)};
+    float sinA, cosA;
+    PortableMath::SinCos(a, &sinA, &cosA);
+    offset = {r * cosA, 0, r * sinA};
     // Tilted toward a direction of its own, so a cone of radius 0 still fans out.
     const float theta = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)) * std::sqrt(_random.Value());
     const float phi = _random.Range(0.0f, kTwoPi);
-    dir = {PortableMath::Sin(theta) * PortableMath::Cos(phi), PortableMath::Cos(theta), PortableMath::Sin(theta) * PortableMath::Sin(phi)};
+    float sinTheta, cosTheta, sinPhi, cosPhi;
+    PortableMath::SinCos(theta, &sinTheta, &cosTheta);
+    PortableMath::SinCos(phi, &sinPhi, &cosPhi);
+    dir = {sinTheta * cosPhi, cosTheta, sinTheta * sinPhi};
   } else {
     dir = _random.OnUnitSphere();
     offset = dir * (radius * scale * _random.Value());
