@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench bench-compare bench-headless clean screenshots balance fuzz
+.PHONY: deps configure build run test bench bench-compare bench-headless clean screenshots balance fuzz web serve-web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -60,5 +60,17 @@ balance: build
 screenshots: build
 	bash scripts/take-screenshots.sh
 
+# The browser build (docs/web.md): build-web/site for any static web server, build-web/kelvora-node
+# for Node.js. The first run builds the wasm libraries into /var/cache/kelvora-web; later ones
+# build only the game.
+WEB_BUILD ?= build-web
+web:
+	@bash scripts/web/build-web.sh $(WEB_BUILD) $(JOBS)
+
+HOST ?= 127.0.0.1
+PORT ?= 8080
+serve-web: web
+	python3 scripts/web/serve.py --host $(HOST) --port $(PORT) $(WEB_BUILD)/site
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

@@ -29,9 +29,18 @@ int GameApp::Fail(const std::string& reason) const {
   return 1;
 }
 
-int GameApp::Run() {
+GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
+GameApp::~GameApp() = default;
+
+bool GameApp::Start() {
+  _status = Begin();
+  return _runtime != nullptr && _status == 0;
+}
+
+int GameApp::Begin() {
   const AppOptions& o = _options;
-  engine::DataFolder data(o.dataDir);
+  _data = std::make_unique<engine::DataFolder>(o.dataDir);
+  engine::DataFolder& data = *_data;
   if (std::string problem = data.Prepare(); !problem.empty()) return Fail(problem);
   engine::Log::OpenFile(data.path("kelvora.log"));
 
@@ -40,13 +49,13 @@ int GameApp::Run() {
     return Fail("cannot read the first scene " + assets + "/scenes/Loading.json");
   // The trace is written with plain file calls: aimed into the data folder it could replace the
   // store or the log.
-  if (!o.tracePath.empty() && data.Contains(o.tracePath))
+  if (!o.tracePath.empty() && o.tracePath != "-" && data.Contains(o.tracePath))
     return Fail("the trace file " + o.tracePath + " is inside the data folder " + data.root() + "; choose another");
   if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath))
     return Fail("cannot write the trace file " + o.tracePath);
 
   // A replay is the recorded run again: its seed, screen and frame lengths, not this command's.
-  engine::InputScript replay;
+  engine::InputScript& replay = _replay;
   bool interactive = !o.headless;
   AppOptions& run = _options;
   if (!o.replayPath.empty()) {
@@ -71,15 +80,15 @@ int GameApp::Run() {
 
   // Once, on standard error and in the log: the seed that makes this run again.
   engine::Log::Info("kelvora: seed " + std::to_string(o.seed));
-  int status = 0;
   {
-    engine::Runtime runtime({.headless = o.headless,
+    _runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{.headless = o.headless,
                              .fixedFrameSeconds = o.fixedDt,
                              .seed = o.seed,
                              .assetsDir = assets,
                              .dataDir = data.root(),
                              .interactive = interactive,
                              .deviceLanguage = o.lang});
+    engine::Runtime& runtime = *_runtime;
     engine::Input::SetScreenSize(o.width, o.height);  // headless lays out on the same screen
     // Before the window: SDL keeps handlers that are already set.
     QuitOnSignal::Install(runtime);
@@ -93,14 +102,14 @@ int GameApp::Run() {
       window.renderScale = float(o.renderScale);
       window.frameLogPath = o.frameLogPath;
       if (!engine::CreateWindowModule(runtime, window))
-        return Fail("cannot open a window with OpenGL 3.3 (no display?); try --headless");
+        return Stop("cannot open a window with OpenGL 3.3 (no display?); try --headless");
     }
     // The phone services of this run: the desktop ones, keeping their files in the data folder.
     // The device clock starts from --now, the recording's start, or the desktop's clock, and then
     // runs on frame time; its start is kept in a recording so the replay sees the same times.
     int64_t now = replay.header.clockStart;
     if (!o.now.empty() && !services::ParseLocalTime(o.now, now))
-      return Fail("--now " + o.now + " is not a local time YYYY-MM-DDTHH:MM:SS");
+      return Stop("--now " + o.now + " is not a local time YYYY-MM-DDTHH:MM:SS");
     if (now < 0) now = services::LocalDeviceClock::SystemLocalSeconds();
     services::ServiceHub::Install(runtime, services::MakeLocalServices(
                                                runtime.mainThread(),
@@ -110,18 +119,16 @@ int GameApp::Run() {
                                                 .ads = {.fill = o.ads != "fail", .loadDelay = 0.5},
                                                 .nowLocalSeconds = now}));
     if (o.traceEvery > 0) TraceSnapshot::Install(runtime, o.traceEvery);
-    AutoPilot* pilot = nullptr;
     if (o.autoplay) {
       // One result line per ended level on standard output: a contract with tools.
-      pilot = &AutoPilot::Install(runtime, {.levels = o.levels}, [](const LevelResult& result) {
+      _pilot = &AutoPilot::Install(runtime, {.levels = o.levels}, [](const LevelResult& result) {
         std::printf("%s\n", result.ToJsonLine().c_str());
         std::fflush(stdout);
       });
     }
-    engine::InputRecorder* recorder = nullptr;
     if (!o.recordPath.empty()) {
       std::string error;
-      recorder = engine::InputRecorder::Install(runtime, o.recordPath,
+      _recorder = engine::InputRecorder::Install(runtime, o.recordPath,
                                                 {.present = true,
                                                  .version = KELVORA_VERSION,
                                                  .seed = o.seed,
@@ -132,17 +139,31 @@ int GameApp::Run() {
                                                  .language = o.lang,
                                                  .clockStart = now},
                                                 error);
-      if (!recorder) return Fail(error);
+      if (!_recorder) return Stop(error);
     }
-    engine::InputReplayer* replayer =
-        o.replayPath.empty() ? nullptr : &engine::InputReplayer::Install(runtime, std::move(replay));
+    _replayer = o.replayPath.empty() ? nullptr : &engine::InputReplayer::Install(runtime, std::move(replay));
     runtime.world().LoadScene(0);
-    if (o.seconds >= 0) {
-      runtime.RunFor(o.seconds);
-    } else {
-      while (!runtime.quitRequested()) runtime.RunFor(1.0);
-    }
+  }
+  return 0;
+}
+
+int GameApp::Stop(const std::string& reason) {
+  _runtime.reset();
+  return Fail(reason);
+}
+
+bool GameApp::done() const {
+  return _runtime->quitRequested() || (_options.seconds >= 0 && _runtime->time().unscaledTime + 1e-9 >= _options.seconds);
+}
+
+int GameApp::Finish() {
+  int status = _status;
+  if (_runtime) {
+    engine::Runtime& runtime = *_runtime;
     runtime.SendApplicationQuit();
+    engine::InputRecorder* recorder = _recorder;
+    engine::InputReplayer* replayer = _replayer;
+    AutoPilot* pilot = _pilot;
     if (recorder) recorder->Finish(runtime.time().frameCount);
     if (replayer && replayer->failed()) status = Fail("replay: " + replayer->error());
     if (const std::string& failure = runtime.world().sceneLoadFailure(); !failure.empty()) status = Fail(failure);
@@ -152,6 +173,7 @@ int GameApp::Run() {
       Fail(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
       status = 128 + signal;
     }
+    _runtime.reset();
   }
   engine::Trace::Close();
   engine::Log::CloseFile();

@@ -68,5 +68,5 @@ int main(int argc, char** argv) {
   }
   if (seedOption->count() == 0)
     o.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
-  return kelvora::GameApp(o).Run();
+  return kelvora::RunGame(std::move(o));
 }

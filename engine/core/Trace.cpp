@@ -47,17 +47,26 @@ FILE*& Trace::file() {
   return f;
 }
 
+bool& Trace::live() {
+  static bool standardOutput = false;
+  return standardOutput;
+}
+
 bool Trace::Open(const std::string& path) {
   Close();
-  file() = std::fopen(path.c_str(), "w");
+  // "-" is standard output, written a record at a time so a tool (or the browser's console,
+  // where each write is one message) can follow a live run.
+  live() = path == "-";
+  file() = live() ? stdout : std::fopen(path.c_str(), "w");
   if (file()) std::setvbuf(file(), nullptr, _IONBF, 0);
   return file() != nullptr;
 }
 
 void Trace::Close() {
   WritePending(file());
-  if (file()) std::fclose(file());
+  if (file() && !live()) std::fclose(file());
   file() = nullptr;
+  live() = false;
 }
 
 Trace::Record Trace::Begin(std::string_view ev) {
@@ -80,7 +89,7 @@ Trace::Record::~Record() {
   b += "}\n";
   std::string& pending = Pending();
   pending += b;
-  if (pending.size() >= kFlushBytes) WritePending(file());
+  if (pending.size() >= kFlushBytes || live()) WritePending(file());
 }
 
 Trace::Record& Trace::Record::Int(std::string_view key, int64_t value) {

@@ -48,6 +48,7 @@ class Trace {
 
  private:
   static FILE*& file();
+  static bool& live();  // writing to standard output, a record at a time
 };
 
 }  // namespace engine

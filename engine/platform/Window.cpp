@@ -13,6 +13,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DevPanel.h"
+#include "engine/platform/GlDevice.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -102,9 +103,7 @@ bool Window::Open() {
     return false;
   }
   _videoStarted = true;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  GlDevice::RequestContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth in the render target
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -120,12 +119,13 @@ bool Window::Open() {
   }
   _context = SDL_GL_CreateContext(_window);
   if (!_context) {
-    Log::Error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    Log::Error(std::string("window: no ") + GlDevice::name() + " context: " + SDL_GetError());
     return false;
   }
   SDL_GL_MakeCurrent(_window, _context);
-  if (epoxy_gl_version() < 33) {
-    Log::Error("window: OpenGL " + std::to_string(epoxy_gl_version()) + " is older than the 3.3 needed");
+  if (GlDevice::version() < GlDevice::required()) {
+    Log::Error("window: OpenGL " + std::to_string(GlDevice::version()) + " is older than the " + GlDevice::name() +
+               " needed");
     return false;
   }
   SetVSync(_options.vsync);
@@ -266,8 +266,8 @@ void Window::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
         default: break;
       }

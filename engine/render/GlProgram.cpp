@@ -5,12 +5,15 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/GlDevice.h"
 
 namespace engine {
 namespace {
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = GlDevice::ShaderSource(source);
+  const char* device = text.c_str();
+  glShaderSource(shader, 1, &device, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/WorkerThreads.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GuardedCall.h"
 #include "engine/scene/SceneLoader.h"
@@ -580,7 +581,7 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name)
   load->operation = std::make_shared<SceneLoadOperation>();
   load->operation->sceneName = load->name;
   // Reading and parsing run on a worker; building the objects happens on the main thread.
-  load->parsed = std::async(std::launch::async, SceneLoader::ParseSceneFile,
+  load->parsed = std::async(WorkerThreads::launchPolicy(), SceneLoader::ParseSceneFile,
                             SceneLoader::ScenePath(_runtime.assetsDir(), load->name));
   auto op = load->operation;
   _pendingLoad = std::move(load);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/StorageSync.h"
 
 namespace engine {
 namespace {
@@ -591,7 +592,10 @@ bool SettingsStore::DeleteAll() {
 bool SettingsStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
   StatementReset reset(statement);
   // Outside an explicit transaction each statement commits on its own before step returns.
-  if (sqlite3_step(statement) == SQLITE_DONE) return true;
+  if (sqlite3_step(statement) == SQLITE_DONE) {
+    StorageSync::Written();
+    return true;
+  }
   std::string action(what);
   if (!key.empty()) action += " '" + std::string(key) + "'";
   Log::Error("settings store " + _path + ": could not " + action + " (" + sqlite3_errmsg(_db) + ")");

@@ -7,23 +7,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/SafeJson.h"
 #include "engine/core/MainThreadQueue.h"
-#include "services/http/HttpGet.h"
+#include "services/http/AsyncHttpGet.h"
 
 namespace services {
 
-struct LocalRemoteConfig::Shared {
-  LocalRemoteConfig* owner = nullptr;  // read and cleared on the main thread only
-};
-
 LocalRemoteConfig::LocalRemoteConfig(engine::MainThreadQueue& queue, std::string source, double timeoutSeconds)
-    : _queue(queue), _source(std::move(source)), _timeout(timeoutSeconds), _shared(std::make_shared<Shared>()) {
-  _shared->owner = this;
-}
+    : _queue(queue), _source(std::move(source)), _timeout(timeoutSeconds) {}
 
 LocalRemoteConfig::~LocalRemoteConfig() {
   _queue.Forget(this);
-  _shared->owner = nullptr;
-  if (_worker.joinable()) _worker.join();  // bounded by the request's time-out
+  _http.reset();  // waits for a request in flight, bounded by its time-out
 }
 
 bool LocalRemoteConfig::isHttp() const {
@@ -86,9 +79,9 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
     return;
   }
 
-  if (_worker.joinable()) _worker.join();  // the previous request has posted its answer already
-  _worker = std::thread([shared = _shared, &queue = _queue, url = _source, timeout = _timeout] {
-    HttpResponse response = HttpGet(url, {{"accept", "application/json"}}, timeout);
+  // The answer comes back on the main thread, and never once this object is gone.
+  if (!_http) _http = std::make_unique<AsyncHttpGet>(_queue);
+  _http->Get(_source, {{"accept", "application/json"}}, _timeout, [this, url = _source](const HttpResponse& response) {
     FetchResult result;
     std::map<std::string, std::string> values;
     if (response.ok) {
@@ -96,9 +89,7 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
     } else {
       result.error = response.error;
     }
-    queue.Post([shared, result = std::move(result), values = std::move(values)]() mutable {
-      if (shared->owner) shared->owner->Finish(result, values);
-    });
+    Finish(result, values);
   });
 }
 

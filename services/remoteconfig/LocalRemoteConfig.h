@@ -3,7 +3,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "services/remoteconfig/IRemoteConfig.h"
@@ -15,8 +14,10 @@ class MainThreadQueue;
 
 namespace services {
 
+class AsyncHttpGet;
+
 // The desktop remote configuration. The source is either an http:// or https:// address,
-// fetched with a GET on a worker thread and given up after `timeoutSeconds`, or a file path
+// fetched with a GET beside the frame (AsyncHttpGet) and given up after `timeoutSeconds`, or a file path
 // (remote_config.json in the data folder by default), read when fetched. Both hold one JSON
 // object whose members are the keys; strings are taken as they are, numbers and booleans as
 // their JSON text (25, true). A member of another kind (array, object, null) is left out, with a
@@ -45,7 +46,6 @@ class LocalRemoteConfig final : public IRemoteConfig {
                           std::string& error);
 
  private:
-  struct Shared;  // what the worker and the posted completion share, kept alive by both
   void Finish(const FetchResult& result, std::map<std::string, std::string>& values);
   void FinishFileRead() { Finish(_fileResult, _fileValues); }
 
@@ -53,14 +53,13 @@ class LocalRemoteConfig final : public IRemoteConfig {
   std::string _source;
   double _timeout;
   RemoteConfigValues _values;
-  std::shared_ptr<Shared> _shared;
   std::vector<std::function<void(const FetchResult&)>> _waiting;  // callers of the running fetch
   std::vector<std::function<void(const FetchResult&)>> _answering;  // callers being answered
   // A file's answer, kept for the next frame in storage reused by every read: a missing file
   // retried every second allocates nothing.
   FetchResult _fileResult;
   std::map<std::string, std::string> _fileValues;
-  std::thread _worker;
+  std::unique_ptr<AsyncHttpGet> _http;  // made on the first fetch from an address
 };
 
 }  // namespace services

@@ -1,0 +1,7 @@
+#include "engine/platform/WorkerThreads.h"
+
+namespace engine {
+
+bool WorkerThreads::available() { return true; }
+
+}  // namespace engine
