@@ -23,7 +23,7 @@
 #include "game/racers/SnowHitManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace {
 using namespace kelvora;

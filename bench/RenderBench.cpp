@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldFrame.h"
 #include "engine/text/TextMesh.h"
 
 namespace {
@@ -227,7 +228,7 @@ void BM_RenderRaceEffects(benchmark::State& state) {
     time.deltaTime = 1.0f / 60.0f;
     time.time += 1.0 / 60.0;
     Animate(scene, t);
-    rt.world().RunLateUpdate();
+    engine::WorldFrame::RunLateUpdate(rt.world());
     rt.RunPhase(FramePhase::Animation);
     window->RenderNow();
   };

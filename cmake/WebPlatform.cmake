@@ -22,6 +22,9 @@ endforeach()
 # EM_ASM's JavaScript names its arguments $0, $1...: GNU C++ lets '$' into identifiers.
 set(CMAKE_CXX_EXTENSIONS ON)
 list(APPEND KELVORA_WARNINGS -Wno-dollar-in-identifier-extension)
+# clang 14 warns that its coroutine_traits will move out of std::experimental; libc++ 13 has no
+# other (web/include/coroutine).
+list(APPEND KELVORA_WARNINGS -Wno-deprecated-experimental-coroutine)
 
 # C++ exceptions are caught (CLI11 reports through them, guarded calls keep a frame going).
 add_compile_options(-fexceptions)

@@ -36,9 +36,7 @@ add_dependencies(kelvora web_stage)
 target_link_options(kelvora PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbfs.js -sEXIT_RUNTIME=0
   --pre-js ${CMAKE_SOURCE_DIR}/web/site/kelvora-pre.js
   "SHELL:--preload-file ${STAGE}/assets@/assets"
-  "SHELL:--preload-file ${STAGE}/fonts@/fonts"
-  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${STAGE}/fonts@/fonts")
 set_property(TARGET kelvora APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/kelvora-pre.js ${STAGE}/stamp)
 
 # The page's own files next to what the linker writes.

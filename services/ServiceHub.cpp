@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/runtime/Runtime.h"
 #include "services/LocalServices.h"
 
@@ -16,7 +17,11 @@ void ServiceHub::Replace(ServiceSet set) {
       !set.notifications) {
     engine::Runtime* rt = engine::Runtime::Current();
     ENGINE_ASSERT(rt, "services are installed into a running engine");
-    ServiceSet local = MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir});
+    // Past a failed assertion (release builds go on), the gaps get local services that keep to
+    // memory and stay offline, on a queue of the hub's own that no frame drains.
+    if (!rt && !_detachedQueue) _detachedQueue = std::make_unique<engine::MainThreadQueue>();
+    ServiceSet local = rt ? MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir})
+                          : MakeLocalServices(*_detachedQueue, {.offline = true});
     if (!set.analytics) set.analytics = std::move(local.analytics);
     if (!set.attribution) set.attribution = std::move(local.attribution);
     if (!set.remoteConfig) set.remoteConfig = std::move(local.remoteConfig);
@@ -44,7 +49,12 @@ ServiceHub& ServiceHub::Install(engine::Runtime& runtime, ServiceSet set) {
 
 ServiceHub& ServiceHub::Current() {
   engine::Runtime* rt = engine::Runtime::Current();
-  ENGINE_ASSERT(rt, "services are reached from a running engine");
+  if (!rt) {
+    ENGINE_ASSERT(rt, "services are reached from a running engine");
+    // Past the report: services that keep to memory and stay offline, so the caller goes on.
+    static ServiceHub detached{ServiceSet{}};
+    return detached;
+  }
   if (ServiceHub* hub = Find(*rt)) return *hub;
   engine::Log::Info("services: none chosen for this run; using the local ones");
   return Install(*rt, MakeLocalServices(rt->mainThread(), {.dataDir = rt->config().dataDir}));

@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/EngineModule.h"
 #include "services/ServiceSet.h"
 
 namespace engine {
+class MainThreadQueue;
 class Runtime;
-}
+}  // namespace engine
 
 namespace services {
 
@@ -40,6 +43,9 @@ class ServiceHub final : public engine::EngineModule {
 
  private:
   void Replace(ServiceSet set);
+  // Only for a hub made outside a running engine (a programming error): the queue its local
+  // services post to.
+  std::unique_ptr<engine::MainThreadQueue> _detachedQueue;
   ServiceSet _set;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/detail/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Trace.h"
 

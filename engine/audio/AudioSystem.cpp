@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/Mixer.h"
+#include "engine/audio/detail/AudioClip.h"
+#include "engine/audio/detail/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 

@@ -19,7 +19,11 @@ AssertHandler g_handler = &DefaultHandler;
 
 }  // namespace
 
-void SetAssertHandler(AssertHandler handler) { g_handler = handler ? handler : &DefaultHandler; }
+AssertHandler SetAssertHandler(AssertHandler handler) {
+  AssertHandler previous = g_handler;
+  g_handler = handler ? handler : &DefaultHandler;
+  return previous;
+}
 
 void AssertFailed(const char* condition, const char* message, const char* file, int line) {
   g_handler(condition, message, file, line);

@@ -10,12 +10,28 @@ namespace engine {
 // builds with assertions on (no NDEBUG), stops the program so the mistake is seen at once. Tests
 // install one that fails the running test and goes on.
 using AssertHandler = void (*)(const char* condition, const char* message, const char* file, int line);
-void SetAssertHandler(AssertHandler handler);  // null: the default handler
+// Returns the handler it replaces. Null: the default handler.
+AssertHandler SetAssertHandler(AssertHandler handler);
 void AssertFailed(const char* condition, const char* message, const char* file, int line);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(condition, message)                                     \
-  do {                                                                         \
+// Reports a programming error and goes on. Only where going on is sound; at the entry of a
+// public call use ENGINE_ASSERT_OR_RETURN.
+#define ENGINE_ASSERT(condition, message)                                              \
+  do {                                                                                 \
     if (!(condition)) ::engine::AssertFailed(#condition, message, __FILE__, __LINE__); \
+  } while (false)
+
+// The guard at the entry of a public call: a failed condition is reported as a programming error
+// and the call returns at once, with the value given after the message (nothing for a void
+// call), so a release build that goes on past the report never uses what was wrong.
+//   ENGINE_ASSERT_OR_RETURN(go, "a component needs an object");
+//   ENGINE_ASSERT_OR_RETURN(index >= 0, "a layer index is never negative", false);
+#define ENGINE_ASSERT_OR_RETURN(condition, message, ...)                         \
+  do {                                                                           \
+    if (!(condition)) {                                                          \
+      ::engine::AssertFailed(#condition, message, __FILE__, __LINE__);           \
+      return __VA_ARGS__;                                                        \
+    }                                                                            \
   } while (false)

@@ -49,3 +49,16 @@ class Log {
 };
 
 }  // namespace engine
+
+// Bad data (a file, a stored or remote value, a language table) at the point it is read: when
+// `ok` is false, logs `message` as an error (built only then; it names the source and what was
+// wrong) and returns the sound value given after it (nothing for a void call). Programming
+// errors are not bad data: they assert (engine/core/Assert.h).
+//   ENGINE_CHECK_DATA_OR_RETURN(doc.is_object(), path + ": not a JSON object; using the defaults", defaults);
+#define ENGINE_CHECK_DATA_OR_RETURN(ok, message, ...) \
+  do {                                                \
+    if (!(ok)) {                                      \
+      ::engine::Log::Error(message);                  \
+      return __VA_ARGS__;                             \
+    }                                                 \
+  } while (false)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -64,6 +65,7 @@ glm::vec3 PhysicsWorld::gravity() const { return _scene->gravity(); }
 void PhysicsWorld::setGravity(const glm::vec3& gravity) { _scene->setGravity(gravity); }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  ENGINE_ASSERT_OR_RETURN(layer1 >= 0 && layer1 <= 31 && layer2 >= 0 && layer2 <= 31, "layers are 0 to 31");
   _scene->IgnoreLayerCollision(layer1, layer2, ignore);
 }
 

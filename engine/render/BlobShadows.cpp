@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/render/GroundDecalState.h"
+#include "engine/render/detail/GroundDecalState.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/MaterialLibrary.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/detail/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include "engine/core/Assert.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -12,7 +13,8 @@ const TimeState& Clock() { return Runtime::Current()->time(); }
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-  if (!routine || !owner) return {};
+  ENGINE_ASSERT_OR_RETURN(owner, "a routine runs on a component", {});
+  if (!routine) return {};
   uint32_t slot;
   if (!_free.empty()) {
     slot = _free.back();
@@ -39,6 +41,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 RoutineHandle RoutineScheduler::StartChild(uint32_t parentSlot, Routine routine) {
   Component* owner = static_cast<Component*>(Object::Resolve(_slots[parentSlot].owner));
+  if (!owner) return {};  // the owner went while its routine ran: the child never starts
   return Start(owner, std::move(routine));
 }
 

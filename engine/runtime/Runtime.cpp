@@ -4,9 +4,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldFrame.h"
 #include "engine/store/SettingsStore.h"
 
 namespace engine {
@@ -41,7 +43,7 @@ Runtime::Runtime(RuntimeConfig config) : _config(std::move(config)), _random(_co
 
 Runtime::~Runtime() {
   // Objects go first so components can still unregister from the modules they used.
-  _world->DestroyEverything();
+  WorldFrame::DestroyEverything(*_world);
   _routines->StopAll();
   while (!_modules.empty()) _modules.pop_back();
   _world.reset();
@@ -54,7 +56,10 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return currentRuntime; }
 
-void Runtime::AddModule(std::unique_ptr<EngineModule> module) { _modules.push_back(std::move(module)); }
+void Runtime::AddModule(std::unique_ptr<EngineModule> module) {
+  ENGINE_ASSERT_OR_RETURN(module, "a module to add");
+  _modules.push_back(std::move(module));
+}
 
 void Runtime::RunPhase(FramePhase phase) {
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPhase(phase, *this);
@@ -72,16 +77,16 @@ void Runtime::Frame(double realSeconds) {
   t.time += t.deltaTime;
   ++t.frameCount;
 
-  _mainThread.Drain();                       // 1
-  RunPhase(FramePhase::GatherInput);         // 2: events into the input queue,
-  RunPhase(FramePhase::PollInput);           //    then applied and read
+  _mainThread.Drain();                     // 1
+  RunPhase(FramePhase::GatherInput);       // 2: events into the input queue,
+  RunPhase(FramePhase::PollInput);         //    then applied and read
 
-  _fixedAccumulator += t.deltaTime;          // 3
+  _fixedAccumulator += t.deltaTime;        // 3
   while (_fixedAccumulator + kStepSlack >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
     _fixedAccumulator -= t.fixedDeltaTime;
     t.inFixedStep = true;
     t.fixedTime += t.fixedDeltaTime;
-    _world->RunFixedUpdate();
+    WorldFrame::RunFixedUpdate(*_world);
     RunPhase(FramePhase::PhysicsStep);
     RunPhase(FramePhase::DeliverContacts);
     _routines->ResumeAfterFixedStep();
@@ -89,14 +94,14 @@ void Runtime::Frame(double realSeconds) {
   }
   if (_fixedAccumulator < 0) _fixedAccumulator = 0;
 
-  _world->RunStartAndUpdate();               // 4
-  _routines->ResumeAfterUpdate();            // 5
-  RunPhase(FramePhase::Tweens);              // 6
-  _world->RunLateUpdate();                   // 7
-  RunPhase(FramePhase::Animation);           // 8
-  _routines->ResumeAtEndOfFrame();           // 9
-  _world->RunEndOfFrame();
-  RunPhase(FramePhase::Render);              // 10 (only the window module draws)
+  WorldFrame::RunStartAndUpdate(*_world);  // 4
+  _routines->ResumeAfterUpdate();          // 5
+  RunPhase(FramePhase::Tweens);            // 6
+  WorldFrame::RunLateUpdate(*_world);      // 7
+  RunPhase(FramePhase::Animation);         // 8
+  _routines->ResumeAtEndOfFrame();         // 9
+  WorldFrame::RunEndOfFrame(*_world);
+  RunPhase(FramePhase::Render);            // 10 (only the window module draws)
   // A stop asked during the frame (the window closed, the pilot done) ends with the quit moment.
   if (_quitRequested) SendApplicationQuit();
 }
@@ -125,11 +130,11 @@ void Runtime::RunFor(double seconds) {
   }
 }
 
-void Runtime::SendApplicationPause(bool paused) { _world->SendApplicationPause(paused); }
+void Runtime::SendApplicationPause(bool paused) { WorldFrame::SendApplicationPause(*_world, paused); }
 void Runtime::SendApplicationQuit() {
   if (_quitSent) return;  // the window and the end of a timed run may both ask
   _quitSent = true;
-  _world->SendApplicationQuit();
+  WorldFrame::SendApplicationQuit(*_world);
 }
 
 std::string DefaultAssetsDir() {

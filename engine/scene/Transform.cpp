@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -165,7 +166,9 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == _parent) return;
   for (Transform* p = parent; p; p = p->_parent)
-    if (p == this) return;  // would make a cycle
+    ENGINE_ASSERT_OR_RETURN(p != this, "a transform cannot be parented under itself or its own child");
+  ENGINE_ASSERT_OR_RETURN(!parent || &parent->gameObject()->world() == &gameObject()->world(),
+                          "a transform's parent belongs to the same world");
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();

@@ -11,7 +11,7 @@
 #include "engine/platform/WorkerThreads.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GuardedCall.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/detail/SceneLoader.h"
 
 namespace engine {
 namespace {

@@ -15,6 +15,7 @@ namespace engine {
 
 class Runtime;
 class SceneLoader;
+struct WorldFrame;
 
 // Progress of a scene load started in the background.
 struct SceneLoadOperation {
@@ -93,18 +94,6 @@ class World {
   // Builds a scene from JSON text at once (tests); replaces the loaded scene.
   bool LoadSceneFromJson(std::string_view name, std::string_view json);
 
-  // Frame moments, called by Runtime in the fixed order.
-  void RunFixedUpdate();
-  void RunStartAndUpdate();
-  void RunLateUpdate();
-  void RunEndOfFrame();  // deferred destruction, then pending scene loads
-  void SendApplicationPause(bool paused);
-  void SendApplicationQuit();
-  void DestroyEverything();
-
-  // Watched transforms (Transform::_watchers) that moved since their watcher last took them.
-  std::vector<Ref<Transform>>& movedWatchedTransforms() { return _movedWatched; }
-
   // Every live component in creation order (entries may be null after immediate destruction).
   const std::vector<Component*>& components() const { return _components; }
   size_t objectCount() const { return _objects.size(); }
@@ -117,6 +106,18 @@ class World {
   friend class SceneLoader;
   friend class GameObject;
   friend class Component;
+  // The frame's calls, for the runtime and the physics sync only (engine/scene/WorldFrame.h).
+  friend struct WorldFrame;
+  // Frame moments, called by Runtime in the fixed order.
+  void RunFixedUpdate();
+  void RunStartAndUpdate();
+  void RunLateUpdate();
+  void RunEndOfFrame();  // deferred destruction, then pending scene loads
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  void DestroyEverything();
+  // Watched transforms (Transform::_watchers) that moved since their watcher last took them.
+  std::vector<Ref<Transform>>& movedWatchedTransforms() { return _movedWatched; }
   void OnComponentAttached(Component* c, bool runLifecycle);
   void ActivateComponent(Component* c);    // Awake if needed, then OnEnable
   void DeactivateComponent(Component* c);  // OnDisable, routines stopped by the caller

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MappedFile.h"
 #include "engine/text/FontCatalog.h"
-#include "engine/text/GlyphSdf.h"
+#include "engine/text/detail/GlyphSdf.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {

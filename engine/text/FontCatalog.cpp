@@ -31,23 +31,16 @@ FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
   limits.maxBytes = size_t(1) << 20;
   const SafeJson::Result parsed = SafeJson::Parse(text, root, limits);
   for (const std::string& w : parsed.warnings) Log::Error(source + ": " + w);
-  if (!parsed.ok) {
-    Log::Error(source + ": " + parsed.error + "; using the built-in fonts");
-    return c;
-  }
-  if (!root.is_object()) {
-    Log::Error(source + ": expected an object with \"fonts\"; using the built-in fonts");
-    return c;
-  }
+  ENGINE_CHECK_DATA_OR_RETURN(parsed.ok, source + ": " + parsed.error + "; using the built-in fonts", c);
+  ENGINE_CHECK_DATA_OR_RETURN(root.is_object(), source + ": expected an object with \"fonts\"; using the built-in fonts",
+                              c);
   if (auto it = root.find("default"); it != root.end()) {
     if (it->is_string()) c._default = it->get<std::string>();
     else Log::Error(source + ": \"default\" must be a font name; using " + c._default);
   }
   auto fonts = root.find("fonts");
-  if (fonts == root.end() || !fonts->is_object()) {
-    Log::Error(source + ": \"fonts\" must be an object of name -> {path, face, fallbacks}");
-    return c;
-  }
+  ENGINE_CHECK_DATA_OR_RETURN(fonts != root.end() && fonts->is_object(),
+                              source + ": \"fonts\" must be an object of name -> {path, face, fallbacks}", c);
   for (auto& [name, entry] : fonts->items()) {
     const std::string where = source + ": fonts." + name;
     if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {

@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/ads/AdRevenueLog.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -21,11 +22,6 @@ namespace {
 using services::AdFormat;
 services::IAdMediation& Ads() { return services::ServiceHub::Current().ads(); }
 
-std::string NumberText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  return text;
-}
 }  // namespace
 
 bool AOAManager::IsAdAvailable() {
@@ -103,15 +99,13 @@ void AOAManager::RegisterCallbacks() {
                                                         {"ad_format", std::string("Open Ads")},
                                                         {"currency", std::string("USD")},
                                                         {"value", value}});
-    services::AdRevenueReport report;
-    report.monetizationNetwork = "Open Ads";
-    report.mediationNetwork = c.attributionSecondServiceCode;
-    report.revenue = value;
-    report.currency = "USD";
-    report.additional = {{"ad_platform", c.secondAdServiceName}, {"ad_source", source},
-                         {"ad_unit_name", info.sourceId},         {"ad_format", "Open Ads"},
-                         {"currency", "USD"},                     {"value", NumberText(value)}};
-    services::ServiceHub::Current().attribution().LogAdRevenue(report);
+    AdRevenueLog::Send({.platform = c.secondAdServiceName,
+                        .mediationCode = c.attributionSecondServiceCode,
+                        .network = "Open Ads",
+                        .source = source,
+                        .unitName = info.sourceId,
+                        .format = "Open Ads",
+                        .revenue = value});
   };
   Ads().SetCallbacks(AdFormat::AppOpen, std::move(cb));
 }

@@ -7,7 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/ads/AdConfig.h"
 #include "game/ads/MediationManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "services/ServiceHub.h"
 

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <exception>
-#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Uuid.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/ads/AdRevenueLog.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "services/ServiceHub.h"
@@ -21,23 +22,6 @@ namespace {
 using services::AdFormat;
 services::IAdMediation& Ads() { return services::ServiceHub::Current().ads(); }
 
-// A fresh GUID in its standard text form. Drawn from the system's generator, not the engine's:
-// banner reloads must not move the seeded draws of the game.
-std::string NewGuid() {
-  static std::mt19937_64 gen{std::random_device{}()};
-  const uint64_t a = gen(), b = gen();
-  char text[40];
-  std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", unsigned(a >> 32), unsigned((a >> 16) & 0xffff),
-                unsigned(a & 0xfff), unsigned(0x8000 | ((b >> 48) & 0x3fff)),
-                static_cast<unsigned long long>(b & 0xffffffffffffULL));
-  return text;
-}
-
-std::string NumberText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  return text;
-}
 }  // namespace
 
 void BannerAdManager::Awake() {
@@ -111,22 +95,21 @@ void BannerAdManager::LoadBannerAd() {
       else
         self->StartRoutine(self->SendAnalyticsImpression(std::move(params), 2));
 
-      services::AdRevenueReport report;
-      report.monetizationNetwork = info.networkName;
-      report.mediationNetwork = c.attributionSecondServiceCode;
-      report.revenue = value;
-      report.currency = info.currencyCode;
-      report.additional = {{"ad_platform", c.secondAdServiceName}, {"ad_source", info.networkName},
-                           {"ad_unit_name", info.sourceId},         {"ad_format", "Collapsible"},
-                           {"value", NumberText(value)},            {"currency", info.currencyCode}};
-      services::ServiceHub::Current().attribution().LogAdRevenue(report);
+      AdRevenueLog::Send({.platform = c.secondAdServiceName,
+                          .mediationCode = c.attributionSecondServiceCode,
+                          .network = info.networkName,
+                          .source = info.networkName,
+                          .unitName = info.sourceId,
+                          .format = "Collapsible",
+                          .revenue = value,
+                          .currency = info.currencyCode});
     } catch (const std::exception&) {
       engine::Log::Warning("Log ad collapsible impression fail!");
     }
   };
   Ads().SetCallbacks(AdFormat::CollapsibleBanner, std::move(cb));
   services::AdRequest request;
-  request.extras = {{"collapsible", "bottom"}, {"collapsible_request_id", NewGuid()}};
+  request.extras = {{"collapsible", "bottom"}, {"collapsible_request_id", engine::NewUuidV4()}};
   Ads().Load(AdFormat::CollapsibleBanner, _adUnitId_banner, request);
   bannerView = true;
 }

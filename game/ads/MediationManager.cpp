@@ -8,6 +8,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/ads/AdRevenueLog.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
 #include "game/ads/ImpressionData.h"
@@ -35,11 +36,6 @@ void Run(const MediationManager::Action& action) {
   copy();
 }
 
-std::string NumberText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  return text;
-}
 }  // namespace
 
 void MediationManager::Awake() {
@@ -266,18 +262,13 @@ void MediationManager::ReportRevenue(const services::AdInfo& info, const std::st
   data.AdFormat = adFormat;
   if (AnalyticsManager* analytics = AnalyticsManager::Instance.get()) analytics->ADS_RevenuePain(data);
 
-  services::AdRevenueReport report;
-  report.monetizationNetwork = data.NetworkName;
-  report.mediationNetwork = _config.attributionMediationCode;
-  report.revenue = data.Revenue;
-  report.currency = "USD";
-  report.additional = {{"ad_platform", _config.mediationPlatformName},
-                       {"ad_source", data.NetworkName},
-                       {"ad_unit_name", data.AdUnitIdentifier},
-                       {"ad_format", data.AdFormat},
-                       {"currency", "USD"},
-                       {"value", NumberText(data.Revenue)}};
-  Attribution().LogAdRevenue(report);
+  AdRevenueLog::Send({.platform = _config.mediationPlatformName,
+                      .mediationCode = _config.attributionMediationCode,
+                      .network = data.NetworkName,
+                      .source = data.NetworkName,
+                      .unitName = data.AdUnitIdentifier,
+                      .format = data.AdFormat,
+                      .revenue = data.Revenue});
 }
 
 }  // namespace kelvora

@@ -13,7 +13,7 @@
 #include "game/emotes/Emoji.h"
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/Timer.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "services/ServiceHub.h"
 #include "services/analytics/AnalyticsLine.h"
 

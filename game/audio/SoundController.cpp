@@ -5,7 +5,7 @@
 #include "engine/scene/World.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/foundation/Yielders.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace kelvora {
 

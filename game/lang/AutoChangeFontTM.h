@@ -1,28 +1,16 @@
 #pragma once
-#include <string>
-
-#include "engine/core/Ref.h"
-#include "engine/reflect/Reflect.h"
-#include "engine/scene/Component.h"
 #include "engine/text/TextMesh.h"
-#include "game/foundation/MulticastDelegate.h"
+#include "game/lang/LanguageLabel.h"
 
 namespace kelvora {
 
 // Puts a text-mesh label whose text comes from elsewhere (a racer's name) in the current
 // language's text-mesh font. Unlike the other labels, a text-mesh font given for the default
-// language wins over the label's own font too.
-class AutoChangeFontTM : public engine::Component {
+// language wins over the label's own font too, and a label that came after the first frame (a
+// skin worn later) is looked for again.
+class AutoChangeFontTM : public LanguageLabel<engine::TextMesh> {
  public:
-  std::string df_font;  // the label's own font, taken on the first frame
-
-  void Start() override;
-  void OnDestroy() override;
-  void ChangeFont();
-
- private:
-  engine::Ref<engine::TextMesh> _label;
-  MulticastDelegate<>::Token _subscription = 0;
+  void ChangeFont() override;
 };
 
 }  // namespace kelvora

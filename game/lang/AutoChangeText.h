@@ -3,9 +3,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
-#include "game/foundation/MulticastDelegate.h"
+#include "game/lang/LanguageLabel.h"
 
 namespace kelvora {
 
@@ -13,23 +12,18 @@ namespace kelvora {
 // (the label's own font in the default language). The label is `target` when set (a button's
 // child label, so each use of the button template names its own text), else the Text on this
 // object.
-class AutoChangeText : public engine::Component {
+class AutoChangeText : public LanguageLabel<engine::Text> {
  public:
   std::string id_text;
   engine::Ref<engine::Text> target;
-  std::string df_font;  // the label's own font, taken on the first frame
 
   static void reflect(engine::Reflector& r) {
     r.field("id_text", &AutoChangeText::id_text).field("target", &AutoChangeText::target);
   }
 
-  void Start() override;
-  void OnDestroy() override;
-  void ChangeFont();
-
- private:
-  engine::Ref<engine::Text> _label;
-  MulticastDelegate<>::Token _subscription = 0;
+ protected:
+  engine::Text* FindLabel() override;
+  const std::string* TextId() const override { return &id_text; }
 };
 
 }  // namespace kelvora

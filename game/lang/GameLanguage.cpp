@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/foundation/GameHelper.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace kelvora {
 

@@ -5,7 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/animals/AnimalScripable.h"

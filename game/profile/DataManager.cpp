@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "engine/runtime/Runtime.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace kelvora {
 

@@ -130,7 +130,8 @@ class CharacterBase : public engine::Component {
   // Writes the "hit" trace record: this racer was knocked down.
   void RecordHit() const;
 
-  // ---- The finish: walk to the kick point, kick the ball down the score lane, count the score
+  // ---- The finish, defined in CharacterBaseFinish.cpp: walk to the kick point, kick the ball down the
+  // score lane, count the score
   // EndGame(isLogEvent) moves the racer onto the end island and starts ie_EndGame_0: once no
   // crossing carries it, the race is decided (isGamePlaying off), and the racer walks to the kick
   // point (listPos[0]) in 3 s with its ball still growing. ie_EndGame sets up the kick (ball

@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/ads/AdsManager.h"
 #include "game/animals/AnimalEvent.h"
 #include "game/audio/SoundController.h"

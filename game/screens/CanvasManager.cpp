@@ -10,7 +10,7 @@
 #include "game/ads/MediationManager.h"
 #include "game/foundation/Timer.h"
 #include "game/level/GameManager.h"
-#include "game/network/ConnectivityWatch.h"
+#include "game/screens/ConnectivityWatch.h"
 #include "game/network/NetworkState.h"
 #include "game/support/Const.h"
 #include "engine/scene/World.h"

@@ -15,7 +15,7 @@
 #include "game/foundation/Timer.h"
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/racers/CharacterBase.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/SwitchScene.h"

@@ -12,7 +12,7 @@
 #include "game/level/GameManager.h"
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/lang/GameLanguage.h"
 #include "game/ui/PanelMotion.h"

@@ -15,7 +15,7 @@
 #include "game/foundation/Yielders.h"
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/racers/HumanName.h"
 #include "game/screens/CanvasManager.h"
 #include "game/lang/GameLanguage.h"

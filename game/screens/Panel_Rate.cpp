@@ -7,7 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/foundation/Timer.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/StoreLink.h"
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Cuts the fonts of the game's font catalog for the browser.
 
-Each face listed in the catalog that comes from a font collection (the CJK faces) is cut to the
-characters the game's own texts use: the language table and every string of the assets' JSON
-files, plus printable ASCII and Latin-1. The cut faces are what the page loads at start; each cut
-falls back to its full face, written beside the site and fetched only when a character outside
-the cut (a player's name, say) is first drawn. Single-font files (DejaVu) are kept whole.
-Writes the browser's catalog, whose paths are those the page's file system has.
+Each face of the catalog is cut to the characters the game's own texts use: the language table
+and every string of the assets' JSON files, plus printable ASCII and Latin-1. The cut faces are
+what the page loads at start (its /fonts); each cut falls back to its full face, written beside
+the site (fonts/) and fetched by the page only when a character outside the cuts (a player's
+name, say) is first drawn (its /fonts-full, web/site/kelvora-pre.js). Writes the browser's
+catalog, whose paths are those the page's file system has.
 """
 import argparse
 import json
@@ -52,12 +52,7 @@ def main():
     fonts = {}
     for name, entry in catalog["fonts"].items():
         path, face = entry["path"], entry.get("face", 0)
-        fallbacks = list(entry.get("fallbacks", []))
-        if not path.lower().endswith((".ttc", ".otc")):
-            # Preloaded whole at /fonts/<file name> (cmake/WebTargets.cmake).
-            fonts[name] = {"path": "/fonts/" + os.path.basename(path), "fallbacks": fallbacks}
-            continue
-        full_name = name + ".otf"
+        full_name = name + ".otf" if path.lower().endswith((".ttc", ".otc", ".otf")) else name + ".ttf"
         full_path = os.path.join(a.full_out, full_name)
         if not os.path.exists(full_path):
             load_face(path, face).save(full_path)
@@ -69,10 +64,14 @@ def main():
         sub = subset.Subsetter(options)
         sub.populate(text=text)
         sub.subset(font)
-        cut_name = name + ".cut.otf"
+        cut_name = name + ".cut" + os.path.splitext(full_name)[1]
         font.save(os.path.join(a.out, cut_name))
         fonts[name + "-Full"] = {"path": "/fonts-full/" + full_name}
-        fonts[name] = {"path": "/fonts/" + cut_name, "fallbacks": fallbacks + [name + "-Full"]}
+        # A face's fallbacks are not followed further, so every full face that may hold a
+        # character outside the cuts is listed here, after the cuts.
+        fallbacks = list(entry.get("fallbacks", []))
+        fonts[name] = {"path": "/fonts/" + cut_name,
+                       "fallbacks": fallbacks + [name + "-Full"] + [f + "-Full" for f in fallbacks]}
         print(f"cut-fonts: {name}: {os.path.getsize(os.path.join(a.out, cut_name))} bytes "
               f"(full face {os.path.getsize(full_path)})", file=sys.stderr)
     out = {"default": catalog.get("default", "DejaVuSans"), "fonts": fonts}

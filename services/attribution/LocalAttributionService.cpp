@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
+#include "engine/core/Uuid.h"
 #include "services/analytics/LocalAnalyticsService.h"
 
 namespace services {
@@ -24,17 +24,6 @@ Json ValuesObject(const AttributionValues& values) {
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::string NewDeviceId() {
-  std::random_device device;
-  std::mt19937_64 gen((uint64_t(device()) << 32) ^ device());
-  uint64_t a = gen(), b = gen();
-  char text[40];
-  // A version-4 UUID in its usual text form.
-  std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", unsigned(a >> 32), unsigned((a >> 16) & 0xffff),
-                unsigned(a & 0xfff), unsigned(0x8000 | ((b >> 48) & 0x3fff)),
-                static_cast<unsigned long long>(b & 0xffffffffffffULL));
-  return text;
-}
 }  // namespace
 
 LocalAttributionService::LocalAttributionService(std::string dataDir, Clock clock)
@@ -66,7 +55,7 @@ std::string LocalAttributionService::deviceId() {
       engine::Log::Warning("attribution: " + error + "; a new device id is made");
     }
   }
-  _deviceId = NewDeviceId();
+  _deviceId = engine::NewUuidV4();
   if (!idPath.empty()) {
     std::string error;
     if (!engine::NoFollowFile::Write(idPath, _deviceId + "\n", error))

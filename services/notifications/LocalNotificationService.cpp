@@ -1,8 +1,6 @@
 #include "services/notifications/LocalNotificationService.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +19,6 @@
 #include "engine/core/SafeJson.h"
 #include "services/clock/IDeviceClock.h"
 
-extern char** environ;
 
 namespace services {
 namespace {
@@ -211,20 +208,6 @@ void LocalNotificationService::Tick(double realSeconds) {
     if (_show) _show(p.notification);
   }
   if (_dirty) Write();
-}
-
-void LocalNotificationService::ShowOnDesktop(const LocalNotification& n) {
-  static const bool present = ::access("/usr/bin/notify-send", X_OK) == 0;
-  if (!present) return;
-  // Arguments, not a command line: the texts cannot be read as shell syntax.
-  std::string title = n.title, body = n.text, app = "--app-name=Kelvora";
-  char* argv[] = {const_cast<char*>("notify-send"), app.data(), title.data(), body.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, "/usr/bin/notify-send", nullptr, nullptr, argv, environ) == 0) {
-    int status = 0;
-    // It returns at once; reap it so no zombie stays behind.
-    ::waitpid(pid, &status, 0);
-  }
 }
 
 }  // namespace services

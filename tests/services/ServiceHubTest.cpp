@@ -7,6 +7,7 @@
 #include "services/analytics/LocalAnalyticsService.h"
 #include "services/network/LocalNetworkReachability.h"
 #include "tests/engine/store/TempFolder.h"
+#include "tests/support/ExpectAsserts.h"
 
 namespace services {
 namespace {
@@ -36,6 +37,18 @@ TEST(ServiceHubTest, InstallReplacesTheSetAndFillsWhatWasLeftOut) {
   ServiceHub& again = ServiceHub::Install(rt, MakeLocalServices(rt.mainThread(), {.offline = false}));
   EXPECT_EQ(&again, &hub) << "one hub per run";
   EXPECT_NE(&hub.network(), chosen);
+}
+
+TEST(ServiceHubTest, OutsideARunningEngineTheMisuseIsReportedAndTheServicesStillAnswer) {
+  ASSERT_EQ(engine::Runtime::Current(), nullptr);
+  kelvora::test::ExpectAsserts asserts;
+  ServiceHub& hub = ServiceHub::Current();
+  ASSERT_FALSE(asserts.messages().empty());
+  EXPECT_EQ(asserts.messages().front(), std::string("services are reached from a running engine"));
+  // In memory and offline: usable, and nothing reaches the network or a data folder.
+  hub.analytics().LogEvent("level_start", {});
+  EXPECT_FALSE(hub.network().IsReachable());
+  EXPECT_EQ(&ServiceHub::Current(), &hub);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "game/screens/Panel_Loading.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace kelvora::test {
 

@@ -30,6 +30,35 @@ Module['preRun'].push(function () {
   }
   Module['kelvoraSyncData'] = sync;
 
+  // The fonts are cut to the game's own characters (scripts/web/cut-fonts.py); a character
+  // outside the cuts (a player's name) makes the game open a full face in /fonts-full, which is
+  // fetched from beside the page at that moment, once. The game waits for it: the fetch is
+  // synchronous, the only way to answer an open() from the page's one thread, and rare.
+  FS.mkdirTree('/fonts-full');
+  var open = FS.open;
+  FS.open = function (path, flags, mode) {
+    if (typeof path === 'string' && path.indexOf('/fonts-full/') === 0 && !FS.analyzePath(path).exists) {
+      var name = path.substring('/fonts-full/'.length);
+      console.log('kelvora: fetching the full font ' + name + ' for a character outside the cut fonts');
+      try {
+        var xhr = new XMLHttpRequest();
+        xhr.open('GET', 'fonts/' + encodeURIComponent(name), false);
+        xhr.overrideMimeType('text/plain; charset=x-user-defined');
+        xhr.send(null);
+        if (xhr.status === 200 || xhr.status === 0) {
+          var text = xhr.responseText, bytes = new Uint8Array(text.length);
+          for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+          FS.writeFile(path, bytes);
+        } else {
+          console.warn('kelvora: the full font ' + name + ' answered HTTP ' + xhr.status);
+        }
+      } catch (e) {
+        console.warn('kelvora: the full font ' + name + ' cannot be fetched: ' + e);
+      }
+    }
+    return open.apply(this, arguments);
+  };
+
   // Every change to a file of the data folder (the store's pages, the consent, notification and
   // analytics files, the log) schedules a write back, once per turn of the page's event loop.
   var scheduled = false;

@@ -66,7 +66,7 @@
       printErr: function (line) { console.warn(line); },
       setStatus: function (text) { if (!text) return; var m = /\((\d+)\/(\d+)\)/.exec(text);
         message.textContent = m ? 'Loading… ' + Math.round(100 * m[1] / m[2]) + ' %' : ''; },
-      onRuntimeInitialized: function () { message.textContent = ''; },
+      onRuntimeInitialized: function () { message.textContent = ''; setTimeout(window.kelvoraRegisterOffline, 15000); },
       kelvoraEnded: function (status) { console.log('kelvora: ended with status ' + status); offerRecording(); },
       onAbort: function (what) { message.textContent = 'The game stopped: ' + what; }
     };
@@ -82,6 +82,19 @@
   });
   window.addEventListener('pagehide', function () {
     if (window.Module && Module.kelvoraSyncData) Module.kelvoraSyncData();
+  });
+
+  // Due notifications are shown while the page is open if the player allows it; the browser
+  // lets a page ask only from a touch, so the first one asks, once per browser.
+  window.addEventListener('touchend', function ask() {
+    window.removeEventListener('touchend', ask);
+    try {
+      if (typeof Notification !== 'undefined' && Notification.permission === 'default' &&
+          !localStorage.getItem('kelvora-asked-notifications')) {
+        localStorage.setItem('kelvora-asked-notifications', '1');
+        Notification.requestPermission();
+      }
+    } catch (e) {}
   });
 
   // One copy of the game per browser: a second tab would share the data folder and the store.
@@ -115,7 +128,10 @@
     start();
   }
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  // The offline cache is filled once the game runs, so its copies of the big files come from
+  // the browser's cache instead of competing with the first load.
+  window.kelvoraRegisterOffline = function () {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('kelvora: no offline cache: ' + e); });
-  }
+  };
 })();

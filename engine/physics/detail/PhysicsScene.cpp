@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldFrame.h"
 
 namespace engine::detail {
 namespace {
@@ -478,7 +479,7 @@ void PhysicsScene::Sync(bool sizes) {
     // Every collider's transform is watched: one whose pose changed since the last sync is on
     // the world's list of moved transforms (or was placed by the step's write-back of its body,
     // which leaves it where it lies relative to that body).
-    auto& moved = _sceneWorld->movedWatchedTransforms();
+    auto& moved = WorldFrame::MovedWatchedTransforms(*_sceneWorld);
     if (!sizes) {
       // Between steps only the colliders on moved transforms, and the bodies they belong to,
       // are looked at: a ray must see where things are, and most of a level never moves.
@@ -543,7 +544,7 @@ bool PhysicsScene::FieldsDiffer(const ColliderRecord& c) const {
 
 void PhysicsScene::ClearMoved() {
   if (!_sceneWorld) return;
-  auto& moved = _sceneWorld->movedWatchedTransforms();
+  auto& moved = WorldFrame::MovedWatchedTransforms(*_sceneWorld);
   for (auto& ref : moved)
     if (Transform* t = ref.get()) t->Unlist();
   moved.clear();

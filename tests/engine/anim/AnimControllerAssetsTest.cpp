@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimatorManager.h"
+#include "engine/anim/detail/AnimatorManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"

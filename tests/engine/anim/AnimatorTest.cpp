@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorManager.h"
+#include "engine/anim/detail/AnimatorManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"

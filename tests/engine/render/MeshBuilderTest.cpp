@@ -1,4 +1,4 @@
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/detail/MeshBuilder.h"
 
 #include <gtest/gtest.h>
 

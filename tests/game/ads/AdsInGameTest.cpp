@@ -22,7 +22,7 @@
 #include "game/network/NetworkFetching.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/racers/PlayerController.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/SwitchScene.h"

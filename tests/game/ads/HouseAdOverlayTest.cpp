@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "services/ads/LocalAdMediation.h"
 #include "tests/game/ads/GameBootFixture.h"
 

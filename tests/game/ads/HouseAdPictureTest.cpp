@@ -13,7 +13,7 @@
 #include "engine/platform/Window.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdsManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/Panel_Loading.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"

@@ -16,7 +16,7 @@
 #include "game/level/GameManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace kelvora::test {
 

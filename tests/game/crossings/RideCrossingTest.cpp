@@ -7,7 +7,7 @@
 #include "game/crossings/Bridge_Ray.h"
 #include "game/maps/IsLandManager.h"
 #include "tests/game/racers/RaceFixture.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace kelvora::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/text/TextMesh.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/Panel_Loading.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Trace.h"
 #include "engine/store/SettingsStore.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {

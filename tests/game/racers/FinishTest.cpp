@@ -5,7 +5,7 @@
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
 #include "tests/game/racers/RaceFixture.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 namespace kelvora::test {
 namespace {

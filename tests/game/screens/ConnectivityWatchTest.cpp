@@ -2,7 +2,7 @@
 
 #include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
-#include "game/network/ConnectivityWatch.h"
+#include "game/screens/ConnectivityWatch.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 namespace kelvora::test {

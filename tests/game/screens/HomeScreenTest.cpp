@@ -8,7 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/Panel_Home.h"
 #include "game/screens/SwitchScene.h"
 #include "tests/game/screens/ScreensFixture.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/consent/ConsentManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/SwitchScene.h"
 #include "tests/game/screens/ScreensFixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/network/PanelNetwork.h"
+#include "game/screens/PanelNetwork.h"
 #include "game/popups/PopupManager.h"
 #include "game/screens/Cinemacine.h"
 #include "game/screens/PanelSetting.h"

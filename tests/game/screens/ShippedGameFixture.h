@@ -10,7 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/Panel_Loading.h"
 #include "game/ui/PanelMotion.h"

@@ -14,7 +14,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/Cinemacine.h"
 #include "game/screens/Panel_Loading.h"

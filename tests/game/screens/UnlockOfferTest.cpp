@@ -4,7 +4,7 @@
 
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/PlayerController.h"

@@ -1,4 +1,4 @@
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"

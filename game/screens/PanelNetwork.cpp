@@ -1,4 +1,4 @@
-#include "game/network/PanelNetwork.h"
+#include "game/screens/PanelNetwork.h"
 
 #include "engine/core/Log.h"
 #include "game/screens/CanvasManager.h"

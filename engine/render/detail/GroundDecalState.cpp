@@ -1,4 +1,4 @@
-#include "engine/render/GroundDecalState.h"
+#include "engine/render/detail/GroundDecalState.h"
 
 #include <epoxy/gl.h>
 

@@ -1,6 +1,6 @@
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/detail/AudioClip.h"
 
-#include "engine/audio/Mixer.h"
+#include "engine/audio/detail/Mixer.h"
 
 namespace engine {
 

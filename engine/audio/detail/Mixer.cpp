@@ -1,4 +1,4 @@
-#include "engine/audio/Mixer.h"
+#include "engine/audio/detail/Mixer.h"
 
 #include <dlfcn.h>
 

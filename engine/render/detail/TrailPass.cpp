@@ -1,4 +1,4 @@
-#include "engine/render/TrailPass.h"
+#include "engine/render/detail/TrailPass.h"
 
 #include <epoxy/gl.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/fx/TrailRenderer.h"
-#include "engine/render/GroundDecalState.h"
+#include "engine/render/detail/GroundDecalState.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

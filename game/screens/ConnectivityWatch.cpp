@@ -1,4 +1,4 @@
-#include "game/network/ConnectivityWatch.h"
+#include "game/screens/ConnectivityWatch.h"
 
 #include "engine/core/Time.h"
 #include "game/foundation/Yielders.h"

@@ -1,4 +1,4 @@
-#include "engine/render/PassLighting.h"
+#include "engine/render/detail/PassLighting.h"
 
 #include <epoxy/gl.h>
 

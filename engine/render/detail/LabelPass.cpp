@@ -1,4 +1,4 @@
-#include "engine/render/LabelPass.h"
+#include "engine/render/detail/LabelPass.h"
 
 #include <epoxy/gl.h>
 

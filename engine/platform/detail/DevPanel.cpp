@@ -1,4 +1,4 @@
-#include "engine/platform/DevPanel.h"
+#include "engine/platform/detail/DevPanel.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>

@@ -1,6 +1,6 @@
 // In the browser SDL2_mixer is linked into the game (there is no dlopen), and it plays through
 // Web Audio once the page has been touched.
-#include "engine/audio/Mixer.h"
+#include "engine/audio/detail/Mixer.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/render/MeshData.h"
+#include "engine/render/detail/MeshData.h"
 
 namespace engine {
 

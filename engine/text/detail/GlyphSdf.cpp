@@ -1,4 +1,4 @@
-#include "engine/text/GlyphSdf.h"
+#include "engine/text/detail/GlyphSdf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/store/SettingsStore.h"
-#include "game/profile/StoredKeys.h"
+#include "game/foundation/StoredKeys.h"
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {

@@ -1,4 +1,4 @@
-#include "engine/render/ParticlePass.h"
+#include "engine/render/detail/ParticlePass.h"
 
 #include <epoxy/gl.h>
 

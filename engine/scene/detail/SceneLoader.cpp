@@ -1,4 +1,4 @@
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/detail/SceneLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,10 +38,7 @@ std::shared_ptr<SceneLoader::Document> Parse(const std::string& text, const std:
   auto doc = std::make_shared<SceneLoader::Document>();
   SafeJson::Result r = SafeJson::Parse(text, doc->root);
   for (const std::string& w : r.warnings) Log::Error(source + ": " + w);
-  if (!r.ok) {
-    Log::Error(source + ": " + r.error);
-    return nullptr;
-  }
+  ENGINE_CHECK_DATA_OR_RETURN(r.ok, source + ": " + r.error, nullptr);
   return doc;
 }
 
@@ -402,10 +399,8 @@ std::vector<std::string> SceneLoader::ReadBuildScenes(const std::string& assetsD
   std::string text;
   if (!ReadFile(path, text)) return fallback;
   auto doc = Parse(text, path);
-  if (!doc || !doc->root.contains("build") || !doc->root["build"].is_array()) {
-    Log::Error(path + ": build: expected a list of scene names; using Loading, Main");
-    return fallback;
-  }
+  ENGINE_CHECK_DATA_OR_RETURN(doc && doc->root.contains("build") && doc->root["build"].is_array(),
+                              path + ": build: expected a list of scene names; using Loading, Main", fallback);
   std::vector<std::string> names;
   for (const json& n : doc->root["build"]) {
     if (n.is_string() && SafeAssetName(n.get<std::string>())) names.push_back(n.get<std::string>());
@@ -441,10 +436,7 @@ SceneLoader::ParsedScene SceneLoader::ParseSceneFile(std::string path) {
   ParsedScene scene;
   scene.source = path;
   std::string text;
-  if (!ReadFile(path, text)) {
-    Log::Error(path + ": cannot read the scene file");
-    return scene;
-  }
+  ENGINE_CHECK_DATA_OR_RETURN(ReadFile(path, text), path + ": cannot read the scene file", scene);
   scene.document = Parse(text, path);
   return scene;
 }
@@ -477,25 +469,19 @@ bool SceneLoader::BuildScene(World& world, const ParsedScene& scene) {
 
 GameObject* SceneLoader::LoadTemplatePrototype(World& world, const std::string& name) {
   const std::string path = TemplatePath(world.runtime().assetsDir(), name);
-  if (!SafeAssetName(name)) {
-    Log::Error("template name '" + name + "' is not a valid asset name");
-    return nullptr;
-  }
+  ENGINE_CHECK_DATA_OR_RETURN(SafeAssetName(name), "template name '" + name + "' is not a valid asset name",
+                              nullptr);
   std::string text;
-  if (!ReadFile(path, text)) {
-    Log::Error(path + ": cannot read template '" + name + "'");
-    return nullptr;
-  }
+  ENGINE_CHECK_DATA_OR_RETURN(ReadFile(path, text), path + ": cannot read template '" + name + "'",
+                              nullptr);
   return BuildPrototype(world, name, text, path);
 }
 
 GameObject* SceneLoader::BuildPrototype(World& world, const std::string& name, std::string_view text,
                                         const std::string& source) {
   auto& loading = LoadingTemplates();
-  if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
-    Log::Error(source + ": template '" + name + "' contains itself");
-    return nullptr;
-  }
+  ENGINE_CHECK_DATA_OR_RETURN(std::find(loading.begin(), loading.end(), name) == loading.end(),
+                              source + ": template '" + name + "' contains itself", nullptr);
   auto doc = Parse(std::string(text), source);
   if (!doc) return nullptr;
   loading.push_back(name);

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorManager.h"
+#include "engine/anim/detail/AnimatorManager.h"
 
 #include <fstream>
 #include <sstream>

@@ -4,7 +4,7 @@
 
 #include "engine/render/DynamicVertexBuffer.h"
 #include "engine/render/GlProgram.h"
-#include "engine/render/PassLighting.h"
+#include "engine/render/detail/PassLighting.h"
 #include "engine/render/RenderPass.h"
 
 namespace engine {
