@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/QuitOnSignal.h"
 #include "engine/core/Log.h"
@@ -42,15 +43,23 @@ int GameApp::Begin() {
   _data = std::make_unique<engine::DataFolder>(o.dataDir);
   engine::DataFolder& data = *_data;
   if (std::string problem = data.Prepare(); !problem.empty()) return Fail(problem);
+  // Before anything is written there: a second game on the folder would keep its own profile in
+  // memory, and the last one to write would win over the other's progress.
+  if (std::string problem = data.Lock(); !problem.empty()) return Fail(problem);
+  // Files named on the command line are written with plain file calls: aimed into the data
+  // folder they could replace the store, the log or the lock. "-" is standard output.
+  for (const auto& [option, path] : {std::pair{"--trace", &o.tracePath}, std::pair{"--record", &o.recordPath},
+                                     std::pair{"--frame-log", &o.frameLogPath},
+                                     std::pair{"--screenshot", &o.screenshotPath}}) {
+    if (!path->empty() && *path != "-" && data.Contains(*path))
+      return Fail(std::string(option) + " " + *path + " is inside the data folder " + data.root() +
+                  "; choose a file elsewhere");
+  }
   engine::Log::OpenFile(data.path("kelvora.log"));
 
   const std::string assets = o.assetsDir.empty() ? engine::DefaultAssetsDir() : o.assetsDir;
   if (!std::filesystem::exists(assets + "/scenes/Loading.json"))
     return Fail("cannot read the first scene " + assets + "/scenes/Loading.json");
-  // The trace is written with plain file calls: aimed into the data folder it could replace the
-  // store or the log.
-  if (!o.tracePath.empty() && o.tracePath != "-" && data.Contains(o.tracePath))
-    return Fail("the trace file " + o.tracePath + " is inside the data folder " + data.root() + "; choose another");
   if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath))
     return Fail("cannot write the trace file " + o.tracePath);
 

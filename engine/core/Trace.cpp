@@ -47,26 +47,19 @@ FILE*& Trace::file() {
   return f;
 }
 
-bool& Trace::live() {
-  static bool standardOutput = false;
-  return standardOutput;
-}
-
 bool Trace::Open(const std::string& path) {
   Close();
-  // "-" is standard output, written a record at a time so a tool (or the browser's console,
-  // where each write is one message) can follow a live run.
-  live() = path == "-";
-  file() = live() ? stdout : std::fopen(path.c_str(), "w");
-  if (file()) std::setvbuf(file(), nullptr, _IONBF, 0);
+  // "-" is standard output, as for every file option of the command line.
+  file() = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+  if (file() && file() != stdout) std::setvbuf(file(), nullptr, _IONBF, 0);
   return file() != nullptr;
 }
 
 void Trace::Close() {
   WritePending(file());
-  if (file() && !live()) std::fclose(file());
+  if (file() && file() != stdout) std::fclose(file());
+  if (file() == stdout) std::fflush(stdout);
   file() = nullptr;
-  live() = false;
 }
 
 Trace::Record Trace::Begin(std::string_view ev) {
@@ -89,7 +82,11 @@ Trace::Record::~Record() {
   b += "}\n";
   std::string& pending = Pending();
   pending += b;
-  if (pending.size() >= kFlushBytes || live()) WritePending(file());
+  // Standard output is followed live by tools: each record as it happens.
+  if (pending.size() >= kFlushBytes || file() == stdout) {
+    WritePending(file());
+    if (file() == stdout) std::fflush(stdout);
+  }
 }
 
 Trace::Record& Trace::Record::Int(std::string_view key, int64_t value) {

@@ -48,7 +48,6 @@ class Trace {
 
  private:
   static FILE*& file();
-  static bool& live();  // writing to standard output, a record at a time
 };
 
 }  // namespace engine

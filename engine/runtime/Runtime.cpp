@@ -78,6 +78,8 @@ void Runtime::Frame(double realSeconds) {
   ++t.frameCount;
 
   _mainThread.Drain();                     // 1
+  // A store that could not be read or written is tried again every few seconds.
+  _settings->Tick(t.unscaledTime);
   RunPhase(FramePhase::GatherInput);       // 2: events into the input queue,
   RunPhase(FramePhase::PollInput);         //    then applied and read
 

@@ -1,6 +1,7 @@
 #include "engine/store/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,41 @@ DataFolder::DataFolder(const std::string& explicitDir) {
   }
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   _root = root;
+}
+
+DataFolder::~DataFolder() {
+  if (_lockFd >= 0) close(_lockFd);
+}
+
+std::string DataFolder::Lock() {
+  if (_lockFd >= 0) return {};
+  const std::string file = path(kLockFile);
+  // Never through a link: the lock file is written.
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Reason("cannot open its lock file " + file, _root, errno);
+  // flock, not fcntl locks: SQLite's own locks on settings.db in this process are fcntl locks,
+  // and the two never meet. The kernel drops the lock when the process ends, even by SIGKILL.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    char text[32] = {};
+    const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+    close(fd);
+    if (error != EWOULDBLOCK) return Reason("cannot lock " + file, _root, error);
+    std::string holder;
+    if (got > 0) {
+      char* end = nullptr;
+      const long pid = std::strtol(text, &end, 10);
+      if (pid > 0 && end != text) holder = " (pid " + std::to_string(pid) + ")";
+    }
+    return "data folder " + _root + " is in use by another kelvora" + holder +
+           "; one game per data folder: close it or pass another --data-dir";
+  }
+  const std::string pid = std::to_string(getpid()) + "\n";
+  if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != ssize_t(pid.size())) {
+    // The lock holds all the same; only the pid for the message of a second game is missing.
+  }
+  _lockFd = fd;
+  return {};
 }
 
 std::string DataFolder::DefaultRoot() { return DefaultRoot(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }

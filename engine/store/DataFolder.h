@@ -11,6 +11,9 @@ class DataFolder {
   // An empty explicitDir means the default folder (see DefaultRoot). A relative folder is taken
   // from the current directory and kept absolute, so later messages name it in full.
   explicit DataFolder(const std::string& explicitDir = {});
+  ~DataFolder();
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
 
   // $XDG_DATA_HOME/kelvora, or $HOME/.local/share/kelvora when XDG_DATA_HOME is unset, empty or
   // relative (such values are ignored by the XDG rules); empty when neither can be used.
@@ -23,6 +26,13 @@ class DataFolder {
   std::string Prepare();
   bool ready() const { return _ready; }
 
+  // One game per data folder: takes an exclusive lock on kLockFile in the folder, held until
+  // this object goes (or the process ends, however it ends). Returns an empty string once held;
+  // otherwise a one-line reason naming the folder, and the process that holds it where the
+  // lock file tells.
+  std::string Lock();
+  static constexpr const char* kLockFile = "kelvora.lock";
+
   // The folder, without a trailing slash.
   const std::string& root() const { return _root; }
   // Whether `path` names the folder or something inside it, links and ".." resolved (as far as
@@ -34,6 +44,7 @@ class DataFolder {
  private:
   std::string _root;
   bool _ready = false;
+  int _lockFd = -1;
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/StorageSync.h"
@@ -21,6 +23,9 @@ namespace {
 
 constexpr const char* kMemoryPath = ":memory:";
 constexpr int kBusyTimeoutMs = 1000;
+// A try during play waits only briefly for a lock: the next one comes a few seconds later.
+constexpr int kRetryBusyMs = 50;
+constexpr double kWriteRetrySeconds = 1.0;
 // Bad rows are reported one line each at Open, up to this many, so a broken file cannot flood the log.
 constexpr int kMaxBadRowsLogged = 10;
 
@@ -70,17 +75,12 @@ const char* TypeName(int type) {
   }
 }
 
-// These failures say nothing about the file itself, so they never get it moved aside.
-bool BlamesFile(int code) {
-  switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT: return false;
-    default: return true;
-  }
-}
+// Only these two say the file itself is no database, or a damaged one. Every other failure
+// (cannot open, I/O, read-only, out of descriptors, a journal SQLite cannot use, a lock) says
+// nothing against the player's progress inside it, so the file stays where it is.
+bool BlamesFile(int code) { return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT; }
+
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   // SQLITE_STATIC: every statement is stepped and reset before the caller's text goes away.
@@ -129,7 +129,7 @@ std::string CheckShape(sqlite3* db) {
 std::string CheckIntegrity(sqlite3* db, int& code) {
   sqlite3_stmt* check = nullptr;
   code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-  if (code != SQLITE_OK) return sqlite3_errmsg(db);
+  if (code != SQLITE_OK) return (BlamesFile(code) ? "" : "cannot be read: ") + std::string(sqlite3_errmsg(db));
   std::string complaint;
   while ((code = sqlite3_step(check)) == SQLITE_ROW) {
     std::string row = Text(check, 0);
@@ -228,43 +228,84 @@ SettingsStore::~SettingsStore() { Close(); }
 
 bool SettingsStore::Open(const std::string& filePath) {
   Close();
-  std::string problem;
-  bool fileAtFault = false;
-  if (OpenFile(filePath, problem, fileAtFault)) return true;
-
-  if (fileAtFault) {
+  _filePath = filePath;
+  _path = filePath;
+  // Another program in the middle of a write holds the file for a moment; a longer hold is
+  // waited out here, so a run does not start from nothing because of a busy second.
+  const auto start = std::chrono::steady_clock::now();
+  Failure failure;
+  Outcome outcome = OpenFile(filePath, kBusyTimeoutMs, failure);
+  while (outcome == Outcome::Failed && IsBusy(failure.code) &&
+         std::chrono::steady_clock::now() - start < std::chrono::duration<double>(kStartWaitSeconds)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    outcome = OpenFile(filePath, kBusyTimeoutMs, failure);
+  }
+  if (outcome == Outcome::Failed && failure.fileAtFault) {
     std::string moveError;
     std::string aside = MoveAside(filePath, moveError);
     if (!aside.empty()) {
-      Log::Error("settings store " + filePath + ": " + problem + "; moved it aside to " + aside +
+      Log::Error("settings store " + filePath + ": " + failure.problem + "; moved it aside to " + aside +
                  " and started a fresh one");
-      problem.clear();
-      if (OpenFile(filePath, problem, fileAtFault)) return true;
+      outcome = OpenFile(filePath, kBusyTimeoutMs, failure);
     } else {
-      problem += "; it could not be moved aside either (" + moveError + ")";
+      failure.problem += "; it could not be moved aside either (" + moveError + ")";
+      failure.fileAtFault = false;
     }
   }
-  Log::Error("settings store " + filePath + ": " + problem +
-             "; keeping settings in memory for this run, they will not be saved");
+  _path = filePath;
+  if (outcome == Outcome::Writable) {
+    _onFile = true;
+    _fileRead = true;
+    return true;
+  }
+  if (outcome == Outcome::ReadOnly) {
+    Log::Error("settings store " + filePath +
+               ": the file is read-only; progress is read from it, but nothing this run changes can be saved "
+               "until it can be written again");
+    _readOnly = true;
+    _inMemory = true;
+    _fileRead = true;
+    return true;
+  }
+  Log::Error("settings store " + filePath + ": " + failure.problem +
+             "; the file is left as it is, settings are kept in memory for now, and the game tries the file again "
+             "every few seconds");
   OpenMemory();
   return false;
 }
 
-bool SettingsStore::OpenFile(const std::string& filePath, std::string& problem, bool& fileAtFault) {
-  fileAtFault = false;
+SettingsStore::Outcome SettingsStore::OpenFile(const std::string& filePath, int busyMs, Failure& failure) {
+  failure = {};
   bool readOnly = false;
-  _path = filePath;  // for messages while opening
   // A link planted in the data folder must not make the store write elsewhere; it is left as it
-  // is (not moved aside) and this run keeps its settings in memory.
+  // is and never followed.
   if (struct stat info; lstat(filePath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    problem = "is a symbolic link; the game does not follow links in its data folder";
-    return false;
+    failure.problem = "is a symbolic link; the game does not follow links in its data folder";
+    failure.code = SQLITE_CANTOPEN;
+    return Outcome::Failed;
+  }
+  // SQLite follows a link where it expects its journal, and cannot use a folder there; either
+  // would fail every read or write, or write outside the data folder. The file is not to blame.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string side = filePath + suffix;
+    if (struct stat info; lstat(side.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      failure.problem = "its journal " + side + " is not a plain file (" +
+                        (S_ISLNK(info.st_mode) ? "a symbolic link" : S_ISDIR(info.st_mode) ? "a folder" : "a special file") +
+                        "); the file cannot be used safely until it is removed";
+      failure.code = SQLITE_CANTOPEN;
+      return Outcome::Failed;
+    }
   }
   int code = sqlite3_open_v2(filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
+  std::string problem;
+  // Only what the integrity check says about the file itself can make it be set aside.
+  bool judged = false;
   if (code == SQLITE_OK) {
-    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, busyMs);
     problem = CheckIntegrity(_db, code);
+    judged = true;
     // SQLite quietly opens a write-protected file read-only; every Set would then fail. Its rows
     // are the player's all the same: read them into memory and play on.
     if (code == SQLITE_OK && sqlite3_db_readonly(_db, "main") == 1) {
@@ -274,37 +315,202 @@ bool SettingsStore::OpenFile(const std::string& filePath, std::string& problem, 
   } else {
     problem = std::string("cannot be opened (") + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(code)) + ")";
   }
+  const int judgedCode = code;
   if (code == SQLITE_OK) {
     // The default journal with full sync: a Set returns only once its transaction is on disk.
     code = sqlite3_exec(_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) code = sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) problem = std::string("cannot create table prefs (") + sqlite3_errmsg(_db) + ")";
   }
-  bool migrationFailed = false;
   if (code == SQLITE_OK) {
-    if (std::string shape = CheckShape(_db); !shape.empty() && !MigrateShape(shape, problem)) {
-      code = SQLITE_ERROR;
-      migrationFailed = true;
-    }
+    if (std::string shape = CheckShape(_db); !shape.empty() && !MigrateShape(shape, problem)) code = SQLITE_ERROR;
   }
   if (code == SQLITE_OK && !PrepareStatements(problem)) code = sqlite3_errcode(_db);
 
   if (code != SQLITE_OK) {
-    // A file SQLite read but could not migrate is the player's still: keep it as it is.
-    fileAtFault = !readOnly && !migrationFailed && Exists(filePath) && BlamesFile(code);
-    Close();
-    return false;
+    failure.problem = problem;
+    failure.code = code;
+    failure.fileAtFault = judged && !readOnly && BlamesFile(judgedCode) && Exists(filePath);
+    CloseDatabase();
+    return Outcome::Failed;
   }
-  _path = filePath;
-  _inMemory = readOnly;
-  _readOnly = readOnly;
-  if (readOnly)
-    Log::Error("settings store " + filePath +
-               ": the file is read-only; progress is read from it, but nothing this run changes can be saved");
+  if (readOnly) {
+    ReportBadRows();
+    return Outcome::ReadOnly;
+  }
   ReportBadRows();
+  return Outcome::Writable;
+}
+
+bool SettingsStore::Retry() {
+  if (!cannotSave()) return true;
+  // No database at all (out of memory at Open): nothing is held that a try could save.
+  if (_filePath.empty() || !_db) return false;
+  sqlite3* session = _db;
+  for (sqlite3_stmt** statement : {&_select, &_upsert, &_has, &_delete, &_deleteAll}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  _db = nullptr;
+  auto restore = [&] {
+    CloseDatabase();
+    _db = session;
+    std::string ignored;
+    PrepareStatements(ignored);
+    return false;
+  };
+  Failure failure;
+  // During play a lock is not waited for: the next try comes soon enough.
+  const Outcome outcome = OpenFile(_filePath, kRetryBusyMs, failure);
+  if (outcome != Outcome::Writable) {
+    if (outcome == Outcome::Failed && failure.fileAtFault) {
+      // The file went bad since the run began; what the run holds is kept, and the file is set
+      // aside as it would be at a start.
+      std::string moveError;
+      if (std::string aside = MoveAside(_filePath, moveError); !aside.empty())
+        Log::Error("settings store " + _filePath + ": " + failure.problem + "; moved it aside to " + aside);
+    }
+    return restore();
+  }
+  const bool merge = !_fileRead;
+  std::string problem;
+  if (!Flush(session, merge, problem)) {
+    // Once per spell of trouble: a full disk is tried every few seconds.
+    if (!_retryFailureLogged)
+      Log::Error("settings store " + _filePath + ": " + problem + "; keeping this run's settings in memory");
+    _retryFailureLogged = true;
+    return restore();
+  }
+  _retryFailureLogged = false;
+  sqlite3_close(session);
+  Log::Info("settings store " + _filePath + (merge ? ": read the file and saved this run's settings in it"
+                                                   : ": saved the settings held in memory; writes go to the file again"));
+  _pending.clear();
+  _pendingDeleteAll = false;
+  _onFile = true;
+  _fileRead = true;
+  _inMemory = false;
+  _readOnly = false;
+  if (merge) {
+    ++_reloads;
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = _listeners;
+    for (const auto& entry : listeners) entry.second();
+  }
   return true;
 }
 
+void SettingsStore::Tick(double seconds) {
+  if (!cannotSave() || seconds < _nextRetry) return;
+  _nextRetry = seconds + kRetrySeconds;
+  Retry();
+}
+
+int SettingsStore::AddReloadListener(std::function<void()> listener) {
+  _listeners.emplace_back(_nextListenerId, std::move(listener));
+  return _nextListenerId++;
+}
+
+void SettingsStore::RemoveReloadListener(int id) {
+  std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+namespace {
+
+std::optional<SettingsStore::Value> ReadValue(sqlite3_stmt* row, int kindColumn) {
+  const std::optional<Kind> kind = ParseKind(row, kindColumn);
+  if (!kind || !ValueFits(row, kindColumn + 1, *kind)) return std::nullopt;
+  SettingsStore::Value value;
+  value.kind = *kind;
+  if (*kind == Kind::Int) value.i = sqlite3_column_int(row, kindColumn + 1);
+  if (*kind == Kind::Float) value.f = float(sqlite3_column_double(row, kindColumn + 1));
+  if (*kind == Kind::String) value.s = Text(row, kindColumn + 1);
+  return value;
+}
+
+void BindValue(sqlite3_stmt* statement, int index, const SettingsStore::Value& value) {
+  if (value.kind == Kind::Int) sqlite3_bind_int(statement, index, value.i);
+  if (value.kind == Kind::Float) sqlite3_bind_double(statement, index, double(value.f));
+  if (value.kind == Kind::String)
+    sqlite3_bind_text64(statement, index, value.s.data(), value.s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+}  // namespace
+
+bool SettingsStore::Flush(sqlite3* session, bool merge, std::string& problem) {
+  auto fail = [&](const char* what) {
+    problem = std::string("could not ") + what + " (" + sqlite3_errmsg(_db) + ")";
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("start a write");
+  if (_pendingDeleteAll && sqlite3_exec(_db, kDeleteAllSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return fail("delete all keys");
+  sqlite3_stmt* mine = nullptr;
+  if (sqlite3_prepare_v2(session, kSelectSql, -1, &mine, nullptr) != SQLITE_OK) return fail("read this run's values");
+  bool ok = true;
+  for (const std::string& key : _pending) {
+    BindText(mine, 1, key);
+    const bool held = sqlite3_step(mine) == SQLITE_ROW;
+    if (!held) {
+      sqlite3_reset(mine);
+      BindText(_delete, 1, key);
+      ok = sqlite3_step(_delete) == SQLITE_DONE;
+      sqlite3_reset(_delete);
+      if (!ok) break;
+      continue;
+    }
+    std::optional<Value> value = ReadValue(mine, 0);
+    sqlite3_reset(mine);
+    if (!value) continue;
+    if (merge) {
+      auto rule = _rules.find(key);
+      if (rule != _rules.end()) {
+        BindText(_select, 1, key);
+        std::optional<Value> stored;
+        if (sqlite3_step(_select) == SQLITE_ROW) stored = ReadValue(_select, 0);
+        sqlite3_reset(_select);
+        if (stored) value = rule->second(*stored, *value);
+      }
+    }
+    BindText(_upsert, 1, key);
+    BindText(_upsert, 2, kKindNames[int(value->kind)]);
+    BindValue(_upsert, 3, *value);
+    ok = sqlite3_step(_upsert) == SQLITE_DONE;
+    sqlite3_reset(_upsert);
+    sqlite3_clear_bindings(_upsert);
+    if (!ok) break;
+  }
+  sqlite3_finalize(mine);
+  if (!ok) return fail("write the settings held in memory");
+  if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit the settings held in memory");
+  StorageSync::Written();
+  return true;
+}
+
+void SettingsStore::HoldInMemory(const std::string& why) {
+  if (!_onFile) return;
+  if (!why.empty())
+    Log::Error("settings store " + _filePath + ": " + why +
+               "; this run's settings are kept in memory and written when the file takes them again");
+  std::string problem;
+  for (sqlite3_stmt** statement : {&_select, &_upsert, &_has, &_delete, &_deleteAll}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  // The file is still readable when the disk is full; a copy keeps every value the run knows.
+  if (ReadIntoMemory(problem) && PrepareStatements(problem)) {
+    _onFile = false;
+    _inMemory = true;
+    return;
+  }
+  // Not even a copy: what the run holds now is not what the file holds, so the file is read
+  // again (and merged) before it is written.
+  Log::Error("settings store " + _filePath + ": " + problem + "; the file will be read again before it is written");
+  CloseDatabase();
+  OpenMemory();
+  _fileRead = false;
+}
 bool SettingsStore::ReadIntoMemory(std::string& problem) {
   sqlite3* memory = nullptr;
   if (sqlite3_open(kMemoryPath, &memory) != SQLITE_OK) {
@@ -445,22 +651,22 @@ bool SettingsStore::MigrateShape(const std::string& shapeProblem, std::string& p
   return true;
 }
 
-void SettingsStore::OpenMemory() {
+bool SettingsStore::OpenMemory() {
   std::string problem;
   if (sqlite3_open(kMemoryPath, &_db) == SQLITE_OK &&
       sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK && PrepareStatements(problem)) {
-    _path = kMemoryPath;
     _inMemory = true;
-    return;
+    _onFile = false;
+    return true;
   }
   // Only a machine out of memory gets here; every call then answers with its default.
   Log::Error(std::string("settings store: cannot even open one in memory (") +
              (_db ? sqlite3_errmsg(_db) : "out of memory") + "); settings are not kept");
-  Close();
-  _path = kMemoryPath;
+  CloseDatabase();
   _inMemory = true;
+  _onFile = false;
+  return false;
 }
-
 bool SettingsStore::PrepareStatements(std::string& problem) {
   struct Entry {
     sqlite3_stmt** statement;
@@ -480,16 +686,33 @@ bool SettingsStore::PrepareStatements(std::string& problem) {
   return true;
 }
 
-void SettingsStore::Close() {
+void SettingsStore::CloseDatabase() {
   for (sqlite3_stmt** statement : {&_select, &_upsert, &_has, &_delete, &_deleteAll}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
   if (_db) sqlite3_close(_db);
   _db = nullptr;
+}
+
+void SettingsStore::Close() {
+  // A last try, so what a run held in memory reaches the file if it can take it now.
+  if (cannotSave() && _db) Retry();
+  if (cannotSave() && (!_pending.empty() || _pendingDeleteAll))
+    Log::Error("settings store " + _filePath + ": " + std::to_string(_pending.size()) +
+               " settings of this run could not be saved");
+  CloseDatabase();
   _path.clear();
+  _filePath.clear();
   _inMemory = false;
   _readOnly = false;
+  _onFile = false;
+  _fileRead = false;
+  _pending.clear();
+  _pendingDeleteAll = false;
+  _nextRetry = 0;
+  _lastWriteRetry = -1e9;
+  _retryFailureLogged = false;
 }
 
 void SettingsStore::ReportBadRows() {
@@ -542,17 +765,8 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
   return Lookup(key, Kind::String) ? Text(_select, 1) : std::string(defaultValue);
 }
 
-bool SettingsStore::BeginUpsert(std::string_view key, Kind kind) {
-  if (!_upsert) return false;
-  BindText(_upsert, 1, key);
-  BindText(_upsert, 2, kKindNames[int(kind)]);
-  return true;
-}
-
 bool SettingsStore::SetInt(std::string_view key, int value) {
-  if (!BeginUpsert(key, Kind::Int)) return false;
-  sqlite3_bind_int(_upsert, 3, value);
-  return Run(_upsert, "write key", key);
+  return Write({.type = Op::Upsert, .key = key, .kind = Kind::Int, .i = value});
 }
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
@@ -560,15 +774,11 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
     Log::Warning("settings store " + _path + ": refused to write NaN to key '" + std::string(key) + "'");
     return false;
   }
-  if (!BeginUpsert(key, Kind::Float)) return false;
-  sqlite3_bind_double(_upsert, 3, double(value));
-  return Run(_upsert, "write key", key);
+  return Write({.type = Op::Upsert, .key = key, .kind = Kind::Float, .f = double(value)});
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-  if (!BeginUpsert(key, Kind::String)) return false;
-  BindText(_upsert, 3, value);
-  return Run(_upsert, "write key", key);
+  return Write({.type = Op::Upsert, .key = key, .kind = Kind::String, .s = value});
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
@@ -578,27 +788,62 @@ bool SettingsStore::HasKey(std::string_view key) {
   return sqlite3_step(_has) == SQLITE_ROW;
 }
 
-bool SettingsStore::DeleteKey(std::string_view key) {
-  if (!_delete) return false;
-  BindText(_delete, 1, key);
-  return Run(_delete, "delete key", key);
+bool SettingsStore::DeleteKey(std::string_view key) { return Write({.type = Op::Delete, .key = key}); }
+
+bool SettingsStore::DeleteAll() { return Write({.type = Op::DeleteAll}); }
+
+bool SettingsStore::Write(const Op& op) {
+  if (!_upsert) return false;
+  if (_onFile) {
+    std::string error;
+    if (Apply(op, error)) return true;
+    std::string action = op.type == Op::Upsert ? "write key" : op.type == Op::Delete ? "delete key" : "delete all keys";
+    if (op.type != Op::DeleteAll) action += " '" + std::string(op.key) + "'";
+    HoldInMemory("could not " + action + " (" + error + ")");
+    if (!_upsert) return false;
+  }
+  // Held in memory until the file takes it; each write is also a moment to try the file again.
+  std::string error;
+  if (!Apply(op, error)) {
+    Log::Error("settings store " + _path + ": could not keep key '" + std::string(op.key) + "' even in memory (" +
+               error + ")");
+    return false;
+  }
+  if (op.type == Op::DeleteAll) {
+    _pending.clear();
+    _pendingDeleteAll = true;
+  } else if (_pending.find(op.key) == _pending.end()) {
+    _pending.emplace(op.key);
+  }
+  // Coins are saved one by one during a race; the file is tried at most once a second for them.
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (now - _lastWriteRetry >= kWriteRetrySeconds) {
+    _lastWriteRetry = now;
+    Retry();
+  }
+  return true;
 }
 
-bool SettingsStore::DeleteAll() {
-  if (!_deleteAll) return false;
-  return Run(_deleteAll, "delete all keys");
+bool SettingsStore::Apply(const Op& op, std::string& error) {
+  sqlite3_stmt* statement = op.type == Op::Upsert ? _upsert : op.type == Op::Delete ? _delete : _deleteAll;
+  if (op.type != Op::DeleteAll) BindText(statement, 1, op.key);
+  if (op.type == Op::Upsert) {
+    BindText(statement, 2, kKindNames[int(op.kind)]);
+    if (op.kind == Kind::Int) sqlite3_bind_int(statement, 3, op.i);
+    if (op.kind == Kind::Float) sqlite3_bind_double(statement, 3, op.f);
+    if (op.kind == Kind::String) BindText(statement, 3, op.s);
+  }
+  return Run(statement, error);
 }
 
-bool SettingsStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
+bool SettingsStore::Run(sqlite3_stmt* statement, std::string& error) {
   StatementReset reset(statement);
   // Outside an explicit transaction each statement commits on its own before step returns.
   if (sqlite3_step(statement) == SQLITE_DONE) {
     StorageSync::Written();
     return true;
   }
-  std::string action(what);
-  if (!key.empty()) action += " '" + std::string(key) + "'";
-  Log::Error("settings store " + _path + ": could not " + action + " (" + sqlite3_errmsg(_db) + ")");
+  error = sqlite3_errmsg(_db);
   return false;
 }
 

@@ -74,6 +74,40 @@ void StoredKeys::SeedIfAbsent(const StoredKey& key) {
     SetInt(key, key.seedValue);
 }
 
-bool StoredKeys::CannotSave() { return Store().readOnly(); }
+bool StoredKeys::CannotSave() { return Store().cannotSave(); }
+bool StoredKeys::StoreWasRead() { return Store().fileRead(); }
+
+void StoredKeys::SetIntMerge(const StoredKey& key, std::function<int(int, int)> merge) {
+  if (!Expect(key, false, "SetIntMerge")) return;
+  using Value = engine::SettingsStore::Value;
+  Store().SetMergeRule(std::string(key.name), [merge = std::move(merge)](const Value& stored, const Value& session) {
+    if (stored.kind != engine::SettingsStore::Kind::Int || session.kind != stored.kind) return session;
+    Value merged = session;
+    merged.i = merge(stored.i, session.i);
+    return merged;
+  });
+}
+
+void StoredKeys::SetTextMerge(const StoredKey& key,
+                              std::function<std::string(const std::string&, const std::string&)> merge) {
+  if (!Expect(key, true, "SetTextMerge")) return;
+  using Value = engine::SettingsStore::Value;
+  Store().SetMergeRule(std::string(key.name), [merge = std::move(merge)](const Value& stored, const Value& session) {
+    if (stored.kind != engine::SettingsStore::Kind::String || session.kind != stored.kind) return session;
+    Value merged = session;
+    merged.s = merge(stored.s, session.s);
+    return merged;
+  });
+}
+
+int StoredKeys::ListenForStoredProgress(std::function<void()> listener) {
+  return Store().AddReloadListener(std::move(listener));
+}
+
+void StoredKeys::StopListening(int id) {
+  if (engine::Runtime::Current()) Store().RemoveReloadListener(id);
+}
+
+int StoredKeys::StoredProgressTakenUp() { return Store().reloads(); }
 
 }  // namespace kelvora

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,9 +74,21 @@ class StoredKeys {
   static void SetText(const StoredKey& key, std::string_view value);
 
   static bool Has(const StoredKey& key);
-  // True while the store could be read but not written (a write-protected file): what is set
-  // this run is not saved.
+  // True while something this run set is not in the store's file: the file could not be read or
+  // written (it is tried again every few seconds and at each write).
   static bool CannotSave();
+  // False while the run has not read the store's file (it could not at start, and has not since).
+  static bool StoreWasRead();
+  // How a key's value is decided when a run that could not read the store at its start reaches
+  // it later and both hold the key (stored first, then the run's). Without a rule the run's wins.
+  static void SetIntMerge(const StoredKey& key, std::function<int(int stored, int session)> merge);
+  static void SetTextMerge(const StoredKey& key,
+                           std::function<std::string(const std::string& stored, const std::string& session)> merge);
+  // Called once such a run has taken up the stored values; returns an id for StopListening.
+  static int ListenForStoredProgress(std::function<void()> listener);
+  static void StopListening(int id);
+  // Grows each time that happens; screens compare it to refresh what they show.
+  static int StoredProgressTakenUp();
   // The stored value, as text for a message, when the key holds a value of another kind than
   // its own (an integer key stored as text or a real, a text key stored as a number); empty
   // when it holds its own kind or nothing.

@@ -13,6 +13,7 @@
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Timer.h"
 #include "game/level/ItemGold.h"
+#include "game/profile/ProgressMerge.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/screens/CanvasManager.h"
 
@@ -48,6 +49,13 @@ void GameManager::Awake() {
   ins = this;
   isSetupDone = false;
   level = ReadStoredLevel();
+  _storedProgressListener = StoredKeys::ListenForStoredProgress(
+      [this] { level = ProgressMerge::Levels(StoredKeys::GetInt(StoredKeys::LEVEL), level); });
+}
+
+void GameManager::OnDestroy() {
+  if (_storedProgressListener) StoredKeys::StopListening(_storedProgressListener);
+  _storedProgressListener = 0;
 }
 
 void GameManager::Start() { StartRoutine(ie_Start()); }

@@ -83,6 +83,7 @@ class GameManager : public engine::Component {
   // and water choice) already see this run's level.
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // Starts the race: the level-start event, the in-race overlay, isGamePlaying.
   void StartGame();
@@ -104,6 +105,8 @@ class GameManager : public engine::Component {
   static int ReadStoredLevel();
 
  private:
+  // A run that could not read the store at start plays on, once it can, from the higher level.
+  int _storedProgressListener = 0;
   engine::Routine ie_Start();
   // Lays out this level's map: listMap[level mod count] for hand-built levels, else mapGen's.
   void BuildMap();

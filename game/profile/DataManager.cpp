@@ -8,6 +8,7 @@
 #include "engine/core/NoFollowFile.h"
 #include "engine/runtime/Runtime.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/profile/ProgressMerge.h"
 
 namespace kelvora {
 
@@ -29,6 +30,19 @@ void DataManager::Awake() {
   SceneSingleton::Awake();
   if (!skinRegister)
     engine::Log::Error("DataManager '" + name() + "': skinRegister is not set; no skin is listed");
+  _reloadListener = StoredKeys::ListenForStoredProgress([this] { TakeUpStoredProgress(); });
+}
+
+void DataManager::OnDestroy() {
+  if (_reloadListener) StoredKeys::StopListening(_reloadListener);
+  _reloadListener = 0;
+}
+
+void DataManager::TakeUpStoredProgress() {
+  // The store now holds the stored progress joined with this run's; play on from it.
+  if (_profileLive) LoadData();
+  engine::Log::Info("DataManager: took up the stored progress: " + playerData.ToJson() + ", level index " +
+                    std::to_string(StoredKeys::GetInt(StoredKeys::LEVEL)));
 }
 
 void DataManager::LoadData() {
@@ -50,6 +64,13 @@ void DataManager::LoadData() {
 
   if (playerData.skinCollected.empty()) playerData.skinCollected.push_back(PlayerSkin::Skin_0);
   _profileLive = true;
+  // A run that could not read the store starts from this profile; what it gains is added to the
+  // stored progress once the store can be read.
+  if (!StoredKeys::StoreWasRead())
+    ProgressMerge::Install(playerData, [this](const std::string& text) {
+      KeepUnreadable(text, "unreadable when this run could read the store at last; this run's profile takes its place",
+                     true);
+    });
 }
 
 void DataManager::KeepUnreadable(const std::string& text, const std::string& reason, bool usable) {

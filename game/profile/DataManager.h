@@ -25,6 +25,7 @@ class DataManager : public SceneSingleton<DataManager> {
   }
 
   void Awake() override;
+  void OnDestroy() override;
 
   // Reads the profile stored under "PlayerData". An absent or empty text keeps the profile the
   // object was created with. A text that cannot be used at all (not JSON, not an object, too
@@ -50,6 +51,9 @@ class DataManager : public SceneSingleton<DataManager> {
   // was loaded or saved in this run. Before the loading screen has read the stored profile, the
   // in-memory one is the scene's starting profile, and writing it would replace the player's.
   bool _profileLive = false;
+  // Told when the store, unreadable at the start of the run, was read and joined with it.
+  int _reloadListener = 0;
+  void TakeUpStoredProgress();
   std::string _savedText;  // the profile's text as last saved, kept for its storage
   std::string _lastBackupPath;
   void KeepUnreadable(const std::string& text, const std::string& reason, bool usable);

@@ -44,6 +44,7 @@ void Panel_Home::OnEnable() {
   CanvasManager* holder = CanvasManager::ins.get();
   if (holder && holder->panelIngame) holder->panelIngame->gameObject()->SetActive(false);
   RefreshCounters();
+  _storedProgressSeen = StoredKeys::StoredProgressTakenUp();
   if (objNotSaved) objNotSaved->SetActive(StoredKeys::CannotSave());
   if (txtPlayerName) txtPlayerName->SetText(StoredKeys::GetText(StoredKeys::PLAYER_NAME), false);
   if (BannerAdManager* banner = BannerAdManager::ins.get()) banner->LoadBannerAd();
@@ -67,6 +68,12 @@ void Panel_Home::OnChangeText(const std::string& text) {
 }
 
 void Panel_Home::Update() {
+  // The store can fail or come back during play: the notice and the counters follow it.
+  if (objNotSaved && objNotSaved->activeSelf() != StoredKeys::CannotSave()) objNotSaved->SetActive(StoredKeys::CannotSave());
+  if (const int taken = StoredKeys::StoredProgressTakenUp(); taken != _storedProgressSeen) {
+    _storedProgressSeen = taken;
+    RefreshCounters();
+  }
   if (!engine::Input::GetKeyDown(engine::Key::Enter) || !btnStart) return;
   engine::UiSystem* ui = engine::UiSystem::Current();
   if (!ui || ui->keysTyped() || !engine::UiSystem::IsTappable(*btnStart->gameObject())) return;

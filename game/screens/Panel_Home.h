@@ -36,7 +36,7 @@ class Panel_Home : public engine::Component {
   engine::Ref<engine::Button> btnResetLv;
   engine::Ref<engine::Button> btnLevel;           // the level badge
   engine::Ref<engine::GameObject> objTestLevels;  // the row of test buttons
-  // "Progress cannot be saved": shown while the settings store could be read but not written.
+  // "Progress cannot be saved": shown while something this run set is not in the store's file.
   engine::Ref<engine::GameObject> objNotSaved;
 
   static void reflect(engine::Reflector& r) {
@@ -78,6 +78,7 @@ class Panel_Home : public engine::Component {
   void LevelBadgeTap();
 
  private:
+  int _storedProgressSeen = 0;  // StoredKeys::StoredProgressTakenUp when the counters were last drawn
   static void Tap();
   void ReloadLevel(int level);
   void RefreshCounters();

@@ -60,15 +60,30 @@ TEST_F(CommandLineTest, NumbersThatNeverEndARunAreRefusedWithOneLine) {
   }
 }
 
-TEST_F(CommandLineTest, TheTraceMayNotNameAFileOfTheDataFolder) {
-  for (const std::string& trace : {data.path("settings.db"), data.path("kelvora.log"), data.path("sub/../analytics.jsonl")}) {
-    SCOPED_TRACE(trace);
-    const RunResult r = RunKelvora(Headless("--seconds 0 --trace " + trace));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("inside the data folder"), std::string::npos) << r.output;
-  }
+// Every option that writes a file, aimed at the data folder by name, through "..", or through a
+// link from outside: each is refused before anything is written, and the store is untouched.
+TEST_F(CommandLineTest, NoFileOptionMayNameAFileOfTheDataFolder) {
   engine::test::TempFolder elsewhere;
+  fs::create_directory_symlink(data.root(), elsewhere.path("to-data"));
+  ASSERT_EQ(RunKelvora(Headless("--seconds 0")).status, 0);
+  const std::string store = data.path("settings.db");
+  const auto storeSize = fs::file_size(store);
+  for (const char* option : {"--trace", "--record", "--frame-log", "--screenshot"}) {
+    for (const std::string& target : {store, data.path("kelvora.log"), data.path("sub/../analytics.jsonl"),
+                                      elsewhere.path("to-data/settings.db"), data.path("kelvora.lock")}) {
+      SCOPED_TRACE(std::string(option) + " " + target);
+      const RunResult r = RunKelvora(Headless("--seconds 0 " + std::string(option) + " " + target));
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.output.find(std::string(option) + " " + target + " is inside the data folder"), std::string::npos)
+          << r.output;
+    }
+  }
+  EXPECT_EQ(fs::file_size(store), storeSize);
   EXPECT_EQ(RunKelvora(Headless("--seconds 0 --trace " + elsewhere.path("trace.jsonl"))).status, 0);
+  EXPECT_EQ(RunKelvora(Headless("--seconds 0 --record " + elsewhere.path("run.rec"))).status, 0);
+  const RunResult toStandardOutput = RunKelvora(Headless("--seconds 0.1 --trace -"));
+  EXPECT_EQ(toStandardOutput.status, 0) << toStandardOutput.output;
+  EXPECT_NE(toStandardOutput.output.find("{\""), std::string::npos) << "\"-\" is standard output";
 }
 
 // An assets folder that is the real one but for one change to its scenes.

@@ -91,5 +91,32 @@ TEST(DataFolderTest, AnUnusableFolderGivesAOneLineReason) {
   }
 }
 
+// The lock is what keeps a second game off a folder; the real two-process run is in
+// tests/app/OneGamePerDataFolderTest.cpp. Two holders in one process meet the same way.
+TEST(DataFolderTest, OneHolderOfTheLockAtATimeAndALinkIsNeverFollowed) {
+  test::TempFolder folder;
+  {
+    DataFolder first(folder.root());
+    ASSERT_EQ(first.Lock(), "");
+    EXPECT_EQ(first.Lock(), "") << "holding it already is no problem";
+    DataFolder second(folder.root());
+    EXPECT_EQ(second.Lock(), "data folder " + folder.root() + " is in use by another kelvora (pid " +
+                                 std::to_string(getpid()) + "); one game per data folder: close it or pass another --data-dir");
+    DataFolder elsewhere(folder.path("other"));
+    ASSERT_EQ(elsewhere.Prepare(), "");
+    EXPECT_EQ(elsewhere.Lock(), "") << "another folder is another game's";
+  }
+  DataFolder after(folder.root());
+  EXPECT_EQ(after.Lock(), "") << "free once its holder is gone";
+  // A lock file planted as a link is not written through.
+  test::TempFolder linked;
+  std::ofstream(linked.path("target")) << "keep";
+  std::filesystem::create_symlink(linked.path("target"), linked.path(DataFolder::kLockFile));
+  DataFolder planted(linked.root());
+  EXPECT_NE(planted.Lock().find("cannot open its lock file"), std::string::npos);
+  std::ifstream in(linked.path("target"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+}
+
 }  // namespace
 }  // namespace engine

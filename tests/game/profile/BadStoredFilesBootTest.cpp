@@ -103,5 +103,45 @@ TEST_F(BadStoredFilesBootTest, AWriteProtectedStoreIsPlayedFromAndSaysProgressCa
   EXPECT_TRUE(std::filesystem::exists(file)) << "never renamed";
 }
 
+// A journal that is a folder makes the store unreadable at start (it once got the healthy file
+// renamed aside). The game boots from a new profile with the notice up; once the folder is gone
+// the next try reads the store, adds what the run earned to the stored progress, and the
+// notice goes.
+TEST_F(BadStoredFilesBootTest, AStoreUnreadableAtStartIsJoinedOnceItCanBeReadAndTheNoticeGoes) {
+  {
+    Start();
+    rt->settings().SetInt("Level", 12);
+    rt->settings().SetString("PlayerData", R"({"coinCollected":500,"skinUsed":3,"skinCollected":[0,3]})");
+    rt.reset();
+  }
+  const std::string file = folder.path("settings.db");
+  std::filesystem::create_directory(file + "-journal");
+  Start();
+  EXPECT_TRUE(rt->settings().cannotSave());
+  engine::Log::SetEcho(false);
+  ASSERT_TRUE(BootToHome());
+  ASSERT_TRUE(home()->objNotSaved);
+  EXPECT_TRUE(home()->objNotSaved->activeInHierarchy()) << "the notice shows";
+  EXPECT_EQ(home()->txtLevel->text, "Level 1");
+  DataManager::ins->playerData.AddGem(40);  // a save point while the store cannot be read
+  rt->RunFor(2 * engine::SettingsStore::kRetrySeconds);
+  EXPECT_TRUE(home()->objNotSaved->activeInHierarchy());
+
+  std::filesystem::remove(file + "-journal");
+  rt->RunFor(2 * engine::SettingsStore::kRetrySeconds);
+  engine::Log::SetEcho(true);
+  EXPECT_FALSE(rt->settings().cannotSave());
+  EXPECT_FALSE(home()->objNotSaved->activeInHierarchy()) << "the notice goes once the store takes writes";
+  EXPECT_EQ(home()->txtLevel->text, "Level 13");
+  EXPECT_EQ(home()->txtGold->text, "540");
+  EXPECT_EQ(DataManager::ins->playerData.skinUsed, PlayerSkin::Skin_3);
+  rt.reset();
+
+  engine::SettingsStore stored;
+  ASSERT_TRUE(stored.Open(file));
+  EXPECT_EQ(stored.GetInt("Level"), 12);
+  EXPECT_EQ(stored.GetString("PlayerData"), R"({"coinCollected":540,"skinUsed":3,"skinCollected":[0,3]})");
+}
+
 }  // namespace
 }  // namespace kelvora
