@@ -2,7 +2,11 @@
 # Installs the Debian packages the build, the tests and the window need.
 # Skips everything that is already present, so it is cheap to run before every build.
 # With --screenshots it also installs what scripts/take-screenshots.sh needs for the race clip.
+# With --web: the web build's toolchain and wasm libraries (scripts/web/install-web-deps.sh).
 set -euo pipefail
+if [ "${1:-}" = "--web" ]; then
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/web/install-web-deps.sh"
+fi
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config

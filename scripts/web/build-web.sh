@@ -6,7 +6,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 build="${1:-build-web}"
 jobs="${2:-$(nproc)}"
-bash "$here/install-web-deps.sh"
+bash "$here/../install-deps.sh" --web
 export KELVORA_WEB_CACHE="${KELVORA_WEB_CACHE:-/var/cache/kelvora-web}"
 export NODE_PATH=/usr/share/nodejs
 export EM_CACHE="${EM_CACHE:-$KELVORA_WEB_CACHE/em-cache}"

@@ -134,7 +134,11 @@ ensure_lib() {
   local version; version="$(src_version "$pkg")"
   if [ -z "$version" ]; then ensure_deb_src; version="$(src_version "$pkg")"; fi
   [ -n "$version" ] || { echo "install-web-deps: no source package $pkg" >&2; exit 1; }
-  local prefix="$cache/$name-$version"
+  # The key holds the recipe too (the builder's text and Bullet's flags), so a changed recipe
+  # builds again instead of reusing a library made the old way.
+  local flags=""; [ "$builder" = build_bullet ] && flags="$BULLET_FLAGS"
+  local recipe; recipe="$(printf '%s\n%s' "$(declare -f "$builder")" "$flags" | sha1sum | cut -c1-8)"
+  local prefix="$cache/$name-$version-$recipe"
   if [ ! -f "$prefix/.complete" ]; then
     echo "install-web-deps: building $name $version for wasm" >&2
     local src; src="$(fetch_source "$pkg" "$version")"

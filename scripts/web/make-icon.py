@@ -32,8 +32,8 @@ def pixel(x, y):
         shade = 0.55 + 0.45 * light
         base = (235, 244, 255)
         ball = tuple(min(255, c * shade) for c in base)
-        spec = max(0.0, light) ** 24
-        ball = lerp(ball, (255, 255, 255), spec)
+        shine = max(0.0, light) ** 24
+        ball = lerp(ball, (255, 255, 255), shine)
         edge = min(1.0, (r - d) * 300)  # a soft rim instead of a stair-stepped one
         color = lerp(color, ball, edge)
     return tuple(int(round(c)) for c in color)
