@@ -9,6 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "services/clock/IDeviceClock.h"
 
 namespace {
 // CLI11's range checks let NaN through (every comparison with it is false), and a NaN or an
@@ -20,6 +21,18 @@ const CLI::Validator kFinite(
       return std::string();
     },
     "FINITE");
+
+// The wall clock a run may start at: the times the game keeps (notifications, day counts) are
+// written as YYYY-MM-DDTHH:MM:SS, which holds years 1970 to 9999 only.
+const CLI::Validator kLocalTime(
+    [](std::string& text) {
+      int64_t seconds = 0;
+      if (!services::ParseLocalTime(text, seconds)) return "must be a local time YYYY-MM-DDTHH:MM:SS, not " + text;
+      if (seconds < 0 || seconds > services::kLatestLocalSeconds)
+        return "must be from 1970-01-01T00:00:00 to 9999-12-31T23:59:59, not " + text;
+      return std::string();
+    },
+    "TIME");
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +73,8 @@ int main(int argc, char** argv) {
       ->check(kFinite & CLI::Range(0.0, 1.0));
   cli.add_option("--frame-log", o.frameLogPath,
                  "window mode: write one JSON line per frame shown (frame, wall clock, frame and render time, scale)");
-  cli.add_option("--now", o.now, "the local wall clock at start, YYYY-MM-DDTHH:MM:SS; then it runs on");
+  cli.add_option("--now", o.now, "the local wall clock at start, YYYY-MM-DDTHH:MM:SS (1970 to 9999); then it runs on")
+      ->check(kLocalTime);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -28,11 +28,17 @@
 namespace {
 using namespace kelvora;
 
+constexpr int kFirstGeneratedLevel = 5;
+
 void BM_Race(benchmark::State& state) {
-  engine::Runtime rt({.headless = true, .seed = 5, .assetsDir = engine::DefaultAssetsDir()});
+  // The hand-built levels (indices 0 to 4) play on seed 5; every generated one draws its own map
+  // from a seed of its own, so no two levels measure the same layout.
+  const int level = int(state.range(0));
+  const uint64_t seed = level < kFirstGeneratedLevel ? 5 : uint64_t(100 + level);
+  engine::Runtime rt({.headless = true, .seed = seed, .assetsDir = engine::DefaultAssetsDir()});
   auto fakes = services::MakeFakeServices(rt.mainThread());
   services::ServiceHub::Install(rt, std::move(fakes.set));
-  rt.settings().SetInt(StoredKeys::LEVEL.name, int(state.range(0)));
+  rt.settings().SetInt(StoredKeys::LEVEL.name, level);
   bool decided = false;
   AutoPilot::Install(rt, {.levels = 0}, [&decided](const LevelResult&) { decided = true; });
   rt.world().LoadScene(0);
@@ -104,7 +110,18 @@ void BM_Race(benchmark::State& state) {
     state.counters["sleeping_bodies"] = physics->stats().sleepingBodies;
   }
 }
-// 25 s of racing at 60 frames a second, from 1 s after the start; the race lasts about 50 s.
-// Arguments: level index, coins spilled.
-BENCHMARK(BM_Race)->Args({3, 24})->Args({3, 0})->Iterations(1500)->Unit(benchmark::kMicrosecond);
+// 25 s of racing at 60 frames a second, from 1 s after the start; level 3's race lasts about
+// 45 s. Level 0's lasts about 23 s, so it is measured for 20 s. Arguments: level index, coins
+// spilled. Level 3 is the one compared with the general engine (with coins and without).
+BENCHMARK(BM_Race)->Args({0, 24})->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Race)
+    ->Args({1, 24})
+    ->Args({2, 24})
+    ->Args({3, 24})
+    ->Args({3, 0})
+    ->Args({4, 24})
+    ->Args({5, 24})
+    ->Args({6, 24})
+    ->Iterations(1500)
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace

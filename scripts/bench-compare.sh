@@ -21,7 +21,7 @@ for i in $(seq 1 "$rounds"); do
 	RUNS=1 bash "$peer/run.sh" >"$work/peer.$i" 2>"$work/peer.$i.err" ||
 		{ echo "bench-compare: the peer failed:" >&2; cat "$work/peer.$i.err" >&2; exit 1; }
 	awk -F'\t' '$1 == "race" && $2 == "1" { print $3 }' "$work/peer.$i" >>"$work/peer.us"
-	SDL_AUDIODRIVER=dummy "$bench" --benchmark_filter='BM_Race/' --benchmark_format=csv \
+	SDL_AUDIODRIVER=dummy "$bench" --benchmark_filter='BM_Race/3/' --benchmark_format=csv \
 		2>/dev/null >"$work/ours.$i"
 	# name,iterations,real_time,cpu_time,time_unit,...
 	awk -F',' '$1 ~ /BM_Race\/3\/24/ { print $3 }' "$work/ours.$i" >>"$work/coins.us"
@@ -50,4 +50,4 @@ echo "| peer race (Godot 3, Bullet) | $pm | $pmin | $pmax | 1 | 1 |"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo "| BM_Race/3/24 (player, 3 bots, 24 coins) | $cm | $cmin | $cmax | $(ratio "$cm" "$pm") | $crm ($crmin to $crmax) |"
 echo "| BM_Race/3/0 (no coins) | $nm | $nmin | $nmax | $(ratio "$nm" "$pm") | $nrm ($nrmin to $nrmax) |"
-echo "target: BM_Race/3/24 at most 0.13 x the peer"
+echo "target: BM_Race/3/24 at most 0.10 x the peer"

@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/audio/detail/AudioClip.h"
 #include "engine/audio/detail/Mixer.h"
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 
@@ -24,6 +28,9 @@ void WarnNoDevice(const std::string& why) {
   deviceWarningGiven = true;
   Log::Warning("Audio: no sound device (" + why + "); the game runs without sound");
 }
+
+// The longest clip, the music loop, is 135 KB of Ogg.
+constexpr size_t kMaxSoundBytes = size_t(32) << 20;
 
 int ToMixVolume(float volume) { return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
@@ -98,14 +105,27 @@ const AudioClip* AudioSystem::Clip(std::string_view name) {
   std::string file(name);
   if (std::filesystem::path(file).extension().empty()) file += ".ogg";
   const std::string path = _runtime.assetsDir() + "/sounds/" + file;
-  if (!std::filesystem::is_regular_file(path)) {
-    Log::Error(path + ": no such sound file; clip '" + std::string(name) + "' stays silent");
+  // Read whole, within its cap, and decoded from memory: the mixer's own file reading would
+  // follow a link or wait on a pipe.
+  std::string bytes, error;
+  CappedFile::Status status = CappedFile::Status::Refused;
+  if (_open) {
+    status = CappedFile::Read(path, kMaxSoundBytes, bytes, error);
+  } else {
+    // No device: nothing is decoded, but a clip that could not be read is still reported.
+    size_t size = 0;
+    if (const int fd = CappedFile::Open(path, kMaxSoundBytes, size, status, error); fd >= 0) ::close(fd);
+  }
+  if (status != CappedFile::Status::Read) {
+    Log::Error((status == CappedFile::Status::Missing ? path + ": no such sound file" : error) + "; clip '" +
+               std::string(name) + "' stays silent");
     _missing.emplace(std::string(name), true);
     return nullptr;
   }
   Mix_Chunk* chunk = nullptr;
   if (_open) {
-    chunk = _mixer->LoadWAV(path.c_str());
+    chunk = bytes.size() > size_t(INT32_MAX) ? nullptr
+                                             : _mixer->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) {
       Log::Error(path + ": cannot decode (" + Mix_GetError() + "); clip '" + std::string(name) + "' stays silent");
       _missing.emplace(std::string(name), true);

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/core/CappedFile.h"
+
 namespace engine {
 
 // A whole file mapped read-only into memory. Large read-only data (the CJK fallback font is a
@@ -14,8 +16,10 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
-  // Maps the file; false with `error` set (missing, unreadable, empty or not a regular file).
-  bool Open(const std::string& path, std::string& error);
+  // Maps the file; false with `error` set (missing, unreadable, empty, over `maxBytes`, or not a
+  // regular file: the checks of CappedFile, links refused unless `links` says Follow).
+  bool Open(const std::string& path, size_t maxBytes, std::string& error,
+            CappedFile::Links links = CappedFile::Links::Refuse);
 
   const unsigned char* data() const { return static_cast<const unsigned char*>(_data); }
   size_t size() const { return _size; }

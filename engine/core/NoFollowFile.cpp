@@ -1,6 +1,7 @@
 #include "engine/core/NoFollowFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,12 +10,12 @@
 namespace engine {
 
 FILE* NoFollowFile::Open(const std::string& path, Mode mode, std::string& error) {
-  int flags = O_CLOEXEC | O_NOFOLLOW;
-  const char* stdioMode = "r";
+  // Never waits: a FIFO or a device in place of the file is refused below, not written to.
+  int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  const char* stdioMode = "a";
   switch (mode) {
     case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND, stdioMode = "a"; break;
     case Mode::Replace: flags |= O_WRONLY | O_CREAT | O_TRUNC, stdioMode = "w"; break;
-    case Mode::Read: flags |= O_RDONLY; break;
   }
   const int fd = open(path.c_str(), flags, 0600);
   if (fd < 0) {
@@ -22,6 +23,13 @@ FILE* NoFollowFile::Open(const std::string& path, Mode mode, std::string& error)
                            : path + ": " + std::strerror(errno);
     return nullptr;
   }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = path + " is not a regular file (a folder, a pipe or a device); the game does not write to it";
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FILE* file = fdopen(fd, stdioMode);
   if (!file) {
     error = path + ": " + std::strerror(errno);
@@ -37,18 +45,6 @@ bool NoFollowFile::Write(const std::string& path, std::string_view text, std::st
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) error = path + ": " + std::strerror(errno);
   return written && closed;
-}
-
-bool NoFollowFile::Read(const std::string& path, std::string& out, std::string& error) {
-  FILE* file = Open(path, Mode::Read, error);
-  if (!file) return false;
-  out.clear();
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) out.append(buffer, n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  if (!ok) error = path + ": read error";
-  return ok;
 }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ Object::Object() {
   } else {
     slot = uint32_t(slots.size());
     slots.emplace_back();
+    // Room for every slot to come free at once, taken while the slots grow anyway, so that
+    // destroying objects never allocates.
+    if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
   }
   slots[slot].object = this;
   _id = {slot, slots[slot].generation};

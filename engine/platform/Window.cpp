@@ -17,6 +17,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -215,6 +216,7 @@ void Window::OnPhase(FramePhase phase, Runtime& runtime) {
       _renderer->WarmOutput(*_target, _smoothEdges);
       _warming = true;
     }
+    PlanHiddenSceneFrame();
     Draw();
     const bool due = !_options.screenshotPath.empty() && !_screenshotSaved &&
                      runtime.time().unscaledTime + 1e-9 >= _options.screenshotAt;
@@ -225,6 +227,55 @@ void Window::OnPhase(FramePhase phase, Runtime& runtime) {
     }
     Present();
   }
+}
+
+void Window::PlanHiddenSceneFrame() {
+  _probeFrame = false;
+  const std::string& scene = _runtime.world().activeSceneName();
+  if (scene != _probedScene) {
+    _probedScene = scene;  // a newly loaded scene is measured afresh
+    _probeStep = 0;
+    _probeTries = 0;
+    _sceneFrames = 0;
+  }
+  ++_sceneFrames;
+  if (_options.renderScale > 0 || _warming || !_renderer || !_target) return;
+  if (!_renderer->prepared() || !_renderer->sceneCovered()) return;
+  if (scene == _fedScene && _fedFrames >= RenderScaleSettings{}.window) return;
+  // A level lays its map out over its first frames: measured a second after it loaded. A scene
+  // that still changes between the two frames is tried a few times, then left to the frames.
+  constexpr uint64_t kSettleFrames = 60;
+  constexpr int kMostTries = 6;
+  if (_sceneFrames < kSettleFrames || _probeStep >= 3 || _probeTries >= kMostTries) return;
+  ++_probeTries;
+  _probeFrame = true;
+  // Step 0, at the floor, meets what the first scaled frame meets once (it is not counted);
+  // step 1 is at scale 1, step 2 at the floor.
+  _target->SetSceneScale(_probeStep == 1 ? 1.0f : RenderScaleSettings{}.floor);
+}
+
+void Window::TakeHiddenSceneFrame(float frameMs) {
+  _probeFrame = false;
+  _target->SetSceneScale(_scale);
+  if (_renderer->stats().cameras == 0) {
+    _probeStep = 3;  // nothing to see: nothing to measure
+    return;
+  }
+  if (_probeStep == 0) {
+    _probeStep = 1;
+    return;
+  }
+  if (_probeStep == 1 || _renderer->objectsSeen() != _probeObjects) {
+    // The frame at scale 1, or the scene changed since it: (again) from scale 1.
+    _probeAtOne = frameMs;
+    _probeObjects = _renderer->objectsSeen();
+    _probeStep = _probeStep == 1 ? 2 : 1;
+    return;
+  }
+  _probeStep = 3;
+  _scaleControl = RenderScaleControl();
+  _scale = _scaleControl.StartFrom(_probeAtOne, frameMs, 0);
+  _target->SetSceneScale(_scale);
 }
 
 void Window::PollEvents() {
@@ -351,7 +402,7 @@ void Window::Draw() {
   // The first frame shown goes out without edge smoothing: its program's first compile would
   // hold back the first picture, which is the loading screen's interface anyway.
   const bool firstShown = !_options.hidden && !_shownOnce;
-  _renderer->RenderFrame(_runtime, *_target, _smoothEdges && !firstShown);
+  _renderer->RenderFrame(_runtime, *_target, _smoothEdges && !firstShown, _probeFrame);
   _renderMs = float(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
 }
 
@@ -369,8 +420,17 @@ void Window::Present() {
   _frameLog.Write(_runtime.time().frameCount, frameMs, _renderMs, _scale);
   // A frame that drew no scene (a full-screen panel over it) says nothing of what the scene's
   // pixels cost: counted, a panel shown for a few seconds would raise the scale for the frames after it.
+  if (_probeFrame) {
+    TakeHiddenSceneFrame(frameMs);
+    return;
+  }
   const bool sceneDrawn = _renderer->stats().cameras > 0;
   if (_options.renderScale <= 0 && !_warming && sceneDrawn) {
+    if (const std::string& scene = _runtime.world().activeSceneName(); scene != _fedScene) {
+      _fedScene = scene;
+      _fedFrames = 0;
+    }
+    ++_fedFrames;
     const float next = _scaleControl.Add(frameMs);
     if (next != _scale) {
       _scale = next;

@@ -88,6 +88,10 @@ class Window final : public EngineModule {
   Window(Runtime& runtime, WindowOptions options);
   bool Open();
   void PollEvents();
+  // Whether this frame is drawn through the panel to measure the scene (see _probeStep), and
+  // what its time says once shown.
+  void PlanHiddenSceneFrame();
+  void TakeHiddenSceneFrame(float frameMs);
   void HandleEvent(const SDL_Event& event);
   void OpenController(int deviceIndex);
   void RequestQuit();
@@ -119,6 +123,21 @@ class Window final : public EngineModule {
   bool _shownOnce = false;
   bool _warming = false;  // this frame took a warm-up step: its time says nothing of the scene
   RenderScaleControl _scaleControl;
+  // The first race starts at a scale measured on the home screen: frames drawn as if the
+  // panel over the scene were not there (the scene under it), one at the floor that meets what
+  // a first scaled frame meets, then one at scale 1 and one at the floor that are timed. The scene measured, how far that has got, the first frame's time, what the scene
+  // held then (a change in between starts again), the tries and the frames since it loaded.
+  std::string _probedScene;
+  int _probeStep = 0;
+  float _probeAtOne = 0;
+  size_t _probeObjects = 0;
+  int _probeTries = 0;
+  uint64_t _sceneFrames = 0;
+  bool _probeFrame = false;  // this frame is one of them
+  // The scene whose drawn frames last fed the scale, and how many did: once a whole decision's
+  // worth has, that scene is not measured again.
+  std::string _fedScene;
+  int _fedFrames = 0;
   FrameLog _frameLog;
   void* _controller = nullptr;  // SDL_GameController*, kept out of this header
   bool _controllerStarted = false;

@@ -1,13 +1,12 @@
 #include "engine/render/MaterialLibrary.h"
 
+#include "engine/core/CappedFile.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -138,14 +137,12 @@ const Material* MaterialLibrary::Get(std::string_view name) {
   auto material = std::make_unique<Material>(_default);
   material->name = std::string(name);
   const std::string relative = "materials/" + std::string(name) + ".json";
-  std::ifstream file(_assetsDir + "/" + relative);
-  if (!file) {
-    Log::Error("material '" + std::string(name) + "' not found (" + relative +
-               "); drawing it with the default material");
+  std::string text, error;
+  if (CappedFile::Read(_assetsDir + "/" + relative, SafeJson::Limits{}.maxBytes, text, error) !=
+      CappedFile::Status::Read) {
+    Log::Error("material '" + std::string(name) + "' not found (" + error + "); drawing it with the default material");
   } else {
-    std::stringstream text;
-    text << file.rdbuf();
-    Parse(text.str(), relative, *material);
+    Parse(text, relative, *material);
   }
   const Material* result = material.get();
   _cache.emplace(std::string(name), std::move(material));

@@ -13,6 +13,28 @@ RenderScaleControl::RenderScaleControl(RenderScaleSettings settings) : _s(settin
   _lowest = int(std::floor((1.0f - _s.floor) / _s.step + 1e-4f));
 }
 
+float RenderScaleControl::StartFrom(float sceneAtOne, float sceneAtFloor, float restMs) {
+  if (!(sceneAtOne >= 0) || !(sceneAtFloor >= 0) || !(restMs >= 0) || !std::isfinite(sceneAtOne + sceneAtFloor + restMs))
+    return _scale;
+  const float f2 = _s.floor * _s.floor;
+  const float perPixel = f2 < 1 ? std::max(0.0f, sceneAtOne - sceneAtFloor) / (1 - f2) : 0.0f;
+  const float fixed = std::max(0.0f, sceneAtOne - perPixel);
+  const float limit = _s.lowerAbove * _s.budgetMs;
+  int level = 0;
+  for (; level < _lowest; ++level) {
+    const float s = 1.0f - float(level) * _s.step;
+    if (restMs + fixed + perPixel * s * s <= limit) break;
+  }
+  _level = level;
+  _scale = level >= _lowest ? _s.floor : 1.0f - float(level) * _s.step;
+  _sum = 0;
+  _count = 0;
+  _slow = 0;
+  _holdLeft = _level > 0 ? _hold : 0;
+  _justRaised = false;
+  return _scale;
+}
+
 float RenderScaleControl::Add(float frameMs) {
   // A hitch counts as a slow frame, not as ten: it must not outweigh the frames around it.
   if (!std::isfinite(frameMs) || frameMs < 0) frameMs = 0;

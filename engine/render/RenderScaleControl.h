@@ -33,6 +33,12 @@ class RenderScaleControl {
 
   // One frame's time in milliseconds; returns the scale to draw the next frame at.
   float Add(float frameMs);
+  // Starts from a measurement instead of from 1: the scene pass alone took `sceneAtOne` ms at
+  // scale 1 and `sceneAtFloor` ms at the floor, and the rest of a frame takes `restMs`. The
+  // pass is taken as a part that does not follow its pixels plus one that goes with the square
+  // of the scale; the largest step whose frame stays under the lowering threshold is chosen
+  // (the floor when none does), and held as after a lowering. Returns the scale.
+  float StartFrom(float sceneAtOne, float sceneAtFloor, float restMs);
   float scale() const { return _scale; }
 
  private:

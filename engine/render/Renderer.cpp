@@ -259,12 +259,12 @@ void Renderer::WarmOutput(RenderTarget& target, bool smoothEdges) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges) {
+void Renderer::RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges, bool throughCover) {
   const int w = target.width(), h = target.height();
   const int sw = target.sceneWidth(), sh = target.sceneHeight();
   // The interface first, to know what of the scene it leaves to be seen.
   BuildInterface(runtime, w, h);
-  if (_uiCover.screen) {
+  if (_uiCover.screen && !throughCover) {
     _stats.reset();
     target.BindOutput();
     DrawInterface(w, h);
@@ -274,8 +274,9 @@ void Renderer::RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEd
   // the smoothing reads into, and smoothed half that margin beyond, which the stretch reads into.
   constexpr int kMargin = 8;
   const float toScene = float(sh) / float(std::max(1, h));
-  const int seenFrom = int(std::floor(float(_uiCover.bottom) * toScene));
-  const int seenTo = int(std::ceil(float(h - _uiCover.top) * toScene));
+  // Drawn through a full-screen panel: the whole scene, which the panel then covers.
+  const int seenFrom = _uiCover.screen ? 0 : int(std::floor(float(_uiCover.bottom) * toScene));
+  const int seenTo = _uiCover.screen ? sh : int(std::ceil(float(h - _uiCover.top) * toScene));
   target.BindScene();
   RenderScene(runtime, sw, sh, seenFrom - kMargin, seenTo + kMargin);
   if (smoothEdges && target.sceneTexture()) {

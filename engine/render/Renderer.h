@@ -38,7 +38,9 @@ class Renderer {
   // `smoothEdges`) the edge-smoothing pass into the output, then the interface over it at full
   // size, so text and shapes stay crisp. What the interface's solid rectangles hide is not
   // drawn: rows under a full-width banner, the whole scene under a full-screen panel.
-  void RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges);
+  // With `throughCover`, a scene a full-screen panel hides is drawn all the same, under the
+  // panel: a frame that costs what a frame of that scene costs, for measuring it.
+  void RenderFrame(Runtime& runtime, RenderTarget& target, bool smoothEdges, bool throughCover = false);
   // The parts, into the bound framebuffer of width x height pixels. RenderScene starts the
   // frame's statistics and draws only rows [fromRow, toRow) (counted from the bottom);
   // RenderInterface adds to them.
@@ -65,6 +67,9 @@ class Renderer {
 
   // Cheaper shading where a software rasterizer pays most: plain surfaces lit per corner.
   void SetSoftwareRasterizer(bool software) { _batcher.SetVertexLighting(software); }
+
+  // Whether the last frame's interface covered the whole screen (its scene was not drawn).
+  bool sceneCovered() const { return _uiCover.screen; }
 
   const RenderStats& stats() const { return _stats; }
   size_t objectsSeen() const { return _meshRenderers.size(); }

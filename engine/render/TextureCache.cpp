@@ -3,10 +3,18 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
+#include <cstdint>
+
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/text/Font.h"
 
 namespace engine {
+namespace {
+// Pictures are interface images of a few hundred pixels a side.
+constexpr size_t kMaxPictureBytes = size_t(16) << 20;
+constexpr int64_t kMaxPicturePixels = int64_t(4096) * 4096;
+}  // namespace
 
 TextureCache::TextureCache(std::string assetsDir) : _assetsDir(std::move(assetsDir)) {
   const uint32_t white = 0xffffffffu;
@@ -83,12 +91,22 @@ const TextureCache::Picture& TextureCache::Load(std::string_view name) {
   const std::string key(name);
   const std::string relative = "pictures/" + key + (key.ends_with(".png") ? "" : ".png");
   int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load((_assetsDir + "/" + relative).c_str(), &w, &h, &channels, 4);
-  Picture p{_white, {1, 1}};
-  if (!pixels) {
+  std::string bytes, error;
+  unsigned char* pixels = nullptr;
+  if (CappedFile::Read(_assetsDir + "/" + relative, kMaxPictureBytes, bytes, error) != CappedFile::Status::Read) {
+    Log::Error("picture '" + key + "' cannot be read (" + error + "); drawing it plain white");
+  } else if (const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+             stbi_info_from_memory(data, int(bytes.size()), &w, &h, &channels) &&
+             int64_t(w) * h > kMaxPicturePixels) {
+    // A small file may claim a huge picture; it is not unpacked.
+    Log::Error("picture '" + key + "' (" + relative + ") is " + std::to_string(w) + " x " + std::to_string(h) +
+               ", more than a picture of the game may be; drawing it plain white");
+  } else if (!(pixels = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &channels, 4))) {
     Log::Error("picture '" + key + "' cannot be read (" + relative + "): " + stbi_failure_reason() +
                "; drawing it plain white");
-  } else {
+  }
+  Picture p{_white, {1, 1}};
+  if (pixels) {
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);

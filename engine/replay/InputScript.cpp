@@ -1,10 +1,11 @@
 #include "engine/replay/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/CappedFile.h"
 
 namespace engine {
 namespace {
@@ -14,12 +15,28 @@ using nlohmann::json;
 // Far above anything a recording holds; a line past them is not a recording's.
 constexpr size_t kMaxLineBytes = 1 << 16;
 constexpr int kMaxDepth = 8;
-constexpr size_t kMaxFileBytes = size_t(256) << 20;
-constexpr int64_t kMaxFrame = int64_t(1) << 40;
+// Frames: over a year of play at 60 a second. A frame number beyond is no run's, and a replay
+// would wait for it for ever.
+constexpr int64_t kMaxFrame = (int64_t(1) << 31) - 1;
+// Pointer positions are window pixels; a finger dragged off the window goes a little past its
+// edge, never beyond four times the largest window. Past that, sums and squares of positions in
+// float (the stick's drag, the hit tests) would overflow to infinity and NaN.
+constexpr double kMaxPointer = 32768;
+// The command line's limits, which a header stands in for.
+constexpr double kMinFixedDt = 1e-4, kMaxFixedDt = 1.0;
+constexpr int kMinScreen = 120, kMaxScreen = 8192;
+// The wall clock a run may start at: 1970-01-01T00:00:00 to 9999-12-31T23:59:59.
+constexpr int64_t kMaxClock = 253402300799;
 
 struct LineError {
   std::string what;
 };
+
+std::string Num(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
 
 const json& Member(const json& o, const char* key) {
   auto it = o.find(key);
@@ -34,9 +51,16 @@ double Number(const json& v, const char* what) {
   return d;
 }
 
-glm::vec2 Point(const json& v, const char* what) {
+double Within(const json& v, const char* what, double low, double high) {
+  const double d = Number(v, what);
+  if (d < low || d > high)
+    throw LineError{std::string("\"") + what + "\" must be " + Num(low) + " to " + Num(high) + ", not " + Num(d)};
+  return d;
+}
+
+glm::vec2 Point(const json& v, const char* what, double low, double high) {
   if (!v.is_array() || v.size() != 2) throw LineError{std::string("\"") + what + "\" must be [x, y]"};
-  return {float(Number(v[0], what)), float(Number(v[1], what))};
+  return {float(Within(v[0], what, low, high)), float(Within(v[1], what, low, high))};
 }
 
 bool Flag(const json& v, const char* what) {
@@ -62,11 +86,6 @@ const char* ActionName(PointerAction a) {
   return "move";
 }
 
-std::string Num(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.9g", v);
-  return buf;
-}
 
 void ReadHeader(const json& o, RecordingHeader& h) {
   h.present = true;
@@ -78,14 +97,18 @@ void ReadHeader(const json& o, RecordingHeader& h) {
     throw LineError{"\"seed\" must be a whole number >= 0"};
   h.seed = seed.get<uint64_t>();
   const double w = Number(Member(o, "width"), "width"), hgt = Number(Member(o, "height"), "height");
-  if (w < 1 || hgt < 1 || w > 16384 || hgt > 16384) throw LineError{"\"width\" and \"height\" must be 1 to 16384"};
+  if (w < kMinScreen || hgt < kMinScreen || w > kMaxScreen || hgt > kMaxScreen || w != std::floor(w) ||
+      hgt != std::floor(hgt))
+    throw LineError{"\"width\" and \"height\" must be whole pixels, " + std::to_string(kMinScreen) + " to " +
+                    std::to_string(kMaxScreen)};
   h.width = int(w);
   h.height = int(hgt);
-  h.fixedDt = Number(Member(o, "fixed_dt"), "fixed_dt");
-  if (h.fixedDt <= 0 || h.fixedDt > 1) throw LineError{"\"fixed_dt\" must be in (0, 1]"};
+  h.fixedDt = Within(Member(o, "fixed_dt"), "fixed_dt", kMinFixedDt, kMaxFixedDt);
   if (auto it = o.find("interactive"); it != o.end()) h.interactive = Flag(*it, "interactive");
   if (auto it = o.find("clock"); it != o.end()) {
-    if (!it->is_number_integer() || it->get<int64_t>() < 0) throw LineError{"\"clock\" must be whole seconds >= 0"};
+    if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(kMaxClock)) ||
+        it->get<int64_t>() < 0 || it->get<int64_t>() > kMaxClock)
+      throw LineError{"\"clock\" must be whole seconds from 1970-01-01T00:00:00 to 9999-12-31T23:59:59"};
     h.clockStart = it->get<int64_t>();
   }
   if (auto it = o.find("lang"); it != o.end()) {
@@ -105,7 +128,8 @@ void ReadLine(const json& o, InputScript& script, int lineNo) {
   step.line = lineNo;
   if (auto it = o.find("f"); it != o.end()) {
     const double f = Number(*it, "f");
-    if (f < 0 || f > double(kMaxFrame) || f != std::floor(f)) throw LineError{"\"f\" must be a frame number >= 0"};
+    if (f < 0 || f > double(kMaxFrame) || f != std::floor(f))
+      throw LineError{"\"f\" must be a frame number, 0 to " + std::to_string(kMaxFrame)};
     step.frame = int64_t(f);
   }
   InputEvent& e = step.event;
@@ -113,8 +137,7 @@ void ReadLine(const json& o, InputScript& script, int lineNo) {
     if (step.frame < 0) throw LineError{"\"dt\" needs the frame \"f\" it belongs to"};
     const double dt = Number(*it, "dt");
     if (dt < 0 || dt > 10) throw LineError{"\"dt\" must be 0 to 10 seconds"};
-    if (size_t(step.frame) >= script.frameTimes.size()) script.frameTimes.resize(size_t(step.frame) + 1, -1);
-    script.frameTimes[size_t(step.frame)] = dt;
+    script.frameTimes.emplace_back(uint64_t(step.frame), dt);
     return;
   } else if (auto p = o.find("pointer"); p != o.end()) {
     if (!p->is_string()) throw LineError{"\"pointer\" must be a string"};
@@ -123,7 +146,8 @@ void ReadLine(const json& o, InputScript& script, int lineNo) {
     const double finger = o.contains("finger") ? Number(o["finger"], "finger") : 0;
     if (finger < 0 || finger > 64) throw LineError{"\"finger\" must be 0 to 64"};
     e.fingerId = int(finger);
-    e.position = {float(Number(Member(o, "x"), "x")), float(Number(Member(o, "y"), "y"))};
+    e.position = {float(Within(Member(o, "x"), "x", -kMaxPointer, kMaxPointer)),
+                  float(Within(Member(o, "y"), "y", -kMaxPointer, kMaxPointer))};
   } else if (auto k = o.find("key"); k != o.end()) {
     if (!k->is_string() || KeyFromName(k->get<std::string>()) == Key::Unknown)
       throw LineError{"\"key\" must name a key (Left, Right, Up, Down, W, A, S, D, Enter, ...)"};
@@ -138,7 +162,7 @@ void ReadLine(const json& o, InputScript& script, int lineNo) {
     text.copy(e.text.data(), text.size());
   } else if (auto s = o.find("stick"); s != o.end()) {
     e.type = InputEvent::Type::Stick;
-    e.position = Point(*s, "stick");
+    e.position = Point(*s, "stick", -1, 1);
   } else if (auto pa = o.find("pause"); pa != o.end()) {
     e.type = InputEvent::Type::Pause;
     e.down = Flag(*pa, "pause");
@@ -146,7 +170,7 @@ void ReadLine(const json& o, InputScript& script, int lineNo) {
     e.type = InputEvent::Type::Quit;
   } else if (auto r = o.find("resize"); r != o.end()) {
     e.type = InputEvent::Type::Resize;
-    e.position = Point(*r, "resize");
+    e.position = Point(*r, "resize", 1, kMaxScreen);
   } else if (o.contains("end")) {
     if (step.frame < 0) throw LineError{"\"end\" needs the frame \"f\" it happened in"};
     step.kind = ReplayStep::Kind::End;
@@ -158,7 +182,7 @@ void ReadLine(const json& o, InputScript& script, int lineNo) {
     if (!drag->is_array() || drag->empty() || drag->size() > 100000)
       throw LineError{"\"drag\" must be a list of [x, y] points"};
     step.kind = ReplayStep::Kind::Drag;
-    for (const json& pt : *drag) step.points.push_back(Point(pt, "drag"));
+    for (const json& pt : *drag) step.points.push_back(Point(pt, "drag", -kMaxPointer, kMaxPointer));
     if (auto h = o.find("hold"); h != o.end()) {
       step.seconds = Number(*h, "hold");
       if (step.seconds < 0 || step.seconds > 3600) throw LineError{"\"hold\" must be 0 to 3600 seconds"};
@@ -216,23 +240,31 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
       return false;
     }
   }
+  // Recorded in frame order; a script written by hand may not be. A frame named twice keeps its
+  // last length.
+  std::stable_sort(script.frameTimes.begin(), script.frameTimes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t kept = 0;
+  for (size_t i = 0; i < script.frameTimes.size(); ++i) {
+    if (kept > 0 && script.frameTimes[kept - 1].first == script.frameTimes[i].first) --kept;
+    script.frameTimes[kept++] = script.frameTimes[i];
+  }
+  script.frameTimes.resize(kept);
+  script.frameTimes.shrink_to_fit();
   out = std::move(script);
   return true;
 }
 
+double InputScript::FrameTime(uint64_t frame, double fallback) const {
+  auto it = std::lower_bound(frameTimes.begin(), frameTimes.end(), frame,
+                             [](const std::pair<uint64_t, double>& entry, uint64_t f) { return entry.first < f; });
+  return it != frameTimes.end() && it->first == frame ? it->second : fallback;
+}
+
 bool ReadInputScript(const std::string& path, InputScript& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().size() > kMaxFileBytes) {
-    error = path + " is larger than a recording can be";
-    return false;
-  }
-  if (!ParseInputScript(text.str(), out, error)) {
+  std::string text;
+  if (CappedFile::Read(path, kMaxRecordingBytes, text, error) != CappedFile::Status::Read) return false;
+  if (!ParseInputScript(text, out, error)) {
     error = path + " " + error;
     return false;
   }

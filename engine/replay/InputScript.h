@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -42,16 +43,19 @@ struct ReplayStep {
 struct InputScript {
   RecordingHeader header;
   std::vector<ReplayStep> steps;
-  std::vector<double> frameTimes;  // by frame number; < 0 where the recording gives none
+  // (frame, recorded length) of the frames the recording names, by frame number: one entry a
+  // line, so a recording costs memory by its size, never by its frame numbers.
+  std::vector<std::pair<uint64_t, double>> frameTimes;
 
   // The recorded length of frame `frame`, or `fallback`.
-  double FrameTime(uint64_t frame, double fallback) const {
-    return frame < frameTimes.size() && frameTimes[frame] >= 0 ? frameTimes[frame] : fallback;
-  }
+  double FrameTime(uint64_t frame, double fallback) const;
 };
 
 // Reads a recording or script. False with `error` naming the line ("line 3: ...") when a line is
-// not one of the forms; nothing is half-read then.
+// not one of the forms, or holds a value no run of the game can have (the header's values get the
+// command line's limits); nothing is half-read then. ReadInputScript reads only a regular file of
+// at most kMaxRecordingBytes, refusing links, pipes and devices.
+inline constexpr size_t kMaxRecordingBytes = size_t(256) << 20;
 bool ParseInputScript(std::string_view text, InputScript& out, std::string& error);
 bool ReadInputScript(const std::string& path, InputScript& out, std::string& error);
 

@@ -10,6 +10,11 @@ namespace {
 const TimeState& Clock() { return Runtime::Current()->time(); }
 }  // namespace
 
+RoutineScheduler::RoutineScheduler() {
+  _slots.reserve(kReserved);
+  _free.reserve(kReserved);
+}
+
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {

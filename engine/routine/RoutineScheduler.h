@@ -14,7 +14,7 @@ class RoutineScheduler {
  public:
   enum class Wait : uint8_t { Running, NextFrame, ScaledTime, RealTime, FixedStep, EndOfFrame, Condition, Routine };
 
-  RoutineScheduler() = default;
+  RoutineScheduler();
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -57,6 +57,9 @@ class RoutineScheduler {
   bool OwnerAlive(const Slot& s) const;
   void ResumePass(Wait kind, uint64_t pass);
 
+  // Routines a busy race runs at once (racers, bots' timers, effects, the interface), given room
+  // up front so the first crowded moment does not grow the lists mid-race.
+  static constexpr size_t kReserved = 256;
   std::vector<Slot> _slots = std::vector<Slot>(1);  // slot 0 unused: a null handle
   std::vector<uint32_t> _free;
   size_t _active = 0;

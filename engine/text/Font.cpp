@@ -25,6 +25,9 @@ constexpr int kPadding = 6;            // distance field reach around each glyph
 constexpr unsigned char kOnEdge = 128;
 constexpr int kFirstAtlasSize = 512;
 constexpr int kMaxAtlasSize = 4096;
+// The largest font the game ships with or falls back to, the CJK collections, is 20 MB (the
+// serif ones 27 MB); a file far beyond is no font.
+constexpr size_t kMaxFontFileBytes = size_t(128) << 20;
 
 // One face of a font file, shared by every font that uses it (the CJK collection is large and
 // serves as everyone's fallback).
@@ -44,7 +47,8 @@ std::shared_ptr<FontFace> LoadFace(const std::string& fontName, const FontSource
   auto face = std::make_shared<FontFace>();
   face->path = source.path;
   std::string error;
-  if (!face->file.Open(source.path, error)) {
+  if (!face->file.Open(source.path, kMaxFontFileBytes, error,
+                       source.inAssets ? CappedFile::Links::Refuse : CappedFile::Links::Follow)) {
     Log::Error("font '" + fontName + "': cannot read font file " + error);
     return nullptr;
   }

@@ -1,9 +1,8 @@
 #include "engine/text/FontCatalog.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeJson.h"
 #include "engine/runtime/Runtime.h"
@@ -11,6 +10,11 @@
 namespace engine {
 
 using json = nlohmann::json;
+
+namespace {
+// The font list is a page of names and paths.
+constexpr size_t kMaxListBytes = size_t(1) << 20;
+}  // namespace
 
 FontCatalog FontCatalog::BuiltIn() {
   FontCatalog c;
@@ -28,7 +32,7 @@ FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
   c._source = source;
   json root;
   SafeJson::Limits limits;
-  limits.maxBytes = size_t(1) << 20;
+  limits.maxBytes = kMaxListBytes;
   const SafeJson::Result parsed = SafeJson::Parse(text, root, limits);
   for (const std::string& w : parsed.warnings) Log::Error(source + ": " + w);
   ENGINE_CHECK_DATA_OR_RETURN(parsed.ok, source + ": " + parsed.error + "; using the built-in fonts", c);
@@ -49,7 +53,10 @@ FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
     }
     FontSource s;
     s.path = entry["path"].get<std::string>();
-    if (!s.path.empty() && s.path.front() != '/') s.path = assetsDir + "/" + s.path;
+    if (!s.path.empty() && s.path.front() != '/') {
+      s.path = assetsDir + "/" + s.path;
+      s.inAssets = true;
+    }
     if (auto f = entry.find("face"); f != entry.end()) {
       // A collection holds a handful of faces; anything beyond is a typing slip, not a face.
       if (f->is_number_integer() && f->get<int64_t>() >= 0 && f->get<int64_t>() < 1024) s.face = int(f->get<int64_t>());
@@ -75,16 +82,14 @@ FontCatalog& FontCatalog::Shared() {
     Runtime* rt = Runtime::Current();
     const std::string assets = rt && !rt->assetsDir().empty() ? rt->assetsDir() : DefaultAssetsDir();
     const std::string path = assets + "/fonts/fonts.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      Log::Error(path + ": cannot read the font list; using the built-in fonts");
+    std::string text, error;
+    if (CappedFile::Read(path, kMaxListBytes, text, error) != CappedFile::Status::Read) {
+      Log::Error(error + "; cannot read the font list; using the built-in fonts");
       FontCatalog c = BuiltIn();
       c._source = path;
       return c;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, assets);
+    return Parse(text, path, assets);
   }();
   return catalog;
 }

@@ -12,6 +12,10 @@ struct FontSource {
   std::string path;   // absolute, or relative to the assets folder
   int face = 0;       // face index inside a .ttc collection
   std::vector<std::string> fallbacks;  // other font asset names
+  // A font named by an absolute path is the system's (installed fonts, which some distributions
+  // install as links into a shared folder): links are followed there. One in the assets folder
+  // is read as every asset is, refusing links.
+  bool inAssets = false;
 };
 
 // Font asset names mapped to files, read from assets/fonts/fonts.json:

@@ -34,6 +34,7 @@ TweenManager::TweenManager(Runtime&) : _previous(currentManager) {
   _sparePaths.reserve(kReserved / 8);
   // Path storage for the paths a race runs at once (every racer's route, a ride), made now so
   // that the first time they all run together does not allocate.
+  _records.resize(kRecordsAtStart);
   _sparePaths.resize(kPathsAtStart);
   for (TweenPath& path : _sparePaths) path.Reserve();
 }
@@ -55,9 +56,9 @@ TweenRecord& TweenManager::Create(TweenKind kind) {
     slot = _free.back();
     _free.pop_back();
   } else {
-    _records.emplace_back();
-    slot = uint32_t(_records.size());
-    _records.back().slot = slot;
+    if (_made == _records.size()) _records.emplace_back();
+    slot = uint32_t(++_made);
+    _records[slot - 1].slot = slot;
   }
   TweenRecord& r = _records[slot - 1];
   r.state = TweenRecord::State::Active;
@@ -74,7 +75,7 @@ void TweenManager::LendPathStorage(TweenRecord& r) {
 }
 
 TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
-  if (slot == 0 || slot > _records.size()) return nullptr;
+  if (slot == 0 || slot > _made) return nullptr;
   TweenRecord& r = _records[slot - 1];
   return r.generation == generation && r.state == TweenRecord::State::Active ? &r : nullptr;
 }

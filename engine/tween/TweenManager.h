@@ -31,8 +31,8 @@ class TweenManager final : public EngineModule {
 
   // Live tweens (not yet ended).
   size_t activeCount() const { return _active; }
-  // Records held by the pool, live or free.
-  size_t poolSize() const { return _records.size(); }
+  // Records the pool has handed out so far, live or free.
+  size_t poolSize() const { return _made; }
 
   // Used by Tween.
   TweenRecord& Create(TweenKind kind);
@@ -59,7 +59,11 @@ class TweenManager final : public EngineModule {
 
   static constexpr size_t kReserved = 512;
   static constexpr size_t kPathsAtStart = 8;
+  // Records made with the manager: more than a race runs at once (racers' routes and rides,
+  // effects, the interface), so the first crowded moment takes them rather than the heap.
+  static constexpr size_t kRecordsAtStart = 192;
   std::deque<TweenRecord> _records;  // index = slot - 1; a deque keeps records in place as it grows
+  size_t _made = 0;                  // records handed out at least once: slots 1.._made
   std::vector<uint32_t> _free;
   // Path storage taken from recycled records: as many as paths ever ran at once.
   std::vector<TweenPath> _sparePaths;

@@ -1,26 +1,29 @@
 #include "game/ads/AdConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeJson.h"
 
 namespace kelvora {
+namespace {
+// A few identifiers.
+constexpr size_t kMaxConfigBytes = 64 * 1024;
+}  // namespace
 
 AdConfig AdConfig::Load(const std::string& assetsDir) {
   AdConfig c;
   const std::string path = assetsDir + "/config/ads.json";
-  std::ifstream in(path);
-  if (!in) {
-    engine::Log::Warning("AdConfig: cannot read " + path + "; using the local identifiers");
+  std::string text, error;
+  if (engine::CappedFile::Read(path, kMaxConfigBytes, text, error) != engine::CappedFile::Status::Read) {
+    engine::Log::Warning("AdConfig: cannot read " + error + "; using the local identifiers");
     return c;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json doc;
-  const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text.str(), doc);
+  engine::SafeJson::Limits limits;
+  limits.maxBytes = kMaxConfigBytes;
+  const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text, doc, limits);
   if (!parsed.ok || !doc.is_object()) {
     engine::Log::Error("AdConfig: " + path + " is not a JSON object" + (parsed.ok ? "" : " (" + parsed.error + ")") +
                        "; using the local identifiers");

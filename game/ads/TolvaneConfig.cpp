@@ -1,30 +1,41 @@
 #include "game/ads/TolvaneConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 
 namespace kelvora {
+namespace {
+// A few identifiers and one key.
+constexpr size_t kMaxConfigBytes = 64 * 1024;
+}  // namespace
 
 TolvaneConfig TolvaneConfig::Load(const std::string& assetsDir, const std::string& dataDir) {
   TolvaneConfig c;
-  std::string path = dataDir.empty() ? std::string() : dataDir + "/tolvane.json";
-  std::ifstream in;
-  if (!path.empty()) in.open(path);
-  if (!in.is_open()) {
-    path = assetsDir + "/config/tolvane.json";
-    in.open(path);
+  // The data folder's file, where there is one, overrides the shipped one. One that is there but
+  // cannot be used (a link, a pipe, too large) is named and the shipped one is used instead.
+  std::string path, text, error;
+  engine::CappedFile::Status status = engine::CappedFile::Status::Missing;
+  if (!dataDir.empty()) {
+    path = dataDir + "/tolvane.json";
+    status = engine::CappedFile::Read(path, kMaxConfigBytes, text, error);
+    if (status == engine::CappedFile::Status::Refused)
+      engine::Log::Warning("TolvaneConfig: " + error + "; using the shipped settings");
   }
-  if (!in.is_open()) {
-    engine::Log::Warning("TolvaneConfig: cannot read " + path + "; the identifiers stay empty");
+  if (status != engine::CappedFile::Status::Read) {
+    path = assetsDir + "/config/tolvane.json";
+    status = engine::CappedFile::Read(path, kMaxConfigBytes, text, error);
+  }
+  if (status != engine::CappedFile::Status::Read) {
+    engine::Log::Warning("TolvaneConfig: cannot read " + error + "; the identifiers stay empty");
     return c;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  engine::SafeJson::Limits limits;
+  limits.maxBytes = kMaxConfigBytes;
+  if (!engine::SafeJson::Parse(text, doc, limits).ok || !doc.is_object()) {
     engine::Log::Error("TolvaneConfig: " + path + " is not a JSON object; the identifiers stay empty");
     return c;
   }

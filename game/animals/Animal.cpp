@@ -36,6 +36,7 @@ void Animal::reflect(engine::Reflector& r) {
 }
 
 void Animal::Awake() {
+  _route.reserve(kRouteMax + 1);
   if (!trans) trans = transform();
   if (!transRotate || !anim)
     engine::Log::Error("animal '" + gameObject()->name() +
@@ -102,7 +103,8 @@ void Animal::IdleEnd() {
     return;
   }
   const int k = engine::Random::Global().Range(kRouteMin, kRouteMax);
-  const std::vector<glm::vec3> route = map->listIsland[size_t(_islandIndex)]->GetPathAnimal(Position(), k);
+  map->listIsland[size_t(_islandIndex)]->GetPathAnimal(Position(), k, _route);
+  const std::vector<glm::vec3>& route = _route;
   const float speed = _info.speed > 0 ? _info.speed : AnimalInfo{}.speed;
   engine::Ref<Animal> self = this;
   engine::Tween::Path(transform(), route, speed, engine::PathType::CatmullRom, kPathResolution)

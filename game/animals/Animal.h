@@ -77,6 +77,9 @@ class Animal : public engine::Component {
  private:
   void Record(const char* event, int coins = -1) const;
   glm::vec3 Position() const;
+
+  // The walk's points, kept between walks (room for the longest in Awake).
+  std::vector<glm::vec3> _route;
 };
 
 }  // namespace kelvora

@@ -25,38 +25,36 @@ void Bridge_IceLand::OnTriggerEnter(engine::Collider* other) {
   if (CharacterBase* player = ride::BoardingPlayer(other)) OnTriggerCharacter(player);
 }
 
-std::vector<glm::vec3> Bridge_IceLand::GetPath_1(const CharacterBase* character) const {
-  std::vector<glm::vec3> points;
-  points.reserve(kClimbPoints + 1);
+void Bridge_IceLand::Awake() { _route.reserve(listPosRay.size() + 1); }
+
+void Bridge_IceLand::GetPath_1(const CharacterBase* character, std::vector<glm::vec3>& points) const {
+  points.clear();
   const glm::vec3 at = character->transform()->position();
   const float y = listPosRay.empty() || !listPosRay[0] ? at.y : listPosRay[0]->position().y;
   points.push_back({at.x, y, at.z});
   for (size_t i = 0; i < kClimbPoints && i < listPosRay.size(); ++i)
     if (listPosRay[i]) points.push_back(listPosRay[i]->position());
-  return points;
 }
 
-std::vector<glm::vec3> Bridge_IceLand::GetPath_2(const CharacterBase* character) const {
-  std::vector<glm::vec3> points;
-  points.reserve(listPosRay.size() > kClimbPoints ? listPosRay.size() - kClimbPoints + 1 : 1);
+void Bridge_IceLand::GetPath_2(const CharacterBase* character, std::vector<glm::vec3>& points) const {
+  points.clear();
   points.push_back(character->transform()->position());
   for (size_t i = kClimbPoints; i < listPosRay.size(); ++i)
     if (listPosRay[i]) points.push_back(listPosRay[i]->position());
-  return points;
 }
 
 void Bridge_IceLand::OnTriggerCharacter(CharacterBase* character) {
   if (!character) return;
-  if (!ride::Board(*character, stepNext, listPosRay.size(), "ice slide '" + gameObject()->name() + "'")) return;
+  if (!ride::Board(*character, stepNext, listPosRay.size(), "ice slide", *gameObject())) return;
   CharacterBase& racer = *character;
   racer.isCanHit = false;
 
-  const std::vector<glm::vec3> climb = GetPath_1(character);
+  GetPath_1(character, _route);
   ride::SetKinematic(racer, true);
-  racer.transform()->setPosition(climb.front());
+  racer.transform()->setPosition(_route.front());
   if (racer.emojiControl) racer.emojiControl->ShowEmoji(true, false);
   engine::Ref<CharacterBase> rider = character;
-  engine::Tween::Path(racer.transform(), climb, kClimbSpeed, engine::PathType::CatmullRom, kPathResolution)
+  engine::Tween::Path(racer.transform(), _route, kClimbSpeed, engine::PathType::CatmullRom, kPathResolution)
       .SetSpeedBased()
       .SetEase(engine::Ease::Linear)
       .OnUpdate([rider] {
@@ -75,8 +73,8 @@ void Bridge_IceLand::Slide(CharacterBase* character) {
   Timer::Schedule(this, kSlidePoseDelay, [rider] {
     if (rider) ride::SetAnimStage(*rider, RacerAnimStage::Slide);
   });
-  const std::vector<glm::vec3> slide = GetPath_2(character);
-  engine::Tween::Path(racer.transform(), slide, kSlideSpeed, engine::PathType::CatmullRom, kPathResolution)
+  GetPath_2(character, _route);
+  engine::Tween::Path(racer.transform(), _route, kSlideSpeed, engine::PathType::CatmullRom, kPathResolution)
       .SetSpeedBased()
       .SetEase(engine::Ease::Linear)
       .OnComplete([self = engine::Ref<Bridge_IceLand>(this), rider] {

@@ -32,15 +32,17 @@ class Bridge_IceLand : public Bridge {
 
   // No layer switch of the deck: every lane's racer may touch its own slide.
   void OnEnable() override {}
+  // Gives the route list room for the longest leg, so a ride builds its paths in place.
+  void Awake() override;
   // The player's own trigger handler leaves ridden crossings to them: the player boards here.
   void OnTriggerEnter(engine::Collider* other) override;
 
   // Takes the racer over and runs the ride.
   void OnTriggerCharacter(CharacterBase* character);
-  // (racer x, y of listPosRay[0], racer z), then listPosRay[0..3].
-  std::vector<glm::vec3> GetPath_1(const CharacterBase* character) const;
-  // The racer's position, then listPosRay[4..].
-  std::vector<glm::vec3> GetPath_2(const CharacterBase* character) const;
+  // Into `out`: (racer x, y of listPosRay[0], racer z), then listPosRay[0..3].
+  void GetPath_1(const CharacterBase* character, std::vector<glm::vec3>& out) const;
+  // Into `out`: the racer's position, then listPosRay[4..].
+  void GetPath_2(const CharacterBase* character, std::vector<glm::vec3>& out) const;
   // Hands the racer back at the end of the slide.
   void EndMove(CharacterBase* character);
   // Shows only meshColor[id], the lane's coloured variant; `mat` is not used.
@@ -48,6 +50,9 @@ class Bridge_IceLand : public Bridge {
 
  private:
   void Slide(CharacterBase* character);
+
+  // A leg's points, handed to its tween (which copies them) as the leg starts.
+  std::vector<glm::vec3> _route;
 };
 
 }  // namespace kelvora

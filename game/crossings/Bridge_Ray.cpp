@@ -36,32 +36,48 @@ void Bridge_Ray::OnTriggerEnter(engine::Collider* other) {
   if (CharacterBase* player = ride::BoardingPlayer(other)) OnTriggerCharacter(player);
 }
 
-std::vector<glm::vec3> Bridge_Ray::GetPathPlayer(const CharacterBase* character) const {
+void Bridge_Ray::Awake() {
+  _route.reserve(listPosRay.size() + 1);
+  if (transPlayer) transPlayer->ReserveChildren(1);  // the rider's seat
+}
+
+void Bridge_Ray::Start() {
+  const engine::Template* source = objCar.get();
+  if (!transCar || !source) return;
+  engine::GameObject* copy = gameObject()->world().Instantiate(*source, transCar->position(), transCar->rotation());
+  copy->SetActive(false);
+  if (!copy->GetComponent<engine::Rigidbody>()) copy->AddComponent<engine::Rigidbody>();
+  _dropCopy = copy;
+}
+
+void Bridge_Ray::OnDestroy() {
+  if (engine::GameObject* copy = _dropCopy.get()) engine::Destroy(copy);
+}
+
+std::array<glm::vec3, 3> Bridge_Ray::GetPathPlayer(const CharacterBase* character) const {
   const glm::vec3 from = character->transform()->position();
   const glm::vec3 seat = transPlayer->position();
   return {from, (from + seat) * 0.5f + glm::vec3(0, kJumpHeight, 0), seat};
 }
 
-std::vector<glm::vec3> Bridge_Ray::GetPath_1() const {
-  std::vector<glm::vec3> points{transCar->position()};
+void Bridge_Ray::GetPath_1(std::vector<glm::vec3>& points) const {
+  points.assign(1, transCar->position());
   for (size_t i = 1; i < kFirstLegEnd && i < listPosRay.size(); ++i)
     if (listPosRay[i]) points.push_back(listPosRay[i]->position());
-  return points;
 }
 
-std::vector<glm::vec3> Bridge_Ray::GetPath_2() const {
-  std::vector<glm::vec3> points{transCar->position()};
+void Bridge_Ray::GetPath_2(std::vector<glm::vec3>& points) const {
+  points.assign(1, transCar->position());
   for (size_t i = kFirstLegEnd; i < listPosRay.size(); ++i)
     if (listPosRay[i]) points.push_back(listPosRay[i]->position());
-  return points;
 }
 
 void Bridge_Ray::OnTriggerCharacter(CharacterBase* character) {
   if (!character) return;
   if (!transCar || !transPlayer) return;  // this lane's carriage has made its one ride
-  if (!ride::Board(*character, stepNext, listPosRay.size(), "rail carriage '" + gameObject()->name() + "'")) return;
+  if (!ride::Board(*character, stepNext, listPosRay.size(), "rail carriage", *gameObject())) return;
   CharacterBase& racer = *character;
-  engine::Ref<engine::Transform> parent = racer.transform()->parent();
+  _home = racer.transform()->parent();
 
   // The jump into the seat.
   racer._stage = racer._oldstage;
@@ -71,18 +87,19 @@ void Bridge_Ray::OnTriggerCharacter(CharacterBase* character) {
   if (racer.emojiControl) racer.emojiControl->ShowEmoji(true, false);
   engine::Ref<CharacterBase> rider = character;
   engine::Ref<Bridge_Ray> self = this;
-  engine::Tween::Path(racer.transform(), GetPathPlayer(character), kJumpSeconds, engine::PathType::CatmullRom,
+  const std::array<glm::vec3, 3> jump = GetPathPlayer(character);
+  engine::Tween::Path(racer.transform(), jump, kJumpSeconds, engine::PathType::CatmullRom,
                       kPathResolution)
       .SetEase(engine::Ease::Linear)
       .OnUpdate([rider] {
         if (rider) rider->_oldstage = rider->_stage;
       })
-      .OnComplete([self, rider, parent] {
-        if (self && rider) self->FirstLeg(rider.get(), parent.get());
+      .OnComplete([self, rider] {
+        if (self && rider) self->FirstLeg(rider.get());
       });
 }
 
-void Bridge_Ray::FirstLeg(CharacterBase* character, engine::Transform* parent) {
+void Bridge_Ray::FirstLeg(CharacterBase* character) {
   if (!transCar || !transPlayer) return;
   CharacterBase& racer = *character;
   if (racer.objSnow && racer.objSnow->localScale().x > kBigBall && racer.snowModel)
@@ -90,36 +107,36 @@ void Bridge_Ray::FirstLeg(CharacterBase* character, engine::Transform* parent) {
   racer.transform()->SetParent(transPlayer.get(), true);
   engine::Ref<CharacterBase> rider = character;
   engine::Ref<Bridge_Ray> self = this;
-  engine::Ref<engine::Transform> home = parent;
-  engine::Tween::Path(transCar.get(), GetPath_1(), kFirstLegSpeed, engine::PathType::CatmullRom, kPathResolution)
+  GetPath_1(_route);
+  engine::Tween::Path(transCar.get(), _route, kFirstLegSpeed, engine::PathType::CatmullRom, kPathResolution)
       .SetSpeedBased()
       .SetOrientToPath(0)
       .SetEase(engine::Ease::InQuad)
       .OnUpdate([rider] {
         if (rider) rider->transform()->setRotation(glm::quat(1, 0, 0, 0));
       })
-      .OnComplete([self, rider, home] {
-        if (self && rider) self->SecondLeg(rider.get(), home.get());
+      .OnComplete([self, rider] {
+        if (self && rider) self->SecondLeg(rider.get());
       });
 }
 
-void Bridge_Ray::SecondLeg(CharacterBase* character, engine::Transform* parent) {
+void Bridge_Ray::SecondLeg(CharacterBase* character) {
   if (!transCar) return;
   engine::Ref<CharacterBase> rider = character;
   engine::Ref<Bridge_Ray> self = this;
-  engine::Ref<engine::Transform> home = parent;
-  engine::Tween::Path(transCar.get(), GetPath_2(), kSecondLegSpeed, engine::PathType::CatmullRom, kPathResolution)
+  GetPath_2(_route);
+  engine::Tween::Path(transCar.get(), _route, kSecondLegSpeed, engine::PathType::CatmullRom, kPathResolution)
       .SetSpeedBased()
       .SetOrientToPath(0)
       .SetEase(engine::Ease::Linear)
       .OnUpdate([rider] {
         if (rider) rider->transform()->setRotation(glm::quat(1, 0, 0, 0));
       })
-      .OnComplete([self, rider, home] {
-        if (self && rider) self->EndMove(home.get(), rider.get());
+      .OnComplete([self, rider] {
+        if (self && rider) self->EndMove(self->_home.get(), rider.get());
       })
-      .OnKill([self, rider, home] {
-        if (self && rider) self->EndMove_Kill(home.get(), rider.get());
+      .OnKill([self, rider] {
+        if (self && rider) self->EndMove_Kill(self->_home.get(), rider.get());
       });
   Timer::Schedule(this, kDropDelay, [self, rider] {
     if (!self) return;
@@ -133,12 +150,13 @@ void Bridge_Ray::SecondLeg(CharacterBase* character, engine::Transform* parent) 
 
 void Bridge_Ray::CloneDropCar() {
   if (mesh) mesh->gameObject()->SetActive(false);
-  const engine::Template* source = objCar.get();
-  if (!transCar || !source) return;  // the carriage is already gone: nothing left to drop
-  engine::World& world = gameObject()->world();
-  engine::GameObject* copy = world.Instantiate(*source, transCar->position(), transCar->rotation());
+  engine::GameObject* copy = _dropCopy.get();
+  if (!transCar || !copy) return;  // the carriage is already gone: nothing left to drop
+  _dropCopy = nullptr;
+  copy->transform()->setPosition(transCar->position());
+  copy->transform()->setRotation(transCar->rotation());
   copy->transform()->setLocalScale(transCar->localScale());
-  if (!copy->GetComponent<engine::Rigidbody>()) copy->AddComponent<engine::Rigidbody>();
+  copy->SetActive(true);
   engine::Ref<engine::GameObject> dropped = copy;
   Timer::Schedule(this, kDropLife, [dropped] {
     if (dropped) engine::Destroy(dropped.get());

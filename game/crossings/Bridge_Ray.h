@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -50,18 +51,24 @@ class Bridge_Ray : public Bridge {
 
   // No layer switch of the deck.
   void OnEnable() override {}
+  // Gives the route list room for the longest leg.
+  void Awake() override;
+  // Makes the falling copy (hidden, with its body) before the race, so a ride makes nothing.
+  void Start() override;
+  // A copy that never fell goes with its carriage.
+  void OnDestroy() override;
   // The player's own trigger handler leaves ridden crossings to them: the player boards here.
   void OnTriggerEnter(engine::Collider* other) override;
 
   // Takes the racer over and runs the ride; nothing once the carriage is gone.
   void OnTriggerCharacter(CharacterBase* character);
   // The racer, the midpoint to the seat raised 2 m, the seat.
-  std::vector<glm::vec3> GetPathPlayer(const CharacterBase* character) const;
-  // The carriage, then listPosRay[1..3].
-  std::vector<glm::vec3> GetPath_1() const;
-  // The carriage, then listPosRay[4..].
-  std::vector<glm::vec3> GetPath_2() const;
-  // Hides the carriage and drops a falling copy of it in its place.
+  std::array<glm::vec3, 3> GetPathPlayer(const CharacterBase* character) const;
+  // Into `out`: the carriage, then listPosRay[1..3].
+  void GetPath_1(std::vector<glm::vec3>& out) const;
+  // Into `out`: the carriage, then listPosRay[4..].
+  void GetPath_2(std::vector<glm::vec3>& out) const;
+  // Hides the carriage and drops the falling copy made at the start in its place.
   void CloneDropCar();
   // The second leg completed: the racer is let go with a push, its parent restored.
   void EndMove(engine::Transform* parent, CharacterBase* character);
@@ -71,8 +78,16 @@ class Bridge_Ray : public Bridge {
   void SetupColor(const std::string& mat, int id) override;
 
  private:
-  void FirstLeg(CharacterBase* character, engine::Transform* parent);
-  void SecondLeg(CharacterBase* character, engine::Transform* parent);
+  void FirstLeg(CharacterBase* character);
+  void SecondLeg(CharacterBase* character);
+
+  // A leg's points, handed to its tween (which copies them) as the leg starts.
+  std::vector<glm::vec3> _route;
+  // Where the rider came from, restored when the ride ends (a carriage serves one ride). Kept
+  // here so the legs' callbacks hold two references and fit in place.
+  engine::Ref<engine::Transform> _home;
+  // The falling copy, hidden until the drop.
+  engine::Ref<engine::GameObject> _dropCopy;
 };
 
 }  // namespace kelvora

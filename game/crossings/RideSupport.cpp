@@ -29,9 +29,10 @@ void StopRacer(CharacterBase& racer) {
   engine::Tween::KillAll(racer.transform());
 }
 
-bool Board(CharacterBase& racer, int stepNext, size_t pathPoints, const std::string& ride) {
+bool Board(CharacterBase& racer, int stepNext, size_t pathPoints, std::string_view kind,
+           const engine::GameObject& crossing) {
   if (pathPoints < kFewestRidePoints) {
-    engine::Log::Error(ride + ": listPosRay holds " + std::to_string(pathPoints) + " points, at least " +
+    engine::Log::Error(std::string(kind) + " '" + crossing.name() + "': listPosRay holds " + std::to_string(pathPoints) + " points, at least " +
                        std::to_string(kFewestRidePoints) + " are needed; no ride");
     return false;
   }

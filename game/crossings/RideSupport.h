@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ inline constexpr size_t kFewestRidePoints = 5;
 // Takes the racer on board a slide or carriage leading to island `stepNext`: steering off, the
 // racer on the next stage, its routines and tweens stopped and its ball held still. False, with
 // the reason logged, when the ride's path (`pathPoints` long) is too short to ride; then nothing
-// changes.
-bool Board(CharacterBase& racer, int stepNext, size_t pathPoints, const std::string& ride);
+// changes. The log names the ride as `kind` and the crossing's object; that text is built only
+// for the log, so a ride makes nothing on the heap.
+bool Board(CharacterBase& racer, int stepNext, size_t pathPoints, std::string_view kind,
+           const engine::GameObject& crossing);
 // The player's body behind a trigger contact, or null. The player's own trigger handler leaves
 // ridden crossings to the crossings; bots start their rides from their own handler.
 CharacterBase* BoardingPlayer(engine::Collider* other);

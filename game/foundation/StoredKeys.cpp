@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/text/Utf8.h"
 
 namespace kelvora {
 namespace {
@@ -40,7 +41,19 @@ void StoredKeys::SetFlag(const StoredKey& key, bool on) { SetInt(key, on ? 1 : 0
 
 std::string StoredKeys::GetText(const StoredKey& key) {
   if (!Expect(key, true, "GetText")) return std::string(key.textDefault);
-  return Store().GetString(key.name, key.textDefault);
+  std::string text = Store().GetString(key.name, key.textDefault);
+  if (key.maxChars > 0 && text.size() > size_t(key.maxChars)) {
+    size_t end = 0;
+    for (int n = 0; n < key.maxChars && end < text.size(); ++n) engine::utf8::Next(text, end);
+    if (end < text.size()) {
+      // A million-character name would be laid out whole on the racer's label.
+      engine::Log::Warning("StoredKeys: the stored \"" + std::string(key.name) + "\" is " +
+                           std::to_string(engine::utf8::Length(text)) + " characters; its first " +
+                           std::to_string(key.maxChars) + " are used");
+      text.resize(end);
+    }
+  }
+  return text;
 }
 
 void StoredKeys::SetText(const StoredKey& key, std::string_view value) {

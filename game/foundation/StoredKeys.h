@@ -20,6 +20,9 @@ struct StoredKey {
   bool seededAtStart = false;
   int seedValue = 0;
   std::string_view meaning;
+  // Text keys: the most characters (code points) a reader gets; a longer stored text is cut where
+  // it is read, as the field that writes it would have. 0: no limit.
+  int maxChars = 0;
 };
 
 // Every key that the game reads or writes in the settings store, with its type and default. No
@@ -32,8 +35,9 @@ class StoredKeys {
                                    "zero-based index of the level to play next (screens show it plus one)"};
   static constexpr StoredKey PLAYER_DATA{"PlayerData", StoredType::Text, 0, "", false, 0,
                                          "the profile in its JSON form; empty text: no stored profile"};
+  // As many characters as the home screen's name field takes (its characterLimit).
   static constexpr StoredKey PLAYER_NAME{"player_name", StoredType::Text, 0, "Player", false, 0,
-                                         "the name the player typed"};
+                                         "the name the player typed", 16};
   static constexpr StoredKey SOUND{"SOUND", StoredType::Flag, 1, "", false, 0, "sound effects on"};
   static constexpr StoredKey MUSIC{"MUSIC", StoredType::Flag, 1, "", false, 0, "music on"};
   static constexpr StoredKey VIBRATION{"VIBRATION", StoredType::Flag, 1, "", false, 0, "vibration on"};
@@ -69,7 +73,7 @@ class StoredKeys {
   // Flag keys: true when the stored value is 1.
   static bool GetFlag(const StoredKey& key);
   static void SetFlag(const StoredKey& key, bool on);
-  // Text keys. GetText answers textDefault while the key is absent.
+  // Text keys. GetText answers textDefault while the key is absent, and at most maxChars characters.
   static std::string GetText(const StoredKey& key);
   static void SetText(const StoredKey& key, std::string_view value);
 

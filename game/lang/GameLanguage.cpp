@@ -1,8 +1,7 @@
 #include "game/lang/GameLanguage.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
@@ -13,6 +12,10 @@
 #include "game/foundation/StoredKeys.h"
 
 namespace kelvora {
+namespace {
+// Every label in eleven languages is 15 KB; a table far beyond that is not ours.
+constexpr size_t kMaxTableBytes = size_t(4) << 20;
+}  // namespace
 
 ENGINE_COMPONENT(GameLanguage);
 
@@ -64,15 +67,13 @@ void GameLanguage::OnDestroy() {
 void GameLanguage::LoadTable() {
   engine::Runtime* rt = engine::Runtime::Current();
   const std::string path = (rt ? rt->assetsDir() : engine::DefaultAssetsDir()) + "/" + asset;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    engine::Log::Error(path + ": cannot read the language table; every label shows \"" + std::string(kEmpty) + "\"");
+  std::string text, error;
+  if (engine::CappedFile::Read(path, kMaxTableBytes, text, error) != engine::CappedFile::Status::Read) {
+    engine::Log::Error(error + "; cannot read the language table; every label shows \"" + std::string(kEmpty) + "\"");
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<std::string> problems;
-  LanguageTable::Parse(text.str(), path, dictionary, &problems);
+  LanguageTable::Parse(text, path, dictionary, &problems);
   for (const std::string& p : problems) engine::Log::Error(p);
 }
 

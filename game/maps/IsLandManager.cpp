@@ -51,7 +51,7 @@ void IsLandManager::DrawWaypoints(int numNode, std::vector<glm::vec3>& out) cons
   const int last = int(listPos.size()) - 1;
   // The picks so far: on the stack for the few waypoints a route draws, so planning a route
   // costs no heap; on the heap only for a longer draw.
-  constexpr int kOnStack = 8;
+  constexpr int kOnStack = 16;
   std::array<const engine::GameObject*, kOnStack> onStack{};
   std::vector<const engine::GameObject*> onHeap(numNode > kOnStack ? size_t(numNode) : 0);
   const engine::GameObject** used = numNode > kOnStack ? onHeap.data() : onStack.data();
@@ -91,9 +91,14 @@ std::vector<glm::vec3> IsLandManager::GetPathEnd(const glm::vec3& startPos, cons
 std::vector<glm::vec3> IsLandManager::GetPathAnimal(const glm::vec3& startPos, int numNode) const {
   std::vector<glm::vec3> path;
   path.reserve(size_t(std::max(numNode, 0)) + 1);
-  path.push_back(startPos);
-  DrawWaypoints(numNode, path);
+  GetPathAnimal(startPos, numNode, path);
   return path;
+}
+
+void IsLandManager::GetPathAnimal(const glm::vec3& startPos, int numNode, std::vector<glm::vec3>& out) const {
+  out.clear();
+  out.push_back(startPos);
+  DrawWaypoints(numNode, out);
 }
 
 void IsLandManager::ShowBooster(bool b) {

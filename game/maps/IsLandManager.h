@@ -43,6 +43,8 @@ class IsLandManager : public engine::Component {
   std::vector<glm::vec3> GetPathEnd(const glm::vec3& startPos, const glm::vec3& endBrigde) const;
   // startPos, then numNode distinct waypoints in random order.
   std::vector<glm::vec3> GetPathAnimal(const glm::vec3& startPos, int numNode) const;
+  // The same walk written into `out`, which is cleared first.
+  void GetPathAnimal(const glm::vec3& startPos, int numNode, std::vector<glm::vec3>& out) const;
   // Shows or hides the booster pickup; nothing when the island has none.
   void ShowBooster(bool b);
 

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Timer.h"
@@ -81,6 +82,16 @@ void CharacterBase::Awake() {
                        std::to_string(maxScale) + "; using 10");
     maxScale = 10;
   }
+  // What the race meets later is made now: the ball-scale wait and the kick's carrier.
+  Yielders::Get(kScaleBallInterval);
+  engine::GameObject* carrier = gameObject()->world().CreateObject("KickCarrier");
+  carrier->transform()->ReserveChildren(2);
+  _readyCarrier = carrier->transform();
+}
+
+void CharacterBase::OnDestroy() {
+  if (_kickCarrier) return;  // it carries the ball (and the camera) now
+  if (engine::Transform* carrier = _readyCarrier.get()) engine::Destroy(carrier->gameObject());
 }
 
 float CharacterBase::BallSize() const {

@@ -152,11 +152,15 @@ class CharacterBase : public engine::Component {
   static constexpr float kWalkToKickSeconds = 3;
   static constexpr float kKickSpeed = 10;
   static constexpr float kScoreStopSize = 1.5f;
-  // The node that carries the kicked ball down the lane (and the camera with it).
+  // The node that carries the kicked ball down the lane (and the camera with it); set by the kick.
   engine::Ref<engine::Transform> _kickCarrier;
+  // That node, made in Awake with room for the ball and the camera, so the kick makes nothing.
+  engine::Ref<engine::Transform> _readyCarrier;
   // ---- end of the finish -------------------------------------------------------------------
 
   void Awake() override;
+  // A kick carrier that never carried the ball goes with its racer.
+  void OnDestroy() override;
   // Pushes _stage to the animator when it changed, after every Update of the frame.
   void LateUpdate() override;
 

@@ -1,5 +1,7 @@
 #include "game/racers/CharacterBase.h"
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,12 +129,14 @@ void CharacterBase::OnKick() {
                        "': the end island's score lane (IsLandManager.listPathEndgame) needs at least 3 points; no kick");
     return;
   }
-  std::vector<glm::vec3> firstLeg;
+  std::array<glm::vec3, 2> firstLeg;
+  size_t firstPoints = 0;
   for (size_t i = 0; i < 2; ++i)
-    if (island->listPathEndgame[i]) firstLeg.push_back(island->listPathEndgame[i]->transform()->position());
+    if (island->listPathEndgame[i]) firstLeg[firstPoints++] = island->listPathEndgame[i]->transform()->position();
 
   engine::World& world = gameObject()->world();
-  engine::GameObject* carrier = world.CreateObject("KickCarrier");
+  engine::GameObject* carrier =
+      _readyCarrier ? _readyCarrier->gameObject() : world.CreateObject("KickCarrier");
   carrier->transform()->setPosition(objSnow->position());
   objSnow->SetParent(carrier->transform(), true);
   // From now on the camera follows the ball.
@@ -143,7 +147,7 @@ void CharacterBase::OnKick() {
   // The carrier's tweens belong to the carrier, not to the racer: they hold the racer by
   // reference and do nothing once it is gone.
   engine::Ref<CharacterBase> self(this);
-  engine::Tween::Path(carrier->transform(), firstLeg, kKickSpeed, engine::PathType::Linear, kKickPathResolution)
+  engine::Tween::Path(carrier->transform(), std::span<const glm::vec3>(firstLeg.data(), firstPoints), kKickSpeed, engine::PathType::Linear, kKickPathResolution)
       .SetSpeedBased()
       .SetEase(engine::Ease::Linear)
       .OnComplete([self] {

@@ -1,13 +1,17 @@
 #include "game/screens/StoreLink.h"
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 
 namespace kelvora {
+namespace {
+// A few names and addresses.
+constexpr size_t kMaxConfigBytes = 64 * 1024;
+}  // namespace
 
 bool StoreLink::IsHost(const std::string& text) {
   const std::string scheme = text.rfind("https://", 0) == 0 ? "https://" : text.rfind("http://", 0) == 0 ? "http://" : "";
@@ -29,15 +33,15 @@ bool StoreLink::IsPackageId(const std::string& text) {
 StoreLink StoreLink::Load(const std::string& assetsDir) {
   StoreLink link;
   const std::string path = assetsDir + "/config/store.json";
-  std::ifstream in(path);
-  if (!in) {
-    engine::Log::Warning("StoreLink: cannot read " + path + "; the rating link goes to " + link.Url());
+  std::string text, error;
+  if (engine::CappedFile::Read(path, kMaxConfigBytes, text, error) != engine::CappedFile::Status::Read) {
+    engine::Log::Warning("StoreLink: cannot read " + error + "; the rating link goes to " + link.Url());
     return link;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  engine::SafeJson::Limits limits;
+  limits.maxBytes = kMaxConfigBytes;
+  if (!engine::SafeJson::Parse(text, doc, limits).ok || !doc.is_object()) {
     engine::Log::Error("StoreLink: " + path + " is not a JSON object; the rating link goes to " + link.Url());
     return link;
   }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/core/NoFollowFile.h"
 #include "engine/core/MainThreadQueue.h"
 #include "services/analytics/AnalyticsLine.h"
 
@@ -19,16 +18,14 @@ double UnixSecondsNow() {
 LocalAnalyticsService::LocalAnalyticsService(engine::MainThreadQueue& queue, std::string filePath, Clock clock)
     : _queue(queue), _path(std::move(filePath)), _clock(clock ? std::move(clock) : Clock(UnixSecondsNow)) {}
 
-LocalAnalyticsService::~LocalAnalyticsService() {
-  if (_file) std::fclose(_file);
-}
+LocalAnalyticsService::~LocalAnalyticsService() = default;
 
 void LocalAnalyticsService::CheckDependencies(std::function<void(AnalyticsStatus)> done) {
   if (done) _queue.Post([done = std::move(done)] { done(AnalyticsStatus::Available); });
 }
 
 bool LocalAnalyticsService::EnsureOpen() {
-  if (_file) return true;
+  if (_file.isOpen()) return true;
   if (_failed) return false;
   if (_path.empty()) {
     engine::Log::Info("analytics: no data folder, events are not written");
@@ -36,8 +33,7 @@ bool LocalAnalyticsService::EnsureOpen() {
     return false;
   }
   std::string error;
-  _file = engine::NoFollowFile::Open(_path, engine::NoFollowFile::Mode::Append, error);
-  if (!_file) {
+  if (!_file.Open(_path, error)) {
     engine::Log::Error("analytics: cannot open " + error + " for appending; events of this run are not written");
     _failed = true;
     return false;
@@ -47,10 +43,14 @@ bool LocalAnalyticsService::EnsureOpen() {
 
 void LocalAnalyticsService::LogEvent(std::string_view name, const AnalyticsParams& params) {
   if (!EnsureOpen()) return;
-  std::string line = AnalyticsLine::Format(_clock(), name, params);
-  line += '\n';
-  if (std::fwrite(line.data(), 1, line.size(), _file) != line.size() || std::fflush(_file) != 0)
-    engine::Log::Warning("analytics: writing " + _path + " failed (" + std::strerror(errno) + ")");
+  std::string error;
+  if (_file.Append(AnalyticsLine::Format(_clock(), name, params), error)) {
+    if (_writeFailing) engine::Log::Info("analytics: " + _path + " is written again");
+    _writeFailing = false;
+  } else if (!_writeFailing) {
+    _writeFailing = true;
+    engine::Log::Warning("analytics: writing failed: " + error + " (and the next ones until one succeeds)");
+  }
 }
 
 }  // namespace services

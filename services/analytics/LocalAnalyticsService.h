@@ -1,8 +1,8 @@
 #pragma once
-#include <cstdio>
 #include <functional>
 #include <string>
 
+#include "engine/core/LineAppender.h"
 #include "services/analytics/IAnalyticsService.h"
 
 namespace engine {
@@ -12,8 +12,8 @@ class MainThreadQueue;
 namespace services {
 
 // The desktop analytics platform: appends one line per event to a file (analytics.jsonl in the
-// data folder) in the form of AnalyticsLine, flushed at once so a crash loses nothing. The file
-// is opened for appending, so runs on the same folder add up. With an empty path (no data
+// data folder) in the form of AnalyticsLine, each line one append (engine::LineAppender), so a
+// crash or a full disk loses whole events, never halves. Runs on the same folder add up. With an empty path (no data
 // folder) events are dropped, after one line in the log.
 class LocalAnalyticsService final : public IAnalyticsService {
  public:
@@ -33,8 +33,9 @@ class LocalAnalyticsService final : public IAnalyticsService {
   engine::MainThreadQueue& _queue;
   std::string _path;
   Clock _clock;
-  FILE* _file = nullptr;
+  engine::LineAppender _file;
   bool _failed = false;
+  bool _writeFailing = false;  // the last write failed: said once, until one succeeds
   double _sessionTimeout = 30 * 60;
 };
 

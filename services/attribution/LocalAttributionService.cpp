@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "engine/core/Uuid.h"
@@ -29,9 +28,7 @@ std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 LocalAttributionService::LocalAttributionService(std::string dataDir, Clock clock)
     : _dataDir(std::move(dataDir)), _clock(clock ? std::move(clock) : Clock(UnixSecondsNow)) {}
 
-LocalAttributionService::~LocalAttributionService() {
-  if (_file) std::fclose(_file);
-}
+LocalAttributionService::~LocalAttributionService() = default;
 
 std::string LocalAttributionService::path() const {
   return _dataDir.empty() ? std::string() : _dataDir + "/attribution.jsonl";
@@ -42,10 +39,10 @@ std::string LocalAttributionService::deviceId() {
   const std::string idPath = _dataDir.empty() ? std::string() : _dataDir + "/device_id";
   if (!idPath.empty()) {
     std::string text, error;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(idPath, ec))) {
+    const engine::CappedFile::Status read = engine::CappedFile::Read(idPath, 4096, text, error);
+    if (read == engine::CappedFile::Status::Missing) {
       // the first start: a new id below
-    } else if (engine::NoFollowFile::Read(idPath, text, error)) {
+    } else if (read == engine::CappedFile::Status::Read) {
       const std::string id = text.substr(0, text.find('\n'));
       if (!id.empty() && id.size() <= 64) {
         _deviceId = id;
@@ -65,23 +62,26 @@ std::string LocalAttributionService::deviceId() {
 }
 
 void LocalAttributionService::Append(const std::string& line) {
-  if (!_file && !_failed) {
+  if (!_file.isOpen() && !_failed) {
     const std::string p = path();
     if (p.empty()) {
       engine::Log::Info("attribution: no data folder, events are not written");
       _failed = true;
     } else {
       std::string error;
-      if (!(_file = engine::NoFollowFile::Open(p, engine::NoFollowFile::Mode::Append, error))) {
+      if (!_file.Open(p, error)) {
         engine::Log::Error("attribution: cannot open " + error + " for appending");
         _failed = true;
       }
     }
   }
-  if (!_file) return;
-  std::fwrite(line.data(), 1, line.size(), _file);
-  std::fputc('\n', _file);
-  std::fflush(_file);
+  if (!_file.isOpen()) return;
+  if (std::string error; !_file.Append(line, error)) {
+    if (!_writeFailing) engine::Log::Warning("attribution: writing failed: " + error + " (and the next ones until one succeeds)");
+    _writeFailing = true;
+  } else {
+    _writeFailing = false;
+  }
 }
 
 void LocalAttributionService::SendEvent(std::string_view name, const AttributionValues& values) {

@@ -1,14 +1,14 @@
 #pragma once
-#include <cstdio>
 #include <functional>
 #include <string>
 
+#include "engine/core/LineAppender.h"
 #include "services/attribution/IAttributionService.h"
 
 namespace services {
 
 // The desktop attribution platform: one line per event or revenue report appended to
-// attribution.jsonl in the data folder:
+// attribution.jsonl in the data folder, each line one append (engine::LineAppender):
 //   {"time":T,"event":NAME,"values":{...}}
 //   {"time":T,"revenue":R,"currency":C,"monetizationNetwork":M,"mediationNetwork":N,"values":{...}}
 // The device id is made once and kept in the file device_id of the same folder. With no data
@@ -33,8 +33,9 @@ class LocalAttributionService final : public IAttributionService {
   Clock _clock;
   std::string _host;
   std::string _deviceId;
-  FILE* _file = nullptr;
+  engine::LineAppender _file;
   bool _failed = false;
+  bool _writeFailing = false;  // the last write failed: said once, until one succeeds
 };
 
 }  // namespace services

@@ -17,6 +17,9 @@ class IDeviceClock : public Service {
 // "YYYY-MM-DDTHH:MM:SS" <-> local seconds. Parse is false (and leaves `out`) for any other text
 // or an impossible date.
 bool ParseLocalTime(const std::string& text, int64_t& out);
+// 9999-12-31T23:59:59, the latest time that form holds: the game keeps no time past it (a
+// notification due later would be written in a form its next start cannot read).
+inline constexpr int64_t kLatestLocalSeconds = 253402300799;
 std::string FormatLocalTime(int64_t localSeconds);
 // Local seconds of a civil date and time; the inverse of the date part of FormatLocalTime.
 int64_t LocalSecondsOf(int year, int month, int day, int hour, int minute, int second);

@@ -1,10 +1,9 @@
 #include "services/consent/LocalConsentService.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "engine/core/SafeJson.h"
@@ -18,16 +17,18 @@ void LocalConsentService::RequestInfoUpdate(const ConsentRequest& request,
                                             std::function<void(const ConsentError&)> done) {
   _answered = false;
   _canRequestAds = false;
-  std::error_code ec;
-  if (!_path.empty() && std::filesystem::exists(std::filesystem::symlink_status(_path, ec))) {
-    std::string content, error;
-    if (!engine::NoFollowFile::Read(_path, content, error)) engine::Log::Warning("consent: " + error);
-    std::stringstream text(content);
+  constexpr size_t kMaxBytes = 64 * 1024;  // the game writes one short line
+  std::string content, error;
+  const engine::CappedFile::Status read =
+      _path.empty() ? engine::CappedFile::Status::Missing : engine::CappedFile::Read(_path, kMaxBytes, content, error);
+  if (read == engine::CappedFile::Status::Refused) {
+    engine::Log::Warning("consent: " + error + "; the player is asked again");
+  } else if (read == engine::CappedFile::Status::Read) {
     nlohmann::json doc;
     engine::SafeJson::Limits limits;
-    limits.maxBytes = 64 * 1024;  // the game writes one short line
+    limits.maxBytes = kMaxBytes;
     limits.maxDepth = 8;
-    const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text.str(), doc, limits);
+    const engine::SafeJson::Result parsed = engine::SafeJson::Parse(content, doc, limits);
     if (!parsed.ok) engine::Log::Warning("consent: " + _path + ": " + parsed.error);
     if (parsed.ok && doc.is_object() && doc.contains("canRequestAds") && doc["canRequestAds"].is_boolean()) {
       _answered = true;

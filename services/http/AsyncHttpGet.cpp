@@ -10,15 +10,15 @@ AsyncHttpGet::~AsyncHttpGet() {
   if (_worker.joinable()) _worker.join();
 }
 
-bool AsyncHttpGet::Get(std::string url, Headers headers, double timeoutSeconds,
+bool AsyncHttpGet::Get(std::string url, Headers headers, double timeoutSeconds, size_t maxBodyBytes,
                        std::function<void(const HttpResponse&)> done) {
   if (*_busy) return false;
   if (_worker.joinable()) _worker.join();  // the last one has posted its answer already
   *_busy = true;
   std::weak_ptr<bool> owner = _busy;
   _worker = std::thread([&queue = _queue, owner, url = std::move(url), headers = std::move(headers), timeoutSeconds,
-                         done = std::move(done)]() mutable {
-    HttpResponse response = HttpGet(url, headers, timeoutSeconds);
+                         maxBodyBytes, done = std::move(done)]() mutable {
+    HttpResponse response = HttpGet(url, headers, timeoutSeconds, maxBodyBytes);
     queue.Post([owner, response = std::move(response), done = std::move(done)] {
       std::shared_ptr<bool> busy = owner.lock();
       if (!busy) return;

@@ -25,8 +25,13 @@ class AsyncHttpGet {
   AsyncHttpGet(const AsyncHttpGet&) = delete;
   AsyncHttpGet& operator=(const AsyncHttpGet&) = delete;
 
-  // False (and nothing sent) while a request is in flight.
-  bool Get(std::string url, Headers headers, double timeoutSeconds, std::function<void(const HttpResponse&)> done);
+  // False (and nothing sent) while a request is in flight. An answer longer than maxBodyBytes
+  // fails the request.
+  bool Get(std::string url, Headers headers, double timeoutSeconds, size_t maxBodyBytes,
+           std::function<void(const HttpResponse&)> done);
+  bool Get(std::string url, Headers headers, double timeoutSeconds, std::function<void(const HttpResponse&)> done) {
+    return Get(std::move(url), std::move(headers), timeoutSeconds, kMaxHttpBodyBytes, std::move(done));
+  }
   bool busy() const { return *_busy; }
 
  private:

@@ -7,12 +7,24 @@
 
 namespace services {
 namespace {
+struct Body {
+  std::string text;
+  size_t cap = 0;
+  bool overCap = false;
+};
+
+// libcurl hands the body over piece by piece; one that would go past the cap ends the transfer
+// (a count other than the one given is an error to libcurl) before it is kept.
 size_t Collect(char* data, size_t size, size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
+  Body& body = *static_cast<Body*>(out);
+  const size_t n = size * count;
+  if (n > body.cap - body.text.size()) {
+    body.overCap = true;
+    return 0;
+  }
+  body.text.append(data, n);
+  return n;
 }
-// Bodies we fetch are small configuration texts; a runaway answer is cut off.
-constexpr curl_off_t kMaxBody = 4 * 1024 * 1024;
 
 // libcurl is opened on the first fetch rather than linked: with its TLS, Kerberos and LDAP
 // libraries it is about thirty shared objects, which every start would map and relocate (a
@@ -65,7 +77,7 @@ const Curl& OpenCurl() {
 }  // namespace
 
 HttpResponse HttpGet(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers,
-                     double timeoutSeconds) {
+                     double timeoutSeconds, size_t maxBodyBytes) {
   HttpResponse response;
   const Curl& c = OpenCurl();
   if (!c.failure.empty()) {
@@ -88,12 +100,19 @@ HttpResponse HttpGet(const std::string& url, const std::vector<std::pair<std::st
   c.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
   c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-  c.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBody);
+  // An announced length over the cap is refused before the body comes; the callback holds the
+  // cap for the bodies that announce none.
+  Body body{{}, maxBodyBytes, false};
+  c.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBodyBytes));
   c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  c.easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  c.easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   c.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   const CURLcode code = c.easy_perform(curl);
-  if (code == CURLE_OK) {
+  if (body.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+    response.error = "GET " + url + " failed: the answer is longer than the " + std::to_string(maxBodyBytes) +
+                     " bytes it may be; it is not read";
+  } else if (code == CURLE_OK) {
+    response.body = std::move(body.text);
     c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     response.ok = response.status >= 200 && response.status < 300;
     if (!response.ok) response.error = "GET " + url + " answered HTTP " + std::to_string(response.status);

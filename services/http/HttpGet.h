@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,10 +13,14 @@ struct HttpResponse {
   std::string error;    // why it failed, naming the address; empty when ok
 };
 
+// Bodies we fetch are small configuration texts.
+inline constexpr size_t kMaxHttpBodyBytes = size_t(4) << 20;
+
 // One blocking HTTP GET through libcurl, following redirects, giving up after timeoutSeconds
-// (connection included). Blocks the calling thread: call it from a worker thread, never from the
-// game thread.
+// (connection included). A body longer than maxBodyBytes fails the request as it streams in,
+// whatever its headers announced (a chunked answer announces nothing): no more than the cap is
+// ever held. Blocks the calling thread: call it from a worker thread, never from the game thread.
 HttpResponse HttpGet(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers,
-                     double timeoutSeconds);
+                     double timeoutSeconds, size_t maxBodyBytes = kMaxHttpBodyBytes);
 
 }  // namespace services

@@ -10,10 +10,9 @@
 #include <type_traits>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "engine/core/SafeJson.h"
@@ -26,6 +25,8 @@ using nlohmann::json;
 
 // Due notifications are looked for this often (real seconds); they fire to the second anyway.
 constexpr double kCheckEvery = 1.0;
+// Thirty notifications and a channel are a few KB.
+constexpr size_t kMaxFileBytes = size_t(4) << 20;
 
 const char* ImportanceName(NotificationImportance i) {
   switch (i) {
@@ -93,16 +94,17 @@ LocalNotificationService::LocalNotificationService(std::string file, std::functi
 
 void LocalNotificationService::Read() {
   if (_file.empty()) return;
-  std::error_code missing;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(_file, missing))) return;  // first run
   std::string text, error;
-  if (!engine::NoFollowFile::Read(_file, text, error)) {
-    engine::Log::Warning("notifications: " + error + "; the schedule starts empty");
-    return;
+  switch (engine::CappedFile::Read(_file, kMaxFileBytes, text, error)) {
+    case engine::CappedFile::Status::Read: break;
+    case engine::CappedFile::Status::Missing: return;  // the first run
+    case engine::CappedFile::Status::Refused:
+      engine::Log::Warning("notifications: " + error + "; the schedule starts empty");
+      return;
   }
   json doc;
   engine::SafeJson::Limits limits;
-  limits.maxBytes = size_t(4) << 20;
+  limits.maxBytes = kMaxFileBytes;
   limits.tolerateHugeNumbers = true;  // one bad number drops its entry, not the schedule
   const engine::SafeJson::Result parsed = engine::SafeJson::Parse(text, doc, limits);
   for (const std::string& w : parsed.warnings) engine::Log::Warning("notifications: " + _file + ": " + w);
@@ -160,7 +162,7 @@ void LocalNotificationService::Read() {
                                   }))
       n.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
     _pending[p.id] = p;
-    if (p.id >= _nextId) _nextId = p.id + 1;
+    if (p.id >= _nextId) _nextId = p.id < INT_MAX ? p.id + 1 : INT_MAX;  // TakeNextId wraps from there
   }
   _nextId = std::max(_nextId, Member<int>(doc, "nextId", 1));
 }

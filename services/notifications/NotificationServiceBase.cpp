@@ -1,5 +1,9 @@
 #include "services/notifications/NotificationServiceBase.h"
 
+#include <climits>
+
+#include "engine/core/Log.h"
+
 #include "engine/core/Trace.h"
 #include "services/clock/IDeviceClock.h"
 
@@ -24,10 +28,24 @@ void NotificationServiceBase::DeleteChannel(const std::string& channelId) {
 
 int NotificationServiceBase::SendNotification(const LocalNotification& notification, const std::string& channelId) {
   if (!_channels.count(channelId)) return -1;
-  const int id = _nextId++;
+  // The schedule keeps times as YYYY-MM-DDTHH:MM:SS; one past year 9999 would not read back.
+  if (notification.fireTime < 0 || notification.fireTime > kLatestLocalSeconds) {
+    engine::Log::Warning("notifications: a fire time of " + FormatLocalTime(notification.fireTime) +
+                         " is outside 1970-01-01T00:00:00 to 9999-12-31T23:59:59; it is not scheduled");
+    return -1;
+  }
+  const int id = TakeNextId();
   _pending[id] = {id, channelId, notification};
   TraceNotification("schedule", id, notification.fireTime);
   OnChanged();
+  return id;
+}
+
+int NotificationServiceBase::TakeNextId() {
+  if (_nextId < 1) _nextId = 1;
+  while (_pending.count(_nextId)) _nextId = _nextId == INT_MAX ? 1 : _nextId + 1;
+  const int id = _nextId;
+  _nextId = id == INT_MAX ? 1 : id + 1;
   return id;
 }
 

@@ -29,13 +29,16 @@ class NotificationServiceBase : public INotificationService {
 
  protected:
   virtual void OnChanged() {}
+  // The id for a new notification: 1 to INT_MAX, then 1 again, skipping ids still pending. -1
+  // (the game's "none") and 0 are never ids, and the count never overflows.
+  int TakeNextId();
   // Removes and returns every pending notification due at `now` (fire time not later), traced
   // as delivered.
   std::vector<Pending> TakeDue(int64_t now);
 
   std::map<std::string, NotificationChannel> _channels;
   std::map<int, Pending> _pending;
-  int _nextId = 1;
+  int _nextId = 1;  // the next id to try, 1 to INT_MAX
 };
 
 }  // namespace services

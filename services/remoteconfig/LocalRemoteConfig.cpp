@@ -1,9 +1,8 @@
 #include "services/remoteconfig/LocalRemoteConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeJson.h"
 #include "engine/core/MainThreadQueue.h"
@@ -68,12 +67,11 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
     _fileValues.clear();
     if (_source.empty()) {
       _fileResult.error.assign("no remote configuration source is set");
-    } else if (std::ifstream in(_source, std::ios::binary); !in) {
-      _fileResult.error.assign("remote configuration file ").append(_source).append(" cannot be read (missing?)");
+    } else if (std::string text, error; engine::CappedFile::Read(_source, kMaxConfigBytes, text, error) !=
+                                         engine::CappedFile::Status::Read) {
+      _fileResult.error.assign("remote configuration file cannot be read: ").append(error);
     } else {
-      std::stringstream text;
-      text << in.rdbuf();
-      _fileResult.ok = ParseConfig(text.str(), _source, _fileValues, _fileResult.error);
+      _fileResult.ok = ParseConfig(text, _source, _fileValues, _fileResult.error);
     }
     _queue.Post(this, [this] { FinishFileRead(); });
     return;
@@ -81,7 +79,7 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
 
   // The answer comes back on the main thread, and never once this object is gone.
   if (!_http) _http = std::make_unique<AsyncHttpGet>(_queue);
-  _http->Get(_source, {{"accept", "application/json"}}, _timeout, [this, url = _source](const HttpResponse& response) {
+  _http->Get(_source, {{"accept", "application/json"}}, _timeout, kMaxConfigBytes, [this, url = _source](const HttpResponse& response) {
     FetchResult result;
     std::map<std::string, std::string> values;
     if (response.ok) {

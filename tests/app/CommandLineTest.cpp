@@ -86,6 +86,21 @@ TEST_F(CommandLineTest, NoFileOptionMayNameAFileOfTheDataFolder) {
   EXPECT_NE(toStandardOutput.output.find("{\""), std::string::npos) << "\"-\" is standard output";
 }
 
+// A start time whose times the game could not keep: before 1970, or past 9999 (whose
+// notifications would be written in a form the next start drops).
+TEST_F(CommandLineTest, ANowOutsideTheYears1970To9999IsRefusedWithOneLine) {
+  for (const char* now : {"1969-12-31T23:59:59", "0000-01-01T00:00:00", "10000-01-01T00:00:00", "2027-02-30T12:00:00"}) {
+    SCOPED_TRACE(now);
+    const RunResult r = RunKelvora(Headless(std::string("--seconds 0 --now ") + now));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find(std::string("--now")), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(now), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("seed"), std::string::npos) << "refused before the game starts: " << r.output;
+  }
+  for (const char* now : {"1970-01-01T00:00:00", "9999-12-31T23:59:59"})
+    EXPECT_EQ(RunKelvora(Headless(std::string("--seconds 0 --now ") + now)).status, 0) << now;
+}
+
 // An assets folder that is the real one but for one change to its scenes.
 class BrokenSceneAssets {
  public:
@@ -95,7 +110,8 @@ class BrokenSceneAssets {
       if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), fs::path(_folder.root()) / entry.path().filename());
     fs::create_directory(_folder.path("scenes"));
     for (const auto& entry : fs::directory_iterator(real / "scenes"))
-      if (entry.path().filename() != file) fs::create_symlink(entry.path(), fs::path(_folder.path("scenes")) / entry.path().filename());
+      // Copied, not linked: the game refuses a link in place of an asset.
+      if (entry.path().filename() != file) fs::copy_file(entry.path(), fs::path(_folder.path("scenes")) / entry.path().filename());
     if (text) std::ofstream(_folder.path("scenes/" + file)) << text;
   }
   const std::string& root() const { return _folder.root(); }

@@ -1,11 +1,11 @@
 #include "engine/anim/detail/AnimatorManager.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeJson.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -77,16 +77,14 @@ std::shared_ptr<const AnimatorController> AnimatorManager::Load(const std::strin
   if (auto it = _controllers.find(key); it != _controllers.end()) return it->second;
 
   const std::string path = _runtime.assetsDir() + "/anim/" + key + ".json";
-  std::ifstream in(path, std::ios::binary);
   std::shared_ptr<const AnimatorController> controller;
-  if (!in) {
-    Log::Error("anim: controller file not found: " + path + " (field \"controller\" = \"" + name + "\" of " +
-               user + ")");
+  std::string text, error;
+  if (const CappedFile::Status read = CappedFile::Read(path, SafeJson::Limits{}.maxBytes, text, error);
+      read != CappedFile::Status::Read) {
+    Log::Error("anim: controller file " + std::string(read == CappedFile::Status::Missing ? "not found: " : "refused: ") +
+               error + " (field \"controller\" = \"" + name + "\" of " + user + ")");
   } else {
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    controller = AnimatorController::Parse(text.str(), path, error);
+    controller = AnimatorController::Parse(text, path, error);
     if (!controller) Log::Error("anim: " + error + " (controller of " + user + ")");
   }
   // A failed load is remembered too, so each broken file is reported once.

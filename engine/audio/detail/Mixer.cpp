@@ -32,7 +32,7 @@ const Mixer* Mixer::Open(std::string& failure) {
     Bind(lib, "Mix_CloseAudio", mixer.CloseAudio);
     Bind(lib, "Mix_AllocateChannels", mixer.AllocateChannels);
     Bind(lib, "Mix_HaltChannel", mixer.HaltChannel);
-    Bind(lib, "Mix_LoadWAV", mixer.LoadWAV);
+    Bind(lib, "Mix_LoadWAV_RW", mixer.LoadWAV_RW);
     Bind(lib, "Mix_FreeChunk", mixer.FreeChunk);
     Bind(lib, "Mix_PlayChannel", mixer.PlayChannel);
     Bind(lib, "Mix_Volume", mixer.Volume);

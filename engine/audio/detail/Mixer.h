@@ -15,7 +15,7 @@ struct Mixer {
   decltype(&Mix_CloseAudio) CloseAudio;
   decltype(&Mix_AllocateChannels) AllocateChannels;
   decltype(&Mix_HaltChannel) HaltChannel;
-  decltype(&Mix_LoadWAV) LoadWAV;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
   decltype(&Mix_FreeChunk) FreeChunk;
   decltype(&Mix_PlayChannel) PlayChannel;
   decltype(&Mix_Volume) Volume;

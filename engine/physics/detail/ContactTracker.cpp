@@ -321,39 +321,10 @@ void ContactTracker::GatherComponents(GameObject* object) {
   for (const auto& c : object->components()) _receiverComponents.emplace_back(c.get());
 }
 
-void ContactTracker::SendTrigger(ColliderHandle self, ColliderHandle other, bool enter) {
+template <class Send>
+void ContactTracker::ForEachReceiver(ColliderHandle self, ColliderHandle other, Send send) {
   ColliderRecord* s = _scene.Resolve(self);
   if (!s || !_scene.Resolve(other)) return;
-  std::array<Ref<GameObject>, 2> receivers;
-  const int n = Receivers(*s, receivers);
-  for (int k = 0; k < n; ++k) {
-    GameObject* go = receivers[size_t(k)].get();
-    if (!go) continue;
-    GatherComponents(go);
-    for (const Ref<Component>& ref : _receiverComponents) {
-      // A handler may have destroyed or deactivated anything: check before every call.
-      const ColliderRecord* o = _scene.Resolve(other);
-      if (!_scene.Resolve(self) || !o) return;
-      Component* c = ref.get();
-      if (!c || !c->gameObject()->activeInHierarchy()) continue;
-      Collider* oc = o->collider;
-      if (enter) GuardedCall(c, "OnTriggerEnter", [c, oc] { c->OnTriggerEnter(oc); });
-      else GuardedCall(c, "OnTriggerExit", [c, oc] { c->OnTriggerExit(oc); });
-    }
-  }
-}
-
-void ContactTracker::SendCollision(ColliderHandle self, ColliderHandle other, const Event& event,
-                                   bool flip, bool enter) {
-  ColliderRecord* s = _scene.Resolve(self);
-  if (!s || !_scene.Resolve(other)) return;
-  Collision collision;
-  collision.relativeVelocity = flip ? -event.relativeVelocity : event.relativeVelocity;
-  collision.contactCount = enter ? event.count : 0;
-  for (int i = 0; i < collision.contactCount; ++i) {
-    collision.contacts[size_t(i)] = event.points[size_t(i)];
-    if (flip) collision.contacts[size_t(i)].normal = -collision.contacts[size_t(i)].normal;
-  }
   std::array<Ref<GameObject>, 2> receivers;
   const int n = Receivers(*s, receivers);
   for (int k = 0; k < n; ++k) {
@@ -366,13 +337,36 @@ void ContactTracker::SendCollision(ColliderHandle self, ColliderHandle other, co
       if (!s || !o) return;
       Component* c = ref.get();
       if (!c || !c->gameObject()->activeInHierarchy()) continue;
-      collision.collider = o->collider;
-      collision.rigidbody = o->owner ? o->owner->body : nullptr;
-      collision.thisCollider = s->collider;
-      if (enter) GuardedCall(c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
-      else GuardedCall(c, "OnCollisionExit", [c, &collision] { c->OnCollisionExit(collision); });
+      send(c, *s, *o);
     }
   }
+}
+
+void ContactTracker::SendTrigger(ColliderHandle self, ColliderHandle other, bool enter) {
+  ForEachReceiver(self, other, [enter](Component* c, const ColliderRecord&, const ColliderRecord& o) {
+    Collider* oc = o.collider;
+    if (enter) GuardedCall(c, "OnTriggerEnter", [c, oc] { c->OnTriggerEnter(oc); });
+    else GuardedCall(c, "OnTriggerExit", [c, oc] { c->OnTriggerExit(oc); });
+  });
+}
+
+void ContactTracker::SendCollision(ColliderHandle self, ColliderHandle other, const Event& event,
+                                   bool flip, bool enter) {
+  if (!_scene.Resolve(self) || !_scene.Resolve(other)) return;
+  Collision collision;
+  collision.relativeVelocity = flip ? -event.relativeVelocity : event.relativeVelocity;
+  collision.contactCount = enter ? event.count : 0;
+  for (int i = 0; i < collision.contactCount; ++i) {
+    collision.contacts[size_t(i)] = event.points[size_t(i)];
+    if (flip) collision.contacts[size_t(i)].normal = -collision.contacts[size_t(i)].normal;
+  }
+  ForEachReceiver(self, other, [&collision, enter](Component* c, const ColliderRecord& s, const ColliderRecord& o) {
+    collision.collider = o.collider;
+    collision.rigidbody = o.owner ? o.owner->body : nullptr;
+    collision.thisCollider = s.collider;
+    if (enter) GuardedCall(c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
+    else GuardedCall(c, "OnCollisionExit", [c, &collision] { c->OnCollisionExit(collision); });
+  });
 }
 
 void ContactTracker::Deliver() {

@@ -86,6 +86,11 @@ class ContactTracker {
   // Receivers of events about a collider: its object and the object of the body it belongs to.
   int Receivers(const ColliderRecord& r, std::array<Ref<GameObject>, 2>& out) const;
   void GatherComponents(GameObject* object);
+  // Calls `send(component, self's record, other's record)` for every active component of
+  // self's receivers, while both colliders still exist: a handler may destroy or deactivate
+  // anything, so both are looked up again before every call.
+  template <class Send>
+  void ForEachReceiver(ColliderHandle self, ColliderHandle other, Send send);
 
   PhysicsScene& _scene;
   std::vector<TriggerPair> _triggers;      // touching now, sorted by key

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeJson.h"
 #include "engine/runtime/Runtime.h"
@@ -25,13 +24,16 @@ struct SceneLoader::Document {
 
 namespace {
 
+// Scenes, templates, maps and registries: no more than their parser takes. A file that is there
+// but refused (a link, a pipe, too large) is named in the log even where a missing one is not.
+CappedFile::Status ReadFile(const std::string& path, std::string& out, std::string& error) {
+  const CappedFile::Status status = CappedFile::Read(path, SafeJson::Limits{}.maxBytes, out, error);
+  if (status == CappedFile::Status::Refused) Log::Error(error);
+  return status;
+}
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  std::string error;
+  return ReadFile(path, out, error) == CappedFile::Status::Read;
 }
 
 std::shared_ptr<SceneLoader::Document> Parse(const std::string& text, const std::string& source) {

@@ -13,6 +13,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "tests/engine/store/TempFolder.h"
+#include "tests/support/HostileFile.h"
 
 namespace engine::test {
 namespace {
@@ -140,6 +142,26 @@ TEST_F(AnimControllerAsset, SkinPreviewStandsForStageOne) {
   rt.RunFrames(5);
   EXPECT_EQ(anim->currentStateName(), "Showcase");
   EXPECT_FALSE(anim->pose().name.empty());
+}
+
+// A controller file replaced by a FIFO, a link, a folder or a 512 MB sparse file: refused at
+// once, named, and the model plays without a controller.
+TEST(AnimControllerFiles, HostileFilesAreRefusedAndNamed) {
+  for (const ::test::HostileKind& h : ::test::HostileKinds()) {
+    SCOPED_TRACE(h.name);
+    TempFolder assets;
+    std::filesystem::create_directory(assets.path("anim"));
+    const std::string path = assets.path("anim/Racer.json");
+    ::test::PlantHostile(h.kind, path);
+    Runtime rt({.headless = true, .seed = 1, .assetsDir = assets.root()});
+    Log::Capture log;
+    std::shared_ptr<const AnimatorController> controller;
+    EXPECT_TRUE(::test::ReturnsWithoutWaiting(
+        path, [&] { controller = rt.module<AnimatorManager>()->Load("Racer", "the test's model"); }));
+    EXPECT_EQ(controller, nullptr);
+    EXPECT_TRUE(log.contains(path)) << log.text();
+    EXPECT_TRUE(log.contains(h.message)) << log.text();
+  }
 }
 
 }  // namespace

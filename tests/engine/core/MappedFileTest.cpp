@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/engine/store/TempFolder.h"
+#include "tests/support/HostileFile.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,7 @@ TEST(MappedFile, MapsTheWholeFile) {
   std::ofstream(path, std::ios::binary) << bytes;
   MappedFile file;
   std::string error;
-  ASSERT_TRUE(file.Open(path, error)) << error;
+  ASSERT_TRUE(file.Open(path, 1 << 20, error)) << error;
   ASSERT_EQ(file.size(), bytes.size());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), file.size()), bytes);
 }
@@ -30,16 +31,33 @@ TEST(MappedFile, WhatCannotBeMappedIsNamed) {
     std::string path;
     const char* reason;
   } cases[] = {
-      {folder.path("missing.ttf"), "No such file or directory"},
-      {folder.path("empty.ttf"), "empty file"},
-      {folder.root(), "not a regular file"},
+      {folder.path("missing.ttf"), ": no such file"},
+      {folder.path("empty.ttf"), ": empty file"},
+      {folder.root(), " is a folder, not a regular file; it is not read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     MappedFile file;
     std::string error;
-    EXPECT_FALSE(file.Open(c.path, error));
-    EXPECT_EQ(error, c.path + ": " + c.reason);
+    EXPECT_FALSE(file.Open(c.path, 1 << 20, error));
+    EXPECT_EQ(error, c.path + c.reason);
+    EXPECT_EQ(file.data(), nullptr);
+  }
+}
+
+// A font in the assets folder is read as every asset is: no link, no pipe, nothing over its cap.
+TEST(MappedFile, HostileFilesAreRefused) {
+  test::TempFolder folder;
+  for (const ::test::HostileKind& h : ::test::HostileKinds()) {
+    SCOPED_TRACE(h.name);
+    const std::string path = folder.path("font.ttf");
+    ::test::PlantHostile(h.kind, path, "glyphs");
+    MappedFile file;
+    std::string error;
+    bool opened = true;
+    EXPECT_TRUE(::test::ReturnsWithoutWaiting(path, [&] { opened = file.Open(path, size_t(128) << 20, error); }));
+    EXPECT_FALSE(opened);
+    EXPECT_NE(error.find(h.message), std::string::npos) << error;
     EXPECT_EQ(file.data(), nullptr);
   }
 }

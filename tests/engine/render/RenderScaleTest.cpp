@@ -74,6 +74,34 @@ TEST(RenderScaleControlTest, ASlowTailStepsDownThoughTheMeanFits) {
   EXPECT_FLOAT_EQ(control.scale(), 1.0f) << "a window with no slow frame raises it";
 }
 
+// The budget is 16.7 ms and the lowering threshold 0.85 of it (14.2 ms); the floor is 0.6.
+TEST(RenderScaleControlTest, AMeasuredSceneStartsAtTheLargestScaleThatFits) {
+  struct Case {
+    const char* name;
+    float atOne, atFloor, rest;
+    float scale;
+  };
+  const std::vector<Case> cases = {
+      {"a cheap scene keeps the full picture", 6, 3, 2, 1},
+      // 2 ms fixed, 16 ms at full size: 4 + 2 + 14 s^2 fits at 0.7 (12.9 ms), not at 0.8 (14.96).
+      {"the scene's pixels decide the step", 16, 2 + 14 * 0.36f, 4, 0.7f},
+      {"nothing fits: the floor", 40, 30, 8, 0.6f},
+      {"a measurement that makes no sense changes nothing", NAN, 3, 2, 1},
+  };
+  for (const Case& c : cases) {
+    RenderScaleControl control;
+    EXPECT_FLOAT_EQ(control.StartFrom(c.atOne, c.atFloor, c.rest), c.scale) << c.name;
+  }
+  // Started low, it holds there as after a lowering (two runs), then follows the frames again.
+  RenderScaleControl control;
+  ASSERT_FLOAT_EQ(control.StartFrom(40, 30, 8), 0.6f);
+  float scale = 0;
+  for (int f = 0; f < 60; ++f) scale = control.Add(5);
+  EXPECT_FLOAT_EQ(scale, 0.6f);
+  for (int f = 0; f < 30; ++f) scale = control.Add(5);
+  EXPECT_FLOAT_EQ(scale, 0.7f);
+}
+
 TEST(RenderScaleControlTest, OneHitchDoesNotShrinkThePicture) {
   RenderScaleControl control;
   for (int f = 0; f < 300; ++f) EXPECT_EQ(control.Add(f == 100 ? 500.0f : 9.0f), 1.0f) << "frame " << f;

@@ -121,5 +121,57 @@ TEST(InputScript, ABadLineIsAnErrorNamingItsLine) {
   }
 }
 
+// A recording is outside input: a header gets the command line's limits, and no frame number,
+// length or position that no run can hold gets in, whatever it would do to the run.
+TEST(InputScript, HostileRecordingsAreRefusedNamingTheLine) {
+  const std::string header = "{\"kelvora_input\":1,\"seed\":1,\"width\":540,\"height\":960,\"fixed_dt\":0.02";
+  const struct {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      // A frame that short never lets game time reach the end of a wait.
+      {header.substr(0, header.rfind(':') + 1) + "1e-300}", "line 1: \"fixed_dt\" must be 0.0001 to 1"},
+      {header.substr(0, header.rfind(':') + 1) + "0.00005}", "\"fixed_dt\" must be 0.0001 to 1"},
+      {header.substr(0, header.rfind(':') + 1) + "2}", "\"fixed_dt\" must be 0.0001 to 1"},
+      {"{\"kelvora_input\":1,\"seed\":1,\"width\":100,\"height\":960,\"fixed_dt\":0.02}", "120 to 8192"},
+      {"{\"kelvora_input\":1,\"seed\":1,\"width\":540,\"height\":9000,\"fixed_dt\":0.02}", "120 to 8192"},
+      {"{\"kelvora_input\":1,\"seed\":1,\"width\":540.5,\"height\":960,\"fixed_dt\":0.02}", "whole pixels"},
+      {header + ",\"clock\":253402300800}", "9999-12-31T23:59:59"},
+      {header + ",\"clock\":18446744073709551615}", "9999-12-31T23:59:59"},
+      {header + "}\n{\"f\":2147483648,\"end\":true}", "line 2: \"f\" must be a frame number, 0 to 2147483647"},
+      // Positions past any window, which in float become infinite and make the stick NaN.
+      {header + "}\n{\"f\":3,\"pointer\":\"move\",\"x\":1e300,\"y\":5}", "line 2: \"x\" must be -32768 to 32768"},
+      {header + "}\n{\"f\":3,\"pointer\":\"down\",\"x\":5,\"y\":-1e39}", "\"y\" must be -32768 to 32768"},
+      {"{\"drag\":[[270,700],[1e300,600]]}", "line 1: \"drag\" must be -32768 to 32768"},
+      {header + "}\n\n{\"f\":3,\"stick\":[1e300,0]}", "line 3: \"stick\" must be -1 to 1"},
+      {header + "}\n{\"f\":3,\"resize\":[0,960]}", "\"resize\" must be 1 to 8192"},
+      {header + "}\n{\"f\":3,\"dt\":11}", "\"dt\" must be 0 to 10 seconds"},
+  };
+  for (const auto& c : cases) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, script, error)) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " gave: " << error;
+  }
+}
+
+// What a recording costs is bounded by its size: a 26-byte line naming frame 200,000,000 is one
+// entry, not a table up to that frame.
+TEST(InputScript, FrameLengthsCostMemoryByLinesNotByFrameNumbers) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("{\"f\":200000000,\"dt\":0.01}", script, error)) << error;
+  EXPECT_LE(script.frameTimes.capacity(), 1u);
+  EXPECT_DOUBLE_EQ(script.FrameTime(200000000, 1.0 / 60), 0.01);
+  EXPECT_DOUBLE_EQ(script.FrameTime(199999999, 1.0 / 60), 1.0 / 60);
+
+  // Written out of order by hand, and a frame named twice: each frame gets its last length.
+  ASSERT_TRUE(ParseInputScript("{\"f\":9,\"dt\":0.09}\n{\"f\":2,\"dt\":0.02}\n{\"f\":9,\"dt\":0.5}", script, error));
+  EXPECT_EQ(script.frameTimes.size(), 2u);
+  EXPECT_DOUBLE_EQ(script.FrameTime(2, 1), 0.02);
+  EXPECT_DOUBLE_EQ(script.FrameTime(9, 1), 0.5);
+  EXPECT_DOUBLE_EQ(script.FrameTime(5, 1), 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -56,6 +56,12 @@ class RideFixture : public RaceFixture {
     path.Build(engine::PathType::CatmullRom, 10);
     return path.length();
   }
+  // One leg of a carriage's rail, as its ride builds it.
+  static std::vector<glm::vec3> Leg(void (Bridge_Ray::*leg)(std::vector<glm::vec3>&) const, const Bridge_Ray& ray) {
+    std::vector<glm::vec3> points;
+    (ray.*leg)(points);
+    return points;
+  }
 };
 
 // ---------------------------------------------------------------------------------- ice slide
@@ -85,7 +91,8 @@ TEST_F(IceSlide, CarriesThePlayerUpAndDownToTheNextIsland) {
   // Taken over at once, and already on the island after the slide.
   EXPECT_EQ(player->curStage, slide->stepNext);
   EXPECT_FALSE(player->isCanHit);
-  const std::vector<glm::vec3> climb = slide->GetPath_1(player);
+  std::vector<glm::vec3> climb;
+  slide->GetPath_1(player, climb);
   const float climbSeconds = Length(climb) / Bridge_IceLand::kClimbSpeed;
   rt.Frame();
   EXPECT_TRUE(Body(*player)->isKinematic);
@@ -94,7 +101,8 @@ TEST_F(IceSlide, CarriesThePlayerUpAndDownToTheNextIsland) {
   ASSERT_TRUE(RunUntil([&] { return ++frames, player->_stage == CharacterStage::Ice_Move; }, 300));
   EXPECT_NEAR(float(frames) / 60, climbSeconds, 0.05f);
   EXPECT_EQ(Stage(*player), 7);
-  const std::vector<glm::vec3> down = slide->GetPath_2(player);
+  std::vector<glm::vec3> down;
+  slide->GetPath_2(player, down);
   const float slideSeconds = Length(down) / Bridge_IceLand::kSlideSpeed;
   ASSERT_GT(slideSeconds, Bridge_IceLand::kSlidePoseDelay) << "the pose change comes during the slide";
   rt.RunFrames(Frames(Bridge_IceLand::kSlidePoseDelay) + 1);
@@ -159,8 +167,8 @@ TEST_F(Carriage, ABigBallRidesLiftedAndEndsAtRestWithControlBackAndHitsLater) {
   EXPECT_EQ(player->transform()->rotation(), glm::quat(1, 0, 0, 0));
 
   // Through to the second leg: 2.25 s into it the carriage drops away as a falling copy.
-  const float firstLeg = Length(ray->GetPath_1()) / Bridge_Ray::kFirstLegSpeed;
-  const float secondLeg = Length(ray->GetPath_2()) / Bridge_Ray::kSecondLegSpeed;
+  const float firstLeg = Length(Leg(&Bridge_Ray::GetPath_1, *ray)) / Bridge_Ray::kFirstLegSpeed;
+  const float secondLeg = Length(Leg(&Bridge_Ray::GetPath_2, *ray)) / Bridge_Ray::kSecondLegSpeed;
   ASSERT_GT(secondLeg, Bridge_Ray::kDropDelay);
   rt.RunFrames(Frames(firstLeg + Bridge_Ray::kDropDelay) + 2);
   EXPECT_FALSE(ray->mesh->gameObject()->activeSelf());
@@ -197,7 +205,7 @@ TEST_F(Carriage, ASmallBallRidesUnlifted) {
 TEST_F(Carriage, StoppedEarlyOnlyLetsGo) {
   Bridge_Ray* ray = Of(0);
   Ride(*player, 2);
-  const float firstLeg = Length(ray->GetPath_1()) / Bridge_Ray::kFirstLegSpeed;
+  const float firstLeg = Length(Leg(&Bridge_Ray::GetPath_1, *ray)) / Bridge_Ray::kFirstLegSpeed;
   rt.RunFrames(Frames(Bridge_Ray::kJumpSeconds + firstLeg) + 10);
   ASSERT_TRUE(player->isBlockControl);
   engine::Tween::KillAll(ray->transCar.get());

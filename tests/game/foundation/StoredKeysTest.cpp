@@ -8,8 +8,13 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/InputField.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/screens/Panel_Home.h"
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {
@@ -110,6 +115,37 @@ TEST_F(StoredKeysTest, NothingInTheGameReachesTheStoreButTheTable) {
     }
   }
   EXPECT_TRUE(bypasses.empty()) << ::testing::PrintToString(bypasses);
+}
+
+// A stored name longer than the field that writes it (a million characters from an edited
+// store) is cut where it is read to the field's characters, counted in code points.
+TEST_F(StoredKeysTest, AStoredNameIsCutToTheNameFieldsCharacters) {
+  engine::SettingsStore& store = rt->settings();
+  std::string e16;
+  for (int i = 0; i < 16; ++i) e16 += "\xC3\xA9";  // é, two bytes each
+  const struct {
+    std::string stored, read;
+    bool warned;
+  } cases[] = {
+      {std::string(1000000, 'x'), std::string(16, 'x'), true},
+      {e16 + e16, e16, true},
+      {e16, e16, false},
+      {"Player\xE4\xBD\xA0", "Player\xE4\xBD\xA0", false},
+  };
+  for (const auto& c : cases) {
+    store.SetString(StoredKeys::PLAYER_NAME.name, c.stored);
+    engine::Log::Capture log;
+    EXPECT_EQ(StoredKeys::GetText(StoredKeys::PLAYER_NAME), c.read);
+    EXPECT_EQ(log.contains("\"player_name\" is"), c.warned) << log.text();
+    EXPECT_EQ(store.GetString(StoredKeys::PLAYER_NAME.name), c.stored) << "the stored text is left as it is";
+  }
+
+  // The field that writes the name takes as many characters as a reader gets.
+  const engine::Template* home = world().LoadTemplate("ui/PanelHome");
+  ASSERT_NE(home, nullptr);
+  const Panel_Home* panel = home->prototype()->GetComponentInChildren<Panel_Home>(true);
+  ASSERT_TRUE(panel && panel->txtPlayerName);
+  EXPECT_EQ(panel->txtPlayerName->characterLimit, StoredKeys::PLAYER_NAME.maxChars);
 }
 
 }  // namespace

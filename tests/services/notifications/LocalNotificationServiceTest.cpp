@@ -66,6 +66,44 @@ TEST_F(LocalNotificationServiceTest, WhatIsScheduledSurvivesARestartWithItsIds) 
   EXPECT_EQ(again->SendNotification(At(now, "three"), "Kelvora"), 3) << "ids go on from the last run";
 }
 
+// Ids near the top of an int, as a stored file may hold them: they wrap to 1 and skip the ids
+// still pending, never overflowing to negative ids (-1 is the game's "none").
+TEST_F(LocalNotificationServiceTest, IdsNearTheTopOfAnIntWrapSafely) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::vector<int> next;
+  } cases[] = {
+      {"nextId at the top", R"({"nextId":2147483647,"scheduled":[]})", {2147483647, 1, 2}},
+      {"a pending id at the top", R"({"nextId":5,"scheduled":[{"id":2147483647,"fireTime":"2026-12-25T12:00:00"}]})",
+       {1, 2, 3}},
+      {"wrapping onto pending ids",
+       R"({"nextId":2147483646,"scheduled":[{"id":1,"fireTime":"2026-12-25T12:00:00"},)"
+       R"({"id":2,"fireTime":"2026-12-25T12:00:00"}]})",
+       {2147483646, 2147483647, 3}},
+      {"nextId beyond an int", R"({"nextId":4294967296,"scheduled":[]})", {1, 2, 3}},
+      {"nextId negative", R"({"nextId":-2147483648,"scheduled":[]})", {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(file) << c.file;
+    auto service = Make();
+    service->RegisterChannel(Channel());
+    for (int want : c.next) EXPECT_EQ(service->SendNotification(At(now + 60, "x"), "Kelvora"), want);
+  }
+}
+
+// Past 9999-12-31T23:59:59 a time would be written in a form the next start drops: it is not
+// scheduled at all, and says so.
+TEST_F(LocalNotificationServiceTest, AFireTimePastTheYear9999IsNotScheduled) {
+  auto service = Make();
+  service->RegisterChannel(Channel());
+  engine::Log::Capture log;
+  EXPECT_EQ(service->SendNotification(At(kLatestLocalSeconds + 1, "late"), "Kelvora"), -1);
+  EXPECT_TRUE(log.contains("10000-01-01T00:00:00 is outside")) << log.text();
+  EXPECT_EQ(service->SendNotification(At(kLatestLocalSeconds, "last"), "Kelvora"), 1);
+}
+
 TEST_F(LocalNotificationServiceTest, ALinkAtTheTemporaryNameIsNotWrittenThrough) {
   const std::string outside = folder.path("outside.txt");
   std::ofstream(outside) << "untouched";

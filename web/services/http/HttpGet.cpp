@@ -4,7 +4,7 @@
 
 namespace services {
 
-HttpResponse HttpGet(const std::string& url, const std::vector<std::pair<std::string, std::string>>&, double) {
+HttpResponse HttpGet(const std::string& url, const std::vector<std::pair<std::string, std::string>>&, double, size_t) {
   HttpResponse response;
   response.error = "GET " + url + " failed: a blocking request cannot run in the browser";
   return response;
