@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 const Mixer mixer{Mix_Init,         Mix_Quit,      Mix_OpenAudio, Mix_CloseAudio, Mix_AllocateChannels,
-                  Mix_HaltChannel,  Mix_LoadWAV,   Mix_FreeChunk, Mix_PlayChannel, Mix_Volume,
+                  Mix_HaltChannel,  Mix_LoadWAV_RW, Mix_FreeChunk, Mix_PlayChannel, Mix_Volume,
                   Mix_Playing,      Mix_Paused,    Mix_Pause,     Mix_Resume,     Mix_QuerySpec};
 }  // namespace
 
