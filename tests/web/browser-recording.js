@@ -1,7 +1,7 @@
 // A run in the browser taken out and replayed natively: Debian's chromium, headless, plays a level
 // by the autoplay pilot with `--record - --trace -`; when the run ends the page offers the
-// recording for download. The recording is taken from that link and replayed by the native game,
-// whose trace must be the browser's, byte for byte.
+// recording for download. The recording is taken from that link and replayed by the native game
+// in a window, whose trace must be the browser's, byte for byte.
 //
 // Usage: node tests/web/browser-recording.js SITE_DIR NATIVE_KELVORA [--screenshots DIR]
 'use strict';
@@ -71,9 +71,10 @@ async function main() {
     const browserTrace = trace.join('\n') + '\n';
     fs.writeFileSync(path.join(work, 'browser.jsonl'), browserTrace);
 
-    // The native game replays the downloaded file.
+    // The native game replays the downloaded file in a window, as it was made (make test runs
+    // under a virtual display).
     const replayed = path.join(work, 'native.jsonl');
-    const run = spawnSync(native, ['--headless', '--trace-every', '30', '--replay', path.join(work, link.file),
+    const run = spawnSync(native, ['--trace-every', '30', '--replay', path.join(work, link.file),
                                    '--data-dir', path.join(work, 'data'), '--trace', replayed],
                           { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
     if (run.status !== 0) fail('the native replay failed: ' + run.stderr);
