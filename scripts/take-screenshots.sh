@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 # Recordings: "name player seed how [more options of kelvora, for the recording and its replays]".
 #   player: the data folder it starts from. "first" is an empty one (the first start, with the
 #     privacy form); "new" a player who has answered the form and played no level; "levelN" that
-#     player after the pilot has played N levels with seed 7 (levels 0-4 are the hand-built maps:
+#     player after the pilot has won N levels, from seed 7 on (levels 0-4 are the hand-built maps:
 #     level 2 has the ice slide, 3 an elevator, 4 the rail carriage); "ads" the new player with
 #     a remote configuration that turns the interstitials on (scripts/screenshots/remote_config.json).
 #   how: "pilot" plays on past the end of the first level (into the next, for at most PILOT_SECONDS
@@ -33,6 +33,7 @@ RECORDINGS=(
   "start_jp new 7 look.jsonl --lang JP"
   "start_ru new 7 look.jsonl --lang RU"
   "race new 7 pilot"
+  "race_wide new 7 pilot --width 1280 --height 720"
   "ads ads 7 pilot"
   "loss new 40 pilot-loss"
   "slide level2 7 pilot"
@@ -56,6 +57,8 @@ REPLAY_SHOTS=(
   "home_ru start_ru"
   "emotes race"
   "rewarded race"
+  "booster race"
+  "wide race_wide"
   "animal race"
   "race race"
   "coins race"
@@ -124,8 +127,17 @@ player() {
     level*)
       local levels="${name#level}"
       cp -r "$(player new)" "$dir"
-      "$GAME" --headless --autoplay --levels "$levels" --seed 7 --data-dir "$dir" >"$dir.levels" 2>"$dir.log" ||
-        fail "the pilot did not play levels 0-$((levels - 1)) for the player '$name' (see $dir.log)" ;;
+      # A lost level is played again (the next run's seed), so the player has won levels
+      # 0 to N-1 and stands at level N, as a person who kept at it would.
+      local won=0 seed=7
+      : >"$dir.levels"
+      while ((won < levels)); do
+        ((seed < 7 + 4 * levels)) || fail "the pilot did not win levels 0-$((levels - 1)) for the player '$name' (see $dir.levels)"
+        "$GAME" --headless --autoplay --levels 1 --seed "$seed" --data-dir "$dir" >>"$dir.levels" 2>"$dir.log" ||
+          fail "the pilot did not play a level for the player '$name' (see $dir.log)"
+        won=$(grep -c '"result":"win"' "$dir.levels" || true)
+        seed=$((seed + 1))
+      done ;;
     *) fail "no player '$name'" ;;
   esac
   echo "$dir"
@@ -186,7 +198,10 @@ shoot() {
   stop=$(awk -v s="$seconds" 'BEGIN { print s + 0.5 }')
   # At full resolution whatever the machine's load: the window would otherwise draw the 3D scene
   # smaller while frames are slow.
-  if ! xvfb-run -n "$display" -s "-screen 0 1080x1920x24" "$GAME" --width "$WIDTH" --height "$HEIGHT" \
+  # A recording made for a window of its own size (its options name one) is replayed at that size.
+  local size=(--width "$WIDTH" --height "$HEIGHT")
+  if [[ " $* " == *" --width "* ]]; then size=(); fi
+  if ! xvfb-run -n "$display" -s "-screen 0 1920x1920x24" "$GAME" "${size[@]}" \
       --render-scale 1 --data-dir "$run" --screenshot "$png" --screenshot-at "$seconds" --seconds "$stop" "$@" \
       >"$run.log" 2>&1; then
     echo "the run for '$name' failed: $(grep -m1 -iE 'error|replay' "$run.log" || tail -n1 "$run.log")" >"$data/failed/$name"

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/lang/GameLanguage.h"
+#include "game/foundation/StoredKeys.h"
 #include "services/ServiceHub.h"
 
 namespace kelvora {
@@ -18,7 +19,9 @@ services::IAdMediation& Ads() { return services::ServiceHub::Current().ads(); }
 const char* TitleLabel(services::AdFormat format) {
   switch (format) {
     case services::AdFormat::Rewarded: return "housead.rewarded";
-    case services::AdFormat::AppOpen: return "housead.app_open";
+    // Nobody comes back on the first start: the welcome says so only from the second one on.
+    case services::AdFormat::AppOpen:
+      return StoredKeys::Has(StoredKeys::FIRST_LOADING) ? "housead.app_open" : "housead.app_open_first";
     default: return "housead.interstitial";
   }
 }

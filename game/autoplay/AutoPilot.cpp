@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -24,6 +25,11 @@ constexpr const char* kStartButton = "Canvas/PanelHome/BtnStart";
 constexpr const char* kConsentAcceptButton = "Canvas/PanelConsent/Box/BtnAccept";
 // The end-of-level skin offer's decline button: a skin for watching an ad is no use to the pilot.
 constexpr const char* kDeclineSkinButton = "Canvas/PanelUnlockSkin/Box/BtnNoThanks";
+// The booster pad's question during the race: the pilot takes the booster, as it always took
+// the pads it ran over.
+constexpr const char* kBoosterYesButton = "Canvas/PanelIngame/BoosterOffer/Box/BtnYes";
+// Real seconds a person takes to read a question before answering it.
+constexpr double kReadSeconds = 0.8;
 // A person waits this long (real seconds) to see a tap take before tapping again.
 constexpr double kTapCooldown = 1.0;
 }  // namespace
@@ -142,6 +148,22 @@ void AutoPilot::Tick(engine::Runtime& runtime) {
       }
       break;
     case Phase::Racing: {
+      glm::vec2 at;
+      if (engine::UiSystem::TapPoint(kBoosterYesButton, at)) {
+        // The race stands still under the question: the thumb leaves the stick, and the
+        // answer comes once the question has been read.
+        _finger.Release();
+        if (_askedSince < 0) _askedSince = real;
+        if (real - _askedSince >= kReadSeconds) TapWhenShown(kBoosterYesButton, real);
+        break;
+      }
+      _askedSince = -1;
+      if (engine::Time::timeScale() == 0) {
+        // The game stands still (an ad over the race): nothing to steer. A thumb left down
+        // would be pressing the ad, not the stick, when the race comes back.
+        _finger.Release();
+        break;
+      }
       glm::vec2 direction(0);
       if (_steering.Decide(runtime.time().deltaTime, direction)) _finger.Hold(direction);
       else _finger.Release();

@@ -75,6 +75,8 @@ class AutoPilot final : public engine::EngineModule {
   engine::Ref<GameManager> _level;     // the level controller of the level being played
   VirtualFinger _finger;
   double _lastTapAt = -1e9;            // real seconds
+  // Real time the booster's question was first seen up; -1 while it is not.
+  double _askedSince = -1;
   double _waitingSince = 0;            // real seconds since the pilot last had a race or a result
   double _readySince = 0;
   double _raceStartTime = 0;

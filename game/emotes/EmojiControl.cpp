@@ -1,5 +1,7 @@
 #include "game/emotes/EmojiControl.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -26,7 +28,12 @@ void EmojiControl::Awake() {
 }
 
 void EmojiControl::LateUpdate() {
-  if (engine::Transform* head = transFollower.get()) transform()->setPosition(head->position());
+  engine::Transform* head = transFollower.get();
+  engine::Transform* name = transAbove.get();
+  if (!head && !name) return;
+  glm::vec3 at = head ? head->position() : transform()->position();
+  if (name) at.y = std::max(head ? at.y : 0.0f, name->position().y + clearance);
+  if (at != transform()->position()) transform()->setPosition(at);
 }
 
 void EmojiControl::ShowEmoji(bool isFun, bool isLock) {

@@ -14,7 +14,9 @@ class CharacterBase;
 // a sad one when it is knocked down. One bubble at a time: it pops open (0.5 s), stays for
 // timeShow seconds counted from the start of the opening, closes (0.5 s), and until it has
 // closed every new emote of this racer is dropped, whichever side it would have taken. The
-// holder (this object) follows the head anchor of the worn skin.
+// holder (this object) follows the head anchor of the worn skin, but never comes lower than
+// `clearance` above the racer's name label (transAbove): a bubble opened at the head covered
+// the name, and a knocked-down racer, whose head lies on the snow, had it over the name too.
 class EmojiControl : public engine::Component {
  public:
   // The node the bubbles follow: the head anchor of the skin model the racer wears.
@@ -26,6 +28,10 @@ class EmojiControl : public engine::Component {
   bool isShowingLeft = false, isShowingRight = false;
   // Seconds a bubble stays open.
   float timeShow = 3;
+  // The racer's name label, which the bubbles keep above; none: the head alone decides.
+  engine::Ref<engine::Transform> transAbove;
+  // Metres the holder stays above transAbove: half the label's line and a margin.
+  float clearance = 0.45f;
   // The running show routines; kept for inspection, never stopped by code.
   engine::RoutineHandle i_ShowLeft, i_ShowRight;
 
@@ -37,7 +43,9 @@ class EmojiControl : public engine::Component {
         .field("transRight", &EmojiControl::transRight)
         .field("isShowingLeft", &EmojiControl::isShowingLeft)
         .field("isShowingRight", &EmojiControl::isShowingRight)
-        .field("timeShow", &EmojiControl::timeShow);
+        .field("timeShow", &EmojiControl::timeShow)
+        .field("transAbove", &EmojiControl::transAbove)
+        .field("clearance", &EmojiControl::clearance);
   }
 
   // Shows a happy (isFun) or sad emote on a random side; isLock has no effect. Nothing at all,

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "game/animals/AnimalEvent.h"
 #include "game/audio/SoundController.h"
@@ -74,11 +75,20 @@ engine::Routine AIPlayer::ie_Start() {
   if (txtName) {
     const engine::Template* registry = gm->humanName.get();
     const HumanName* names = registry ? registry->prototype()->GetComponent<HumanName>() : nullptr;
-    if (names) txtName->setText(names->info.GetRandomName());
+    if (names) txtName->setText(names->info.GetRandomName(OtherBotNames()));
   }
   _stage = CharacterStage::Idle;
   co_await engine::WaitUntil([] { return GameManager::ins && GameManager::ins->isGamePlaying; });
   RefreshMove(kStartDelay);
+}
+
+std::vector<std::string> AIPlayer::OtherBotNames() const {
+  std::vector<std::string> taken;
+  std::vector<AIPlayer*> bots;
+  gameObject()->world().FindObjectsOfType(bots);
+  for (const AIPlayer* bot : bots)
+    if (bot != this && bot->txtName && !bot->txtName->text.empty()) taken.push_back(bot->txtName->text);
+  return taken;
 }
 
 engine::Routine AIPlayer::ie_showStartEmoji() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/reflect/Reflect.h"
@@ -66,6 +67,8 @@ class AIPlayer : public CharacterBase {
   void SetStage(int stage) override;
 
  private:
+  // The names the other bots of this race already show.
+  std::vector<std::string> OtherBotNames() const;
   engine::Routine ie_Start();
   // A path tween of the root through `points` at `speed` metres per second, facing along the
   // path and turning only about the vertical axis.

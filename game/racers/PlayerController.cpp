@@ -1,6 +1,7 @@
 #include "game/racers/PlayerController.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,6 +18,7 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
 #include "game/crossings/Bridge.h"
+#include "game/crossings/Bridge_Normal.h"
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"
@@ -27,6 +29,8 @@
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterEvent.h"
 #include "engine/core/PortableMath.h"
+#include "game/racers/NotYourLane.h"
+#include "game/ui/BoosterOffer.h"
 
 namespace kelvora {
 
@@ -296,6 +300,10 @@ void PlayerController::Update() {
   _disMove = _moveDirection * dt * _curSpeed;
   const glm::vec3 step = isBooster ? _disMove * kBoostStep : _disMove;
   if (GroundBelow(posCheckMove->position() + step)) TranslateMove(step);
+  else if (_foreignLane && _moveDirection.z > kRunTimeThreshold && !_isInBridge) {
+    // Stopped at another racer's crossing: say so rather than stand there silently.
+    if (auto* reaction = GetComponent<NotYourLane>()) reaction->Trigger();
+  }
 
   if (_stage == CharacterStage::Lava_Move && _isInBridge) {
     if (anim) anim->SetInteger("stage", 1);
@@ -326,18 +334,32 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
   const std::string& tag = go->tag();
   if (tag == "EndGame") {
     EndGame(true);
+  } else if (auto* crossing = go->GetComponent<Bridge_Normal>(); crossing && crossing->idCharacter != idCharacter) {
+    // Another racer's snow-filled crossing: its deck is not ground for this racer.
+    _foreignLane = crossing;
   } else if (tag == "Elevator" || tag == "Ray" || tag == "IceBridge") {
     // The ridden crossings take the racer on board from their own side.
   } else if (tag == "ADS") {
     go->world().Destroy(go);
   } else if (tag == "Booster") {
-    // The pickup is paid with a rewarded advertisement; without one it stays to be tried again.
+    // The pickup is paid with a rewarded advertisement, and only if the player says yes when
+    // asked; a no costs nothing and leaves the pickup to be touched again. Without an ad it stays
+    // to be tried again, and nothing is asked.
     AdsManager* ads = AdsManager::Instance.get();
-    if (ads && NetworkState::IsReachable() && ads->IsRewardReady()) {
+    // The question lives on the in-race overlay, hidden until asked.
+    std::vector<BoosterOffer*> offers;
+    go->world().FindObjectsOfType(offers, true);
+    BoosterOffer* offer = offers.empty() ? nullptr : offers.front();
+    if (ads && offer && NetworkState::IsReachable() && ads->IsRewardReady()) {
       engine::Transform* parent = go->transform()->parent();
-      go->world().Destroy(parent ? parent->gameObject() : go);
-      ads->ShowReward([self = engine::Ref<PlayerController>(this)] {
-        if (self) self->Buff();
+      engine::Ref<engine::GameObject> pickup = parent ? parent->gameObject() : go;
+      offer->Ask([self = engine::Ref<PlayerController>(this), pickup] {
+        AdsManager* ads = AdsManager::Instance.get();
+        if (!ads || !NetworkState::IsReachable() || !ads->IsRewardReady()) return;
+        if (pickup) pickup->world().Destroy(pickup.get());
+        ads->ShowReward([self] {
+          if (self) self->Buff();
+        });
       });
     }
   } else if (tag == "WU") {
@@ -360,6 +382,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
 
 void PlayerController::OnTriggerExit(engine::Collider* other) {
   if (!other) return;
+  if (_foreignLane && other->gameObject() == _foreignLane->gameObject()) _foreignLane = nullptr;
   const std::string& tag = other->gameObject()->tag();
   if (tag == "WU") _onU = false;
   else if (tag == "WD") _onD = false;

@@ -16,6 +16,8 @@
 
 namespace kelvora {
 
+class Bridge_Normal;
+
 // The human racer (lane 0). Every frame it turns the virtual joystick into a facing and a step
 // over the island or along a crossing, takes no step where the probe ahead finds no ground,
 // keeps out of wall volumes, adds running time (which grows the ball) and picks the running
@@ -111,6 +113,8 @@ class PlayerController : public CharacterBase {
   void MuteWalk(bool muted);
 
   uint32_t _groundMask = 0;
+  // The volume of another racer's snow-filled crossing the racer stands in, if any.
+  engine::Ref<Bridge_Normal> _foreignLane;
 };
 
 }  // namespace kelvora

@@ -66,10 +66,18 @@ void PanelShop::RefreshShop() {
   DataManager* data = DataManager::ins.get();
   if (!data) return;
   const PlayerData& profile = data->playerData;
-  if (profile.CheckCollectAllSkin()) SetUnlockButtons(false);
+  const bool allOwned = profile.CheckCollectAllSkin();
+  if (allOwned) SetUnlockButtons(false);
+  ShowAllOwned(allOwned);
   if (profile.coinCollected <= Price(*data) - 1) SetInteractable(btnUnlockCoin, false);
   AdsManager* ads = AdsManager::Instance.get();
   if (!NetworkState::IsReachable() || !ads || !ads->IsRewardReady()) SetInteractable(btnUnlockAds, false);
+}
+
+void PanelShop::ShowAllOwned(bool allOwned) {
+  if (objAllOwned && objAllOwned->activeSelf() != allOwned) objAllOwned->SetActive(allOwned);
+  for (const engine::Ref<engine::Button>* button : {&btnUnlockCoin, &btnUnlockAds})
+    if (*button && (*button)->gameObject()->activeSelf() == allOwned) (*button)->gameObject()->SetActive(!allOwned);
 }
 
 void PanelShop::SetUnlockButtons(bool interactable) {

@@ -5,6 +5,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/profile/PlayerSkin.h"
@@ -28,6 +29,9 @@ class PanelShop : public engine::Component {
   engine::Ref<engine::Button> btnUnlockAds;
   engine::Ref<engine::Button> btnClose;
   engine::Ref<engine::Text> txtGold;
+  // "You own every skin": shown in place of the two unlock buttons once nothing is left to
+  // unlock, so the shop says why there is nothing to press.
+  engine::Ref<engine::GameObject> objAllOwned;
   // The grid's cells in skin order: cell i shows skin i.
   std::vector<engine::Ref<ItemShop>> listItem;
 
@@ -36,6 +40,7 @@ class PanelShop : public engine::Component {
         .field("btnUnlockAds", &PanelShop::btnUnlockAds)
         .field("btnClose", &PanelShop::btnClose)
         .field("txtGold", &PanelShop::txtGold)
+        .field("objAllOwned", &PanelShop::objAllOwned)
         .field("listItem", &PanelShop::listItem);
   }
 
@@ -56,6 +61,9 @@ class PanelShop : public engine::Component {
  private:
   engine::Routine ie_UnlockRandom();
   void SetUnlockButtons(bool interactable);
+  // Every skin owned: the note in place of the unlock buttons (which are also off); else the
+  // buttons.
+  void ShowAllOwned(bool allOwned);
   void ShowGold();
   void Bind();
   bool _bound = false;

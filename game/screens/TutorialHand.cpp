@@ -9,6 +9,7 @@
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/CharacterBase.h"
 #include "engine/core/PortableMath.h"
+#include "game/racers/PlayerController.h"
 
 namespace kelvora {
 
@@ -24,19 +25,30 @@ float Smooth(float x) {
 }
 }  // namespace
 
+bool TutorialHand::FirstCrossingPaid(const CharacterBase& player) {
+  if (player.curStage > 0) return true;
+  ConnectorManager* connectors = ConnectorManager::ins.get();
+  const auto* first = connectors ? dynamic_cast<const Bridge_Normal*>(connectors->GetConnector(0, player.idCharacter)) : nullptr;
+  return first && first->curScale > 0;
+}
+
+bool TutorialHand::steered() const {
+  GameManager* gm = GameManager::ins.get();
+  return gm && gm == _steeredIn.get();
+}
+
 bool TutorialHand::Wanted() {
   GameManager* gm = GameManager::ins.get();
   if (!gm || gm->level != 0 || !gm->isGamePlaying || gm == _paidIn.get()) return false;
   CharacterBase* player = gm->player.get();
   if (!player) return false;
-  bool paid = player->curStage > 0;
-  if (ConnectorManager* connectors = ConnectorManager::ins.get()) {
-    const auto* first = dynamic_cast<const Bridge_Normal*>(connectors->GetConnector(0, player->idCharacter));
-    paid = paid || (first && first->curScale > 0);
-  }
+  if (const auto* human = dynamic_cast<const PlayerController*>(player);
+      human && human->joystick && human->joystick->Direction() != glm::vec2(0))
+    _steeredIn = gm;
   // Once paid the player has got it: the hint stays away for this run even if the ball breaks.
+  const bool paid = FirstCrossingPaid(*player);
   if (paid) _paidIn = gm;
-  return !paid;
+  return !paid && !steered();
 }
 
 glm::vec2 TutorialHand::FingerAt(float t, bool* down) const {

@@ -11,12 +11,15 @@
 
 namespace kelvora {
 
+class CharacterBase;
 class GameManager;
 
 // The first level's hint: an animated hand that presses the screen, drags up and circles the
 // press point, showing a new player that a drag steers the racer and that a loop around the
 // island grows the ball. It is shown while the race of level index 0 is on and goes away for the
-// rest of that run once the player's first crossing has taken snow (or the player is past it).
+// rest of that run once the player steers (the stick gives a direction), or once the player's
+// first crossing has taken snow (or the player is past it): a hand that kept circling over the
+// race after the player had got it only hid the racer.
 // It only draws: none of its pictures is a raycast target, so a drag anywhere still reaches the
 // stick. It sits on the in-race overlay, which is shown only during a race.
 class TutorialHand : public engine::Component {
@@ -56,6 +59,10 @@ class TutorialHand : public engine::Component {
 
   // True while the hint is wanted for this level run (see the class comment).
   bool Wanted();
+  // The player of this level run has steered: the hand has done its job.
+  bool steered() const;
+  // The first crossing of the player's lane has taken snow, or the player is past it.
+  static bool FirstCrossingPaid(const CharacterBase& player);
   // Where the finger is at `t` seconds into a pass, relative to the press point, and whether it
   // touches the screen then.
   glm::vec2 FingerAt(float t, bool* down = nullptr) const;
@@ -66,6 +73,8 @@ class TutorialHand : public engine::Component {
   float _time = 0;
   // The level run whose first crossing has been paid: no hint there any more.
   engine::Ref<GameManager> _paidIn;
+  // The level run in which the player steered.
+  engine::Ref<GameManager> _steeredIn;
 };
 
 }  // namespace kelvora

@@ -110,6 +110,16 @@ def rewarded(run):
     return run.seconds(run.first("ad", format="rewarded", action="show"), 1.9)
 
 
+def booster(run):
+    # The booster pad's question, up for the pilot's reading time before its yes starts the ad.
+    return run.seconds(run.first("ad", format="rewarded", action="show"), -0.4)
+
+
+def wide(run):
+    # The race in a landscape window, a few seconds in.
+    return run.seconds(run.first("race_start"), 4.0)
+
+
 def animal(run):
     # The elephant out of its smoke.
     return run.seconds(run.first("animal", event="spawn"), 0.3)
@@ -240,7 +250,7 @@ def clip(run):
     return run.seconds(run.first("animal", event="spawn"))
 
 
-MOMENTS = {f.__name__: f for f in (loading, offline, app_open, home, emotes, rewarded, animal, race, coins, crossing, finish, kick, score, win, offer,
+MOMENTS = {f.__name__: f for f in (loading, offline, app_open, home, emotes, rewarded, booster, wide, animal, race, coins, crossing, finish, kick, score, win, offer,
                                     ad_notice, interstitial, loss, slide, elevator, ride, privacy, shop, settings,
                                     rate, clip)}
 MOMENTS.update(home_jp=home, home_ru=home)

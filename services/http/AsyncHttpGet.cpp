@@ -10,8 +10,8 @@ AsyncHttpGet::~AsyncHttpGet() {
   if (_worker.joinable()) _worker.join();
 }
 
-bool AsyncHttpGet::Get(std::string url, Headers headers, double timeoutSeconds, size_t maxBodyBytes,
-                       std::function<void(const HttpResponse&)> done) {
+bool AsyncHttpGet::Get(std::string url, Headers headers, double timeoutSeconds,
+                       std::function<void(const HttpResponse&)> done, size_t maxBodyBytes) {
   if (*_busy) return false;
   if (_worker.joinable()) _worker.join();  // the last one has posted its answer already
   *_busy = true;

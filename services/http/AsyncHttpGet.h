@@ -25,13 +25,10 @@ class AsyncHttpGet {
   AsyncHttpGet(const AsyncHttpGet&) = delete;
   AsyncHttpGet& operator=(const AsyncHttpGet&) = delete;
 
-  // False (and nothing sent) while a request is in flight. An answer longer than maxBodyBytes
-  // fails the request.
-  bool Get(std::string url, Headers headers, double timeoutSeconds, size_t maxBodyBytes,
-           std::function<void(const HttpResponse&)> done);
-  bool Get(std::string url, Headers headers, double timeoutSeconds, std::function<void(const HttpResponse&)> done) {
-    return Get(std::move(url), std::move(headers), timeoutSeconds, kMaxHttpBodyBytes, std::move(done));
-  }
+  // False (and nothing sent) while a request is in flight.
+  // A body longer than maxBodyBytes fails the request (HttpGet).
+  bool Get(std::string url, Headers headers, double timeoutSeconds, std::function<void(const HttpResponse&)> done,
+           size_t maxBodyBytes = kMaxHttpBodyBytes);
   bool busy() const { return *_busy; }
 
  private:

@@ -79,7 +79,7 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
 
   // The answer comes back on the main thread, and never once this object is gone.
   if (!_http) _http = std::make_unique<AsyncHttpGet>(_queue);
-  _http->Get(_source, {{"accept", "application/json"}}, _timeout, kMaxConfigBytes, [this, url = _source](const HttpResponse& response) {
+  _http->Get(_source, {{"accept", "application/json"}}, _timeout, [this, url = _source](const HttpResponse& response) {
     FetchResult result;
     std::map<std::string, std::string> values;
     if (response.ok) {
@@ -88,7 +88,7 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
       result.error = response.error;
     }
     Finish(result, values);
-  });
+  }, kMaxConfigBytes);
 }
 
 void LocalRemoteConfig::Finish(const FetchResult& result, std::map<std::string, std::string>& values) {

@@ -19,6 +19,7 @@ const W = 360, H = 640;
 // Where the buttons are at 360 x 640 (the layout scales with the screen; see docs/web.md).
 const ALLOW = { x: 180, y: 380 };
 const PLAY = { x: 180, y: 520 };
+const NO_THANKS = { x: 180, y: 415 };  // on the race's offer popup
 const PLAYER = 0;  // the player's lane; the bots have the others
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -99,15 +100,45 @@ async function main() {
 
     // The race: PLAY, then a finger held on the screen and dragged, as a person steers.
     await tap(PLAY);
-    await trace.wait('race start', r => r.ev === 'race_start', 30);
-    const before = await trace.wait('player before the drag', r => snapshotOf(r) && r.f > trace.records.find(
-      q => q.ev === 'race_start').f, 20);
+    const race = await trace.wait('race start', r => r.ev === 'race_start', 30);
+    // The race may open with a full-screen ad that stops game time; the finger goes down once it
+    // is closed and game time runs, and stays for three seconds of game time, however fast the
+    // machine draws.
+    const fullScreen = ['rewarded', 'interstitial', 'app_open'];
+    const adOpen = () => {
+      let open = 0;
+      for (const r of trace.records) {
+        if (r.ev !== 'ad' || !fullScreen.includes(r.format)) continue;
+        if (r.action === 'show') ++open;
+        if (r.action === 'closed' && open > 0) --open;
+      }
+      return open > 0;
+    };
+    const running = await trace.wait('game time running after the race start, no ad showing',
+                                     r => snapshotOf(r) && r.gt > race.gt + 1 && !adOpen(), 60);
+    const before = running;
     const start = snapshotOf(before);
     const from = { x: 180, y: 470 };
     await touch('touchStart', [from]);
-    for (let i = 1; i <= 60; ++i) {
+    const lastGt = () => trace.records[trace.records.length - 1].gt;
+    const until = Date.now() + 60000;
+    // An offer popup during the race (the speed boost) stops game time until it is answered:
+    // when game time stands still, the finger lifts, answers NO THANKS and goes down again.
+    let seenGt = lastGt(), seenAt = Date.now(), declined = 0;
+    for (let i = 1; lastGt() < before.gt + 3 && Date.now() < until; ++i) {
       await touch('touchMove', [{ x: from.x + 20 * Math.sin(i / 10), y: from.y - Math.min(90, i * 3) }]);
       await sleep(50);
+      if (lastGt() !== seenGt) { seenGt = lastGt(); seenAt = Date.now(); continue; }
+      if (Date.now() - seenAt > 1500 && declined < 3) {
+        ++declined;
+        await touch('touchEnd', []);
+        await sleep(300);
+        await tap(NO_THANKS);
+        await sleep(500);
+        await touch('touchStart', [from]);
+        i = 0;
+        seenAt = Date.now();
+      }
     }
     await shot('race');
     await touch('touchEnd', []);

@@ -26,6 +26,7 @@
 #include "game/racers/PlayerController.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/SwitchScene.h"
+#include "game/ui/PanelMotion.h"
 #include "services/remoteconfig/LocalRemoteConfig.h"
 #include "tests/game/ads/GameBootFixture.h"
 #include "tests/services/remoteconfig/OneShotHttpServer.h"
@@ -190,6 +191,9 @@ TEST_F(AdsInGameTest, WithTheServerDownFetchesRepeatAboutEverySecondAndTheGamePl
 // The race: a rewarded ad is ready, and the booster pickup pays with it.
 class BoosterTest : public AdsInGameTest {
  protected:
+  static constexpr const char* kOffer = "Canvas/PanelIngame/BoosterOffer";
+  // The question is up for the player (a closing one is gone for the player already).
+  bool Asking() const { return PanelMotion::IsOpen(rt->world().Find(kOffer)); }
   PlayerController* StartRace() {
     BootToHome();
     EXPECT_TRUE(Press("Canvas/PanelHome/BtnStart"));
@@ -208,12 +212,40 @@ class BoosterTest : public AdsInGameTest {
   }
 };
 
-TEST_F(BoosterTest, ThePickupShowsARewardedAdAndBoostsOnlyAfterTheReward) {
+// The pickup asks before any ad: a no shows nothing, takes nothing and leaves the pickup; the
+// race stands still while the question is up. Touched again, it asks again; a yes takes the
+// pickup, shows the rewarded ad, and the boost comes only after the reward.
+TEST_F(BoosterTest, ThePickupAsksAndOnlyAYesShowsTheRewardedAd) {
   PlayerController* player = StartRace();
   ASSERT_TRUE(player && GameManager::ins->isGamePlaying);
   EXPECT_TRUE(AdsManager::Instance->IsRewardReady());
   ASSERT_TRUE(rt->world().FindWithTag("Booster")) << "the first island shows a booster";
+  const int coins = DataManager::ins->playerData.coinCollected;
+  const glm::vec3 away = player->transform()->position();
+
   engine::Ref<engine::GameObject> pickup = StepOnBooster(player);
+  EXPECT_TRUE(Asking()) << "the pad asks";
+  EXPECT_TRUE(pickup) << "nothing is taken by asking";
+  EXPECT_EQ(ads->shows(AdFormat::Rewarded), 0) << "no ad is sprung";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0) << "the race waits for the answer";
+  ASSERT_TRUE(Press(std::string(kOffer) + "/Box/BtnNo"));
+  rt->RunFrames(3);
+  EXPECT_FALSE(Asking());
+  EXPECT_EQ(ads->shows(AdFormat::Rewarded), 0);
+  EXPECT_EQ(AttributionCount("af_rewarded_ad_eligible"), 0);
+  EXPECT_TRUE(pickup) << "a no leaves the pickup";
+  EXPECT_FALSE(player->isBooster);
+  EXPECT_EQ(DataManager::ins->playerData.coinCollected, coins) << "a no is free";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+  rt->RunFrames(30);
+  EXPECT_FALSE(Asking()) << "standing on the pad does not ask again";
+
+  player->transform()->setPosition(away);
+  rt->RunFrames(3);
+  pickup = StepOnBooster(player);
+  ASSERT_TRUE(Asking()) << "touched again, it asks again";
+  ASSERT_TRUE(Press(std::string(kOffer) + "/Box/BtnYes"));
+  rt->Frame();
   EXPECT_FALSE(pickup) << "the pickup is taken";
   EXPECT_EQ(ads->shows(AdFormat::Rewarded), 1);
   EXPECT_EQ(AttributionCount("af_rewarded_ad_eligible"), 1);
@@ -222,6 +254,7 @@ TEST_F(BoosterTest, ThePickupShowsARewardedAdAndBoostsOnlyAfterTheReward) {
   ads->WatchToEnd();
   rt->RunFrames(3);
   EXPECT_TRUE(player->isBooster);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST_F(BoosterTest, WithoutARewardedAdThePickupStays) {
@@ -232,6 +265,7 @@ TEST_F(BoosterTest, WithoutARewardedAdThePickupStays) {
   ASSERT_TRUE(rt->world().FindWithTag("Booster"));
   engine::Ref<engine::GameObject> pickup = StepOnBooster(player);
   EXPECT_TRUE(pickup) << "left in place to be tried again";
+  EXPECT_FALSE(Asking()) << "nothing to ask for";
   EXPECT_EQ(ads->shows(AdFormat::Rewarded), 0);
   EXPECT_FALSE(player->isBooster);
 }

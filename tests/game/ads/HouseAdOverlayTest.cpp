@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/HouseAdOverlay.h"
 #include "game/foundation/StoredKeys.h"
 #include "services/ads/LocalAdMediation.h"
 #include "tests/game/ads/GameBootFixture.h"
@@ -33,6 +34,10 @@ class HouseAdOverlayTest : public GameBootFixture {
     rt->Frame();
   }
   bool FullScreen() const { return Active("HouseAds/FullScreen"); }
+  std::string Title() const {
+    const auto* overlay = rt->world().FindObjectOfType<HouseAdOverlay>();
+    return overlay && overlay->txtTitle ? overlay->txtTitle->text : "";
+  }
   std::string Countdown() const {
     engine::GameObject* go = rt->world().Find("HouseAds/FullScreen/TxtCountdown");
     return go ? go->GetComponent<engine::Text>()->text : "";
@@ -40,14 +45,24 @@ class HouseAdOverlayTest : public GameBootFixture {
   services::LocalAdMediation* ads = nullptr;
 };
 
+// It welcomes a new player on the very first start, and welcomes back only one who has been here.
 TEST_F(HouseAdOverlayTest, TheAppOpenAdOfTheLoadingScreenIsDrawnAndClosesByItself) {
   Boot();
   ASSERT_TRUE(RunUntil([this] { return ads->IsShowing(AdFormat::AppOpen); }));
   rt->Frame();
   EXPECT_TRUE(FullScreen());
+  const auto title = [this] { return Title(); };
+  EXPECT_EQ(title(), "Welcome to KELVORA");
   ASSERT_TRUE(RunUntil([this] { return !ads->IsShowing(AdFormat::AppOpen); }, 200));
   rt->Frame();
   EXPECT_FALSE(FullScreen());
+  // The first start has handed over; the next app-open ad is a return.
+  ASSERT_TRUE(RunUntil([] { return StoredKeys::Has(StoredKeys::FIRST_LOADING); }, 60 * 20));
+  ASSERT_TRUE(RunUntil([] { return AOAManager::IsAdAvailable() && !AOAManager::ins->isShowingAd; }, 60 * 10));
+  AOAManager::ins->ShowAdIfAvailable();
+  rt->Frame();
+  ASSERT_TRUE(FullScreen());
+  EXPECT_EQ(title(), "Welcome back to KELVORA");
 }
 
 TEST_F(HouseAdOverlayTest, AnInterstitialCountsDownAndItsCloseButtonEndsIt) {

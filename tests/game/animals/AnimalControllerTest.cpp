@@ -58,8 +58,9 @@ TEST_P(SpawnerStage, SpawnsUnlessThePlayerIsOnTheLastIsland) {
   const int last = int(MapManager::ins->listIsland.size()) - 1;
   const int stage = GetParam().stage < 0 ? last : GetParam().stage;
   if (AnimalController::ins->numBoss == 0 && stage != 0) {
-    // Where a crossing leaves the player: on that island (past the finish line of the last), stage set.
-    Teleport(*player, MapManager::ins->listIsland[size_t(stage)]->transform()->position() + glm::vec3(0, 0, 8));
+    // Where a crossing leaves the player: on that island (past the finish line of the last), stage
+    // set; beside the island's booster pad, whose question would hold the race still.
+    Teleport(*player, MapManager::ins->listIsland[size_t(stage)]->transform()->position() + glm::vec3(-4, 0, 8));
     player->SetStage(stage);
   }
   ASSERT_EQ(AnimalController::ins->numBoss, 0) << "the spawner decided before the test could place the player";

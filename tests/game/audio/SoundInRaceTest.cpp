@@ -16,8 +16,9 @@ namespace kelvora::test {
 namespace {
 
 // The whole game headless from the shipped Loading scene, the pilot playing level 0 as a person
-// would; `sound` is the stored "SOUND" the player left. Returns the clips that started.
-std::multiset<std::string> PlayALevel(int sound, engine::test::TraceFile& trace) {
+// would; `sound` is the stored "SOUND" the player left. Returns the clips that started;
+// `boosters` counts the booster questions the pilot answered (a press, heard as a click).
+std::multiset<std::string> PlayALevel(int sound, engine::test::TraceFile& trace, size_t* boosters = nullptr) {
   engine::Runtime rt({.headless = true, .seed = 2});
   services::ServiceHub::Install(rt, std::move(services::MakeFakeServices(rt.mainThread()).set));
   rt.settings().SetInt("SOUND", sound);
@@ -28,6 +29,11 @@ std::multiset<std::string> PlayALevel(int sound, engine::test::TraceFile& trace)
   EXPECT_TRUE(ended);
   std::multiset<std::string> clips;
   for (const auto& r : trace.Records("sound")) clips.insert(r["clip"].get<std::string>());
+  if (boosters) {
+    *boosters = 0;
+    for (const auto& r : trace.Records("ad"))
+      if (r["format"] == "rewarded" && r["action"] == "show") ++*boosters;
+  }
   return clips;
 }
 
@@ -35,9 +41,10 @@ TEST(SoundInRace, ALevelIsHeardAndSoundOffSilencesIt) {
   engine::Log::SetEcho(false);
   {
     engine::test::TraceFile trace;
-    const auto clips = PlayALevel(1, trace);
+    size_t boosters = 0;
+    const auto clips = PlayALevel(1, trace, &boosters);
     EXPECT_EQ(clips.count("music_loop"), 1u);
-    EXPECT_EQ(clips.count("click"), 1u);  // the start button
+    EXPECT_EQ(clips.count("click"), 1u + boosters);  // the start button and each booster's yes
     EXPECT_EQ(clips.count("footsteps"), 1u);
     EXPECT_GE(clips.count("hyu"), 3u);    // snow paid into the crossings
     EXPECT_GE(clips.count("hit"), 1u);    // racers knocked down on the way

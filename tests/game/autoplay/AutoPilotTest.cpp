@@ -40,6 +40,17 @@ int PickedUpCoins(const std::string& trace) {
   return sum;
 }
 
+// The rewarded ads shown during the run: one per booster question the pilot answered.
+int RewardedShows(const std::string& trace) {
+  std::ifstream in(trace);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json r = nlohmann::json::parse(line);
+    if (r["ev"] == "ad" && r["format"] == "rewarded" && r["action"] == "show") ++n;
+  }
+  return n;
+}
+
 TEST_P(AutoplayLevel, PlaysFromStartToTheDecision) {
   ScoreWin::score = 0;
   AutoplayRun run;
@@ -50,7 +61,11 @@ TEST_P(AutoplayLevel, PlaysFromStartToTheDecision) {
   EXPECT_EQ(r.level, GetParam());
   EXPECT_LT(r.game_seconds, 180);
   EXPECT_GT(r.frames, 0u);
-  EXPECT_NEAR(r.game_seconds, double(r.frames) / 60, 0.05);
+  // Game time runs with the frames, but stands still while the pilot reads a booster's question
+  // (under a second each; the ads themselves close at once here).
+  const double frozen = RewardedShows(folder.path("trace.jsonl")) * 1.0;
+  EXPECT_LE(r.game_seconds, double(r.frames) / 60 + 0.05);
+  EXPECT_GE(r.game_seconds, double(r.frames) / 60 - frozen - 0.05);
   if (r.win) {
     EXPECT_EQ(r.winner, 0);
     EXPECT_GE(r.score, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/render/Billboard.h"
@@ -192,14 +194,48 @@ TEST_F(Emotes, SwitchedOffShowNothingAndDrawNoRandomNumbers) {
 }
 
 // The holder follows the worn skin's head wherever the racer goes.
-TEST_F(Emotes, TheBubblesFollowTheHead) {
+// The bubbles follow the head across the island and keep above the racer's name, so an open
+// bubble never covers it: standing, and knocked down with the head on the snow.
+TEST_F(Emotes, TheBubblesFollowTheHeadAndNeverCoverTheName) {
   EmojiControl* holder = player->emojiControl.get();
-  ASSERT_TRUE(holder->transFollower);
+  ASSERT_TRUE(holder->transFollower && player->txtName);
   Teleport(*player, {4, 0, 6});
   rt.Frame();
   // Within a few millimetres: the skin's poser may still nod the head after the holder moved.
-  EXPECT_LT(glm::distance(holder->transform()->position(), holder->transFollower->position()), 0.01f);
-  EXPECT_GT(holder->transform()->position().y, 1) << "above the racer's head";
+  const glm::vec3 at = holder->transform()->position(), head = holder->transFollower->position();
+  EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(head.x, head.z)), 0.01f);
+  EXPECT_GT(at.y, 1) << "above the racer's head";
+
+  WaitForClosedBubbles();
+  if (HasFatalFailure()) return;
+  // The name's line reaches half an em and its outline above the label's centre.
+  const auto nameTop = [](const CharacterBase& r) {
+    return r.txtName->transform()->position().y + r.txtName->size * (0.6f + r.txtName->outlineWidth);
+  };
+  const auto bubbleBottom = [](const EmojiControl& e, const engine::Ref<engine::Transform>& side) {
+    float lowest = side->position().y;
+    for (engine::Transform* child : (side == e.transLeft ? e.transRootLeft : e.transRootRight)->children())
+      if (const auto* picture = child->gameObject()->GetComponent<engine::Billboard>())
+        lowest = std::min(lowest, child->position().y - picture->pivot.y * picture->size * side->localScale().y);
+    return lowest;
+  };
+  for (bool down : {false, true}) {
+    for (CharacterBase* racer : Racers()) {
+      if (down) racer->GetHit(racer->transform(), false);
+      else racer->emojiControl->ShowEmoji(true, false);
+    }
+    rt.RunFor(EmojiControl::kPopSeconds + 0.2f);  // open, and a knocked-down head on the snow
+    for (CharacterBase* racer : Racers()) {
+      const EmojiControl& e = *racer->emojiControl;
+      for (const engine::Ref<engine::Transform>& side : {e.transLeft, e.transRight}) {
+        if (!Open(side)) continue;
+        EXPECT_GT(bubbleBottom(e, side), nameTop(*racer))
+            << racer->gameObject()->name() << (down ? " knocked down" : " standing") << ": the bubble covers the name";
+      }
+    }
+    WaitForClosedBubbles();
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

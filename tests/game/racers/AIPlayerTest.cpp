@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/racers/HumanName.h"
 #include "tests/game/racers/RaceFixture.h"
@@ -50,6 +51,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, BotsAtLevel,
                          ::testing::Values(std::pair{0, 4.0f}, std::pair{1, 5.5f}, std::pair{2, 6.0f}, std::pair{4, 6.0f}),
                          [](const auto& info) { return "Index" + std::to_string(info.param.first); });
 
+// Names drawn one after another for the bots of one race, each told the names before it, never
+// repeat while the list has enough; over many seeds, so every draw that would repeat is met.
+TEST(BotNames, DrawnForOneRaceNeverRepeatWhileTheListHasEnough) {
+  ListName list;
+  for (const char* n : {"Ada", "Bo", "Cy", "Di"}) list.listBotInfo.push_back({n, ""});
+  engine::Random random;
+  engine::Random::BindGlobal(&random);
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    random.Seed(seed);
+    std::vector<std::string> taken;
+    for (size_t i = 0; i < list.listBotInfo.size(); ++i) taken.push_back(list.GetRandomName(taken));
+    EXPECT_EQ(std::set<std::string>(taken.begin(), taken.end()).size(), taken.size()) << "seed " << seed;
+    // Every name taken: a repeat, not an empty name.
+    EXPECT_FALSE(list.GetRandomName(taken).empty());
+  }
+  engine::Random::BindGlobal(nullptr);
+  EXPECT_EQ(ListName{}.GetRandomName({"Ada"}), "");
+}
+
 using Bots = RaceFixture;
 
 TEST_F(Bots, TakeTheLanesInTurnAndANameFromTheList) {
@@ -63,6 +83,7 @@ TEST_F(Bots, TakeTheLanesInTurnAndANameFromTheList) {
     EXPECT_EQ(bots[i]->curStage, 0);
     EXPECT_EQ(bots[i]->_stage, CharacterStage::Idle);
     EXPECT_TRUE(known.count(bots[i]->txtName->text)) << bots[i]->txtName->text;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(bots[i]->txtName->text, bots[j]->txtName->text) << "bots " << j << " and " << i;
     EXPECT_EQ(bots[i]->mesh->material, MapManager::ins->listMaterial[i + 1]);
   }
   // Before the race a bot neither moves nor grows a ball.

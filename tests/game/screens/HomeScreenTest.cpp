@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Taps, TestButtonRevealTest,
                                            RevealCase{"TenQuickHideAgain", {0, .1, .1, .1, .1, .1, .1, .1, .1, .1}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The bigger ball: a rewarded ad, only online and with one loaded; its reward grows the ball and
-// starts the race.
+// The bigger ball: a rewarded ad, only online and with one loaded, and the button looks so; its
+// reward grows the ball and starts the race.
 struct BigBallCase {
   const char* name;
   bool online;
@@ -157,6 +157,8 @@ TEST_P(BigBallTest, RewardedAdGrowsTheBallAndStarts) {
   fakes.ads->SetFill(AdFormat::Rewarded, c.rewardLoaded);
   BootToHome();
   fakes.network->SetReachable(c.online);
+  rt.Frame();
+  EXPECT_EQ(home().btnAddSize->interactable, c.starts) << "the button can be pressed exactly when its ad can be had";
   home().BtnAddSize();
   rt.Frame();
   EXPECT_EQ(fakes.ads->shows(AdFormat::Rewarded), c.starts ? 1 : 0);
@@ -174,6 +176,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BigBallTest,
                          ::testing::Values(BigBallCase{"Ready", true, true, true}, BigBallCase{"Offline", false, true, false},
                                            BigBallCase{"NotLoaded", true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A player who declined the privacy form has no ads at all: the button says so.
+TEST_F(HomeScreenTest, BigBallLooksUnavailableWhenThePrivacyFormWasDeclined) {
+  fakes.consent->canRequestAds = false;
+  BootToHome();
+  rt.RunFor(2);
+  EXPECT_FALSE(home().btnAddSize->interactable);
+}
 
 TEST_F(HomeScreenTest, RewardedAdClosedEarlyStartsNothing) {
   BootToHome();

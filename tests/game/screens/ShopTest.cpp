@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Trace.h"
+#include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/PlayerController.h"
@@ -157,6 +158,17 @@ TEST_F(ShopTest, WithOneSkinLeftEveryReelStepHighlightsItAndBothButtonsEndOff) {
   EXPECT_EQ(Stored().skinUsed, PlayerSkin::Skin_7);
   EXPECT_FALSE(Reachable(kCoinButton));  // everything owned, even with coins left
   EXPECT_FALSE(Reachable(kAdButton));
+  // And the shop says why: the note stands where the buttons were.
+  rt->Frame();  // its label reads its text as it starts
+  engine::GameObject* note = rt->world().Find(kShop + "AllOwned/Text");
+  ASSERT_TRUE(note) << "no word that every skin is owned";
+  EXPECT_EQ(note->GetComponent<engine::Text>()->text, "You own every skin!");
+}
+
+TEST_F(ShopTest, SaysNothingOfAllOwnedWhileASkinIsLocked) {
+  OpenShopWith(R"({"coinCollected":6000,"skinUsed":2,"skinCollected":[0,1,2]})");
+  EXPECT_FALSE(rt->world().Find(kShop + "AllOwned"));
+  EXPECT_TRUE(Reachable(kCoinButton));
 }
 
 TEST_F(ShopTest, TappingCellsWearsOwnedSkinsOnlyAndClosingReturnsHome) {

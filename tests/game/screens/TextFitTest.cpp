@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/HouseAdOverlay.h"
 #include "game/lang/GameLanguage.h"
+#include "game/ui/PanelMotion.h"
 #include "tests/game/screens/ShippedGameFixture.h"
 #include "tests/support/TapControl.h"
 
@@ -25,6 +27,10 @@ namespace {
 constexpr float kMinButtonPadding = 14;
 constexpr float kRoundEndShare = 0.5f;
 constexpr float kSlack = 0.5f;  // layout rounding
+// The smallest letters a label may be drawn with, in screen pixels per em on a phone 540 pixels
+// wide (the window's default size): smaller reads as noise.
+constexpr float kSmallestPixels = 12;
+constexpr float kPhoneWidth = 540;
 
 std::string PathOf(const engine::GameObject* go, const engine::GameObject* top) {
   std::string path = go->name();
@@ -59,6 +65,15 @@ class TextFitTest : public ShippedGameFixture {
       std::ostringstream where;
       where << "screen " << screen->name() << ", label " << PathOf(go, screen) << " \"" << label->text << "\", language "
             << lang;
+      // Reference pixels to the phone's screen pixels: the canvas scale (and any scale of the
+      // label's parents) at this screen, then this screen's width to the phone's.
+      const float screenWidth = float(engine::Input::screenWidth());
+      const float pixels = label->resolvedSize() * at.scale().y * kPhoneWidth / screenWidth;
+      if (pixels + 0.01f < kSmallestPixels) {
+        problems.push_back(where.str() + ": drawn at " + std::to_string(pixels) + " px on a phone " +
+                           std::to_string(int(kPhoneWidth)) + " wide, below " + std::to_string(int(kSmallestPixels)));
+        continue;
+      }
       if (extent.x > at.rect.size.x + kSlack || extent.y > at.rect.size.y + kSlack || layout.splitWord()) {
         problems.push_back(where.str() + ": text " + std::to_string(int(extent.x)) + "x" + std::to_string(int(extent.y)) +
                            " overflows its rectangle " + std::to_string(int(at.rect.size.x)) + "x" +
@@ -91,7 +106,8 @@ class TextFitTest : public ShippedGameFixture {
 };
 
 // Every screen under the shipped canvases, in every language of the table: each label's text
-// fits its rectangle, and a button's label keeps clear of the button's (rounded) ends.
+// fits its rectangle at a readable size, and a button's label keeps clear of the button's
+// (rounded) ends.
 TEST_F(TextFitTest, EveryLabelFitsInEveryLanguage) {
   Launch();
   ASSERT_TRUE(RevealLevelTestButtons());  // the developer's row is hidden until asked for
@@ -112,17 +128,31 @@ TEST_F(TextFitTest, EveryLabelFitsInEveryLanguage) {
       for (engine::Transform* child : root->transform()->children()) screens.push_back(child->gameObject());
     }
   ASSERT_GE(screens.size(), 10u);
+  // Dialogs a screen opens over itself (a panel with its own motion inside a screen, as the
+  // booster question on the race's overlay) are screens too, measured with their screen shown.
+  std::vector<std::pair<engine::GameObject*, engine::GameObject*>> shown;  // (screen, its screen)
+  for (engine::GameObject* screen : screens) {
+    shown.emplace_back(screen, nullptr);
+    std::vector<PanelMotion*> dialogs;
+    screen->GetComponentsInChildren<PanelMotion>(dialogs, true);
+    for (PanelMotion* dialog : dialogs)
+      if (dialog->gameObject() != screen) shown.emplace_back(dialog->gameObject(), screen);
+  }
 
   std::vector<std::string> problems;
   for (const auto& [code, texts] : GameLanguage::dictionary) {
     language->SetLanguage(code);
     GameLanguage::evtChangeFont.Invoke();  // every label that started re-reads, also without a font asset
-    for (engine::GameObject* screen : screens) {
-      const bool was = screen->activeSelf();
+    for (const auto& [screen, outer] : shown) {
+      const bool outerWas = outer && outer->activeSelf(), was = screen->activeSelf();
+      if (outer) outer->SetActive(true);
       screen->SetActive(true);
-      rt->Frame();  // labels shown for the first time start and read their text
+      // Labels shown for the first time start and read their text; a panel with an opening
+      // motion is measured once it has grown to its size.
+      rt->RunFrames(screen->GetComponent<PanelMotion>() ? 16 : 1);
       CheckScreen(screen, code, problems);
       screen->SetActive(was);
+      if (outer) outer->SetActive(outerWas);
     }
     engine::Time::setTimeScale(1);  // the ad notice stops time while it is up
   }

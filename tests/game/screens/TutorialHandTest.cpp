@@ -2,10 +2,12 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPilot.h"
 #include "game/crossings/Bridge_Normal.h"
 #include "game/maps/ConnectorManager.h"
+#include "game/racers/PlayerController.h"
 #include "tests/support/RealGame.h"
 
 namespace kelvora::test {
@@ -27,6 +29,16 @@ class Hint : public ::testing::Test {
   bool Shown() {
     TutorialHand* hand = Hand();
     return hand && hand->content && hand->content->activeInHierarchy();
+  }
+  bool BarHintShown() {
+    engine::GameObject* canvas = rt.world().Find("Canvas");
+    engine::Transform* t = canvas ? canvas->transform()->Find("PanelIngame/SnowBarHint/Content") : nullptr;
+    return t && t->gameObject()->activeInHierarchy();
+  }
+  std::string BarHintText() {
+    engine::GameObject* canvas = rt.world().Find("Canvas");
+    engine::Transform* t = canvas ? canvas->transform()->Find("PanelIngame/SnowBarHint/Content/TxtHint") : nullptr;
+    return t ? t->gameObject()->GetComponent<engine::Text>()->text : "";
   }
   static bool Under(const engine::GameObject* object, const engine::GameObject* root) {
     for (const engine::Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
@@ -69,6 +81,27 @@ TEST_F(Hint, ShowsOnTheFirstLevelOnceTheRaceIsOnAndNeverTakesThePointer) {
   rt.Frame();
 }
 
+// The stick is the race's: a press on the play area of the home screen draws none and takes
+// none; in the race the same press takes hold of it.
+TEST_F(Hint, TheStickComesOnlyWithTheRace) {
+  game.BootToHome(0);
+  engine::UiSystem* ui = engine::UiSystem::Current();
+  const glm::vec2 playArea{270, 420};
+  game.TouchDown(playArea);
+  rt.RunFrames(2);
+  EXPECT_FALSE(ui->draggingJoystick()) << "a stick under the finger on the home screen";
+  game.TouchUp(playArea);
+  rt.Frame();
+  game.StartRace();
+  rt.Frame();
+  game.TouchDown(playArea);
+  rt.Frame();
+  engine::Joystick* stick = ui->draggingJoystick();
+  EXPECT_TRUE(stick && stick->isDragging()) << "the race's stick did not take the press";
+  game.TouchUp(playArea);
+  rt.Frame();
+}
+
 TEST_F(Hint, IsNotShownOnTheSecondLevel) {
   game.BootToHome(1);
   game.StartRace();
@@ -77,27 +110,41 @@ TEST_F(Hint, IsNotShownOnTheSecondLevel) {
   EXPECT_FALSE(Shown());
 }
 
-TEST_F(Hint, GoesAwayForTheRunOnceTheFirstCrossingTakesSnow) {
-  // The pilot plays the first level as a person would, up to its first payment.
+// The hand goes as soon as the player steers; then the second hint says once what the snow bar
+// is for, until the first crossing takes snow; neither comes back later in that race.
+TEST_F(Hint, TheHandGoesOnceThePlayerSteersThenTheSnowBarIsExplainedOnce) {
+  // The pilot plays the first level as a person would.
   AutoPilot::Install(rt, {.levels = 1}, [](const LevelResult&) {});
   game.BootToHome(0);
   ASSERT_TRUE(RunUntil([] { return GameManager::ins && GameManager::ins->isGamePlaying; }, Frames(10)));
   rt.Frame();
   ASSERT_TRUE(Shown());
+  EXPECT_FALSE(BarHintShown()) << "one hint at a time";
+  auto* player = dynamic_cast<PlayerController*>(GameManager::ins->player.get());
+  ASSERT_TRUE(player && player->joystick);
+  ASSERT_TRUE(RunUntil([&] { return player->joystick->Direction() != glm::vec2(0); }, Frames(10)))
+      << "the pilot never steered";
+  rt.Frame();
+  EXPECT_FALSE(Shown()) << "the player steers: the hand has done its job";
+  EXPECT_TRUE(BarHintShown());
+  rt.Frame();  // its label reads its text as it starts
+  EXPECT_EQ(BarHintText(), "Fill the bar, then take your lane!");
   Bridge_Normal* first = nullptr;
   ASSERT_TRUE(RunUntil(
       [&] {
+        EXPECT_FALSE(Shown());
         first = dynamic_cast<Bridge_Normal*>(ConnectorManager::ins->GetConnector(0, 0));
         return first && first->curScale > 0;
       },
       Frames(60)))
       << "the player never paid its first crossing";
   rt.Frame();
-  EXPECT_FALSE(Shown());
-  // Not back later in that race, whatever the ball does.
+  EXPECT_FALSE(BarHintShown()) << "the lane is taken";
+  // Neither is back later in that race, whatever the ball does.
   for (int i = 0; i < Frames(5) && GameManager::ins->isGamePlaying; ++i) {
     rt.Frame();
     ASSERT_FALSE(Shown()) << "frame " << i;
+    ASSERT_FALSE(BarHintShown()) << "frame " << i;
   }
 }
 

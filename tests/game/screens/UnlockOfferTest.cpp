@@ -127,11 +127,13 @@ class NoAdTest : public UnlockOfferTest, public ::testing::WithParamInterface<No
   }
 };
 
-TEST_P(NoAdTest, WithoutAnAdTheOffersButtonDoesNothing) {
+TEST_P(NoAdTest, WithoutAnAdTheOffersButtonLooksUnavailableAndDoesNothing) {
   const NoAdCase c = GetParam();
   fakes.network->SetReachable(c.online);
   Offer(PlayerSkin::Skin_3);
-  ASSERT_TRUE(Tap(kOffer + "BtnUnLock"));
+  rt->Frame();
+  EXPECT_FALSE(holder().panelUnlockSkin->btnUnLock->interactable) << c.name << ": drawn unavailable";
+  Tap(kOffer + "BtnUnLock");
   rt->RunFrames(2);
   EXPECT_EQ(fakes.ads->shows(AdFormat::Rewarded), 0) << c.name;
   EXPECT_TRUE(active(holder().panelUnlockSkin));

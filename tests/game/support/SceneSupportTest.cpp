@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/epsilon.hpp>
 #include <set>
 
@@ -48,6 +49,38 @@ TEST_F(SceneSupport, CameraFitsNarrowScreensWithABand) {
     EXPECT_FLOAT_EQ(CameraAuto::gameView.x, -2.5f);
     EXPECT_FLOAT_EQ(CameraAuto::gameView.width, 5.0f);
     EXPECT_FLOAT_EQ(CameraAuto::gameView.y, -7.0f);
+  }
+  engine::Input::SetScreenSize(oldW, oldH);
+}
+
+// A perspective camera on a rig, as the race's: on a wide screen it narrows until it shows the
+// fitted width at the rig; on a portrait one it keeps the angle it was made with (which shows
+// less); it never opens wider than that; a window that changes shape is fitted again.
+TEST_F(SceneSupport, PerspectiveCameraFitsTheLanesWidthWhateverTheAspect) {
+  const int oldW = engine::Input::screenWidth(), oldH = engine::Input::screenHeight();
+  engine::Input::SetScreenSize(540, 960);
+  Load(R"({"name": "Rig", "children": [{"name": "Cam", "position": [0, 19, -15], "rotation": [50, 0, 0],
+          "components": [{"type": "Camera", "fieldOfView": 58}, {"type": "CameraAuto", "fitWidth": 22}]}]})");
+  engine::Camera* camera = world().Find("Rig/Cam")->GetComponent<engine::Camera>();
+  const float distance = glm::length(glm::vec3(0, 19, -15));
+  struct Case {
+    int width, height;
+    bool fitted;  // the authored angle would show more than the width
+  };
+  const Case cases[] = {{540, 960, false}, {1080, 2400, false}, {1280, 720, true}, {1920, 1080, true},
+                        {960, 960, true},  {2560, 1080, true}, {540, 960, false}};
+  for (const Case& c : cases) {
+    engine::Input::SetScreenSize(c.width, c.height);
+    rt.Frame();
+    const float aspect = camera->aspect(c.width, c.height);
+    const float across = 2 * distance * std::tan(glm::radians(camera->fieldOfView) / 2) * aspect;
+    EXPECT_LE(camera->fieldOfView, 58 + 1e-4f) << c.width << "x" << c.height;
+    EXPECT_LE(across, 22 + 1e-3f) << c.width << "x" << c.height;
+    if (c.fitted) {
+      EXPECT_NEAR(across, 22, 1e-3f) << c.width << "x" << c.height;
+    } else {
+      EXPECT_FLOAT_EQ(camera->fieldOfView, 58) << c.width << "x" << c.height;
+    }
   }
   engine::Input::SetScreenSize(oldW, oldH);
 }

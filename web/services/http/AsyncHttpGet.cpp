@@ -10,14 +10,12 @@
 
 namespace services {
 namespace {
-// Bodies we fetch are small configuration texts; a runaway answer (over the caller's cap) is cut off.
-
 struct Request {
   engine::MainThreadQueue* queue;
   std::weak_ptr<bool> owner;
   std::string url;
+  uint64_t maxBody;
   std::function<void(const HttpResponse&)> done;
-  uint64_t maxBodyBytes = kMaxHttpBodyBytes;
   std::vector<std::string> headerText;  // name, value, ... kept alive for the fetch
   std::vector<const char*> headers;
 };
@@ -27,8 +25,8 @@ void Answer(emscripten_fetch_t* fetch, bool arrived) {
   HttpResponse response;
   response.status = arrived || fetch->status != 0 ? long(fetch->status) : 0;
   if (fetch->status >= 200 && fetch->status < 300) {
-    if (fetch->numBytes > request->maxBodyBytes) {
-      response.error = "GET " + request->url + " failed: the answer is larger than " + std::to_string(request->maxBodyBytes) +
+    if (fetch->numBytes > request->maxBody) {
+      response.error = "GET " + request->url + " failed: the answer is larger than " + std::to_string(request->maxBody) +
                        " bytes";
     } else {
       response.ok = true;
@@ -55,11 +53,11 @@ AsyncHttpGet::AsyncHttpGet(engine::MainThreadQueue& queue) : _queue(queue), _bus
 // Nothing to wait for: an answer that comes later finds its owner gone and is dropped.
 AsyncHttpGet::~AsyncHttpGet() = default;
 
-bool AsyncHttpGet::Get(std::string url, Headers headers, double timeoutSeconds, size_t maxBodyBytes,
-                       std::function<void(const HttpResponse&)> done) {
+bool AsyncHttpGet::Get(std::string url, Headers headers, double timeoutSeconds,
+                       std::function<void(const HttpResponse&)> done, size_t maxBodyBytes) {
   if (*_busy) return false;
   *_busy = true;
-  auto* request = new Request{&_queue, _busy, url, std::move(done), maxBodyBytes, {}, {}};
+  auto* request = new Request{&_queue, _busy, url, maxBodyBytes, std::move(done), {}, {}};
   for (auto& [name, value] : headers) {
     request->headerText.push_back(name);
     request->headerText.push_back(value);

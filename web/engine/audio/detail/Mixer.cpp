@@ -4,9 +4,26 @@
 
 namespace engine {
 namespace {
-const Mixer mixer{Mix_Init,         Mix_Quit,      Mix_OpenAudio, Mix_CloseAudio, Mix_AllocateChannels,
-                  Mix_HaltChannel,  Mix_LoadWAV_RW, Mix_FreeChunk, Mix_PlayChannel, Mix_Volume,
-                  Mix_Playing,      Mix_Paused,    Mix_Pause,     Mix_Resume,     Mix_QuerySpec};
+Mixer Linked() {
+  Mixer m{};
+  m.Init = Mix_Init;
+  m.Quit = Mix_Quit;
+  m.OpenAudio = Mix_OpenAudio;
+  m.CloseAudio = Mix_CloseAudio;
+  m.AllocateChannels = Mix_AllocateChannels;
+  m.HaltChannel = Mix_HaltChannel;
+  m.LoadWAV_RW = Mix_LoadWAV_RW;
+  m.FreeChunk = Mix_FreeChunk;
+  m.PlayChannel = Mix_PlayChannel;
+  m.Volume = Mix_Volume;
+  m.Playing = Mix_Playing;
+  m.Paused = Mix_Paused;
+  m.Pause = Mix_Pause;
+  m.Resume = Mix_Resume;
+  m.QuerySpec = Mix_QuerySpec;
+  return m;
+}
+const Mixer mixer = Linked();
 }  // namespace
 
 const Mixer* Mixer::Open(std::string&) { return &mixer; }
