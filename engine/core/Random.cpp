@@ -55,7 +55,12 @@ float Random::Range(float minInclusive, float maxInclusive) {
 
 glm::vec3 Random::InsideUnitSphere() {
   for (;;) {
-    glm::vec3 p(Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f));
+    // One draw a statement: the order of a call's arguments is the compiler's choice (GCC and
+    // clang differ), and the game must draw the same numbers for the same things everywhere.
+    const float x = Range(-1.f, 1.f);
+    const float y = Range(-1.f, 1.f);
+    const float z = Range(-1.f, 1.f);
+    const glm::vec3 p(x, y, z);
     if (glm::dot(p, p) <= 1.f) return p;
   }
 }

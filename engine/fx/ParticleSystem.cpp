@@ -8,6 +8,7 @@
 #include "engine/fx/ParticleSimulator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/core/PortableMath.h"
 
 namespace engine {
 
@@ -107,11 +108,16 @@ void ParticleSystem::EmitOne(const glm::mat4& world, float scale) {
   if (shape == ParticleShape::Cone) {
     const float a = _random.Range(0.0f, kTwoPi);
     const float r = radius * scale * std::sqrt(_random.Value());
-    offset = {r * std::cos(a), 0, r * std::sin(a)};
+    float sinA, cosA;
+    PortableMath::SinCos(a, &sinA, &cosA);
+    offset = {r * cosA, 0, r * sinA};
     // Tilted toward a direction of its own, so a cone of radius 0 still fans out.
     const float theta = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)) * std::sqrt(_random.Value());
     const float phi = _random.Range(0.0f, kTwoPi);
-    dir = {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+    float sinTheta, cosTheta, sinPhi, cosPhi;
+    PortableMath::SinCos(theta, &sinTheta, &cosTheta);
+    PortableMath::SinCos(phi, &sinPhi, &cosPhi);
+    dir = {sinTheta * cosPhi, cosTheta, sinTheta * sinPhi};
   } else {
     dir = _random.OnUnitSphere();
     offset = dir * (radius * scale * _random.Value());
@@ -132,7 +138,9 @@ void ParticleSystem::EmitOne(const glm::mat4& world, float scale) {
   p.size = std::max(0.0f, Draw(_random, startSize)) * scale;
   p.color = Lerp(startColor, startColor2, _random.Value());
   p.spin = _random.Range(0.0f, kTwoPi);
-  p.spinSpeed = glm::radians(Draw(_random, startSpin)) * (_random.Value() < 0.5f ? -1.0f : 1.0f);
+  // Two draws, in this order on every compiler (the operands of * are not sequenced).
+  const float spinSpeed = glm::radians(Draw(_random, startSpin));
+  p.spinSpeed = spinSpeed * (_random.Value() < 0.5f ? -1.0f : 1.0f);
 }
 
 void ParticleSystem::Simulate(float seconds) {

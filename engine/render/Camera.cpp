@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/core/PortableGlm.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
     const float h = orthographicSize, w = orthographicSize * aspect;
     return glm::ortho(-w, w, -h, h, nearZ, farZ);
   }
-  return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect, nearZ, farZ);
+  return PortableGlm::Perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect, nearZ, farZ);
 }
 
 float Camera::aspect(int screenWidth, int screenHeight) const {

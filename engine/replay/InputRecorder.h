@@ -15,7 +15,10 @@ class Runtime;
 // recording (docs/replay.md): first a header with the seed, the screen size and the build, then
 // one line an event, and for window runs each frame's real length so a replay can give every
 // frame the time it had. Finish() writes the frame the run stopped at; the file is flushed then
-// and when the recorder goes.
+// and when the recorder goes. The path "-" is standard output, each line flushed as it is written
+// (in the browser, one console message a line): the recording is then the header line (the one
+// with "kelvora_input") and the lines that start with {"f": among whatever else the run prints
+// there (docs/replay.md).
 class InputRecorder final : public EngineModule {
  public:
   // Null, with `error` set, when the file cannot be written.
@@ -28,7 +31,7 @@ class InputRecorder final : public EngineModule {
   void Finish(uint64_t frame);
 
  private:
-  InputRecorder(Runtime& runtime, Input& input, FILE* file, bool frameTimes);
+  InputRecorder(Runtime& runtime, Input& input, FILE* file, bool frameTimes, bool standardOutput);
   void WriteLine(const std::string& line);
 
   Runtime& _runtime;
@@ -36,6 +39,7 @@ class InputRecorder final : public EngineModule {
   FILE* _file = nullptr;
   bool _frameTimes = false;
   bool _finished = false;
+  bool _standardOutput = false;  // stdout is not ours to buffer or close
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/core/PortableMath.h"
+#include "engine/core/PortableGlm.h"
 
 namespace engine {
 namespace {
@@ -22,9 +24,9 @@ float Wrap360(float degrees) {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
   const glm::vec3 r = glm::radians(degrees);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  const glm::quat qx = PortableGlm::AngleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = PortableGlm::AngleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = PortableGlm::AngleAxis(r.z, glm::vec3(0, 0, 1));
   return glm::normalize(qy * qx * qz);  // roll first, then pitch, then yaw
 }
 
@@ -38,11 +40,11 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     // Looking straight up or down: yaw and roll share an axis; put it all in yaw.
     x = sinPitch > 0 ? 90.0f : -90.0f;
     z = 0;
-    y = glm::degrees(std::atan2(-r.z, r.x));
+    y = glm::degrees(PortableMath::Atan2(-r.z, r.x));
   } else {
-    x = glm::degrees(std::asin(sinPitch));
-    y = glm::degrees(std::atan2(f.x, f.z));
-    z = glm::degrees(std::atan2(r.y, u.y));
+    x = glm::degrees(PortableMath::Asin(sinPitch));
+    y = glm::degrees(PortableMath::Atan2(f.x, f.z));
+    z = glm::degrees(PortableMath::Atan2(r.y, u.y));
   }
   return {Wrap360(x), Wrap360(y), Wrap360(z)};
 }

@@ -484,6 +484,7 @@ bool SettingsStore::Flush(sqlite3* session, bool merge, std::string& problem) {
   sqlite3_finalize(mine);
   if (!ok) return fail("write the settings held in memory");
   if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit the settings held in memory");
+  StorageSync::Written();
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/PortableMath.h"
+
 namespace engine {
 namespace {
 constexpr float kBack = 1.70158f;
@@ -36,11 +38,11 @@ float Evaluate(Ease ease, float t) {
       return 1 - 4 * u * u * u;
     }
     case Ease::InSine:
-      return 1 - std::cos(t * kHalfPi);
+      return 1 - PortableMath::Cos(t * kHalfPi);
     case Ease::OutSine:
-      return std::sin(t * kHalfPi);
+      return PortableMath::Sin(t * kHalfPi);
     case Ease::InOutSine:
-      return 0.5f * (1 - std::cos(t * kPi));
+      return 0.5f * (1 - PortableMath::Cos(t * kPi));
     case Ease::InBack:
       return t * t * ((kBack + 1) * t - kBack);
     case Ease::OutBack: {

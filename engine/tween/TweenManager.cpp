@@ -5,6 +5,8 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/core/PortableMath.h"
+#include "engine/core/PortableGlm.h"
 
 namespace engine {
 namespace {
@@ -17,7 +19,7 @@ bool UsesTransform(TweenKind kind) { return kind != TweenKind::Float && kind != 
 
 float AngleBetween(const glm::quat& a, const glm::quat& b) {
   const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
-  return glm::degrees(2.0f * std::acos(d));
+  return glm::degrees(2.0f * PortableMath::Acos(d));
 }
 }  // namespace
 
@@ -235,7 +237,7 @@ void TweenManager::Apply(TweenRecord& r, float e) {
     case TweenKind::LocalRotation: {
       const glm::quat q = r.rotateMode == RotateMode::FastBeyond360
                               ? EulerToQuat(glm::mix(r.from, r.end, e))
-                              : glm::slerp(r.fromRotation, r.endRotation, e);
+                              : PortableGlm::Slerp(r.fromRotation, r.endRotation, e);
       if (r.kind == TweenKind::Rotation)
         t->setRotation(q);
       else
@@ -243,7 +245,7 @@ void TweenManager::Apply(TweenRecord& r, float e) {
       break;
     }
     case TweenKind::LookAt:
-      t->setRotation(glm::slerp(r.fromRotation, r.endRotation, e));
+      t->setRotation(PortableGlm::Slerp(r.fromRotation, r.endRotation, e));
       break;
     case TweenKind::Path:
     case TweenKind::LocalPath: {
@@ -279,7 +281,7 @@ bool TweenManager::FacingAlong(const TweenRecord& r, float at, float length, con
     q = glm::quatLookAtLH(dir, glm::vec3(0, 1, 0));
   } else {
     // Facing along dir is pitch asin(-y) and yaw atan2(x, z), with no roll.
-    glm::vec3 euler(glm::degrees(std::asin(-dir.y)), glm::degrees(std::atan2(dir.x, dir.z)), 0);
+    glm::vec3 euler(glm::degrees(PortableMath::Asin(-dir.y)), glm::degrees(PortableMath::Atan2(dir.x, dir.z)), 0);
     if (HasAxis(r.lockRotation, Axis::X)) euler.x = r.fromEuler.x;
     if (HasAxis(r.lockRotation, Axis::Y)) euler.y = r.fromEuler.y;
     if (HasAxis(r.lockRotation, Axis::Z)) euler.z = r.fromEuler.z;

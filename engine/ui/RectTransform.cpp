@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/core/PortableMath.h"
 
 namespace engine {
 
@@ -46,9 +47,9 @@ UiPlacement PlaceChild(const UiPlacement& parent, const GameObject& child, const
   float c = 1, s = 0;
   if (turned) {
     const glm::vec3 x = turn * glm::vec3(1, 0, 0);  // the element's x axis after the turn
-    const float angle = std::atan2(x.y, x.x);
-    c = std::cos(angle);
-    s = std::sin(angle);
+    const float angle = PortableMath::Atan2(x.y, x.x);
+    c = PortableMath::Cos(angle);
+    s = PortableMath::Sin(angle);
   }
   const glm::mat3 rs(glm::vec3(c * scale.x, s * scale.x, 0), glm::vec3(-s * scale.y, c * scale.y, 0),
                      glm::vec3(0, 0, 1));

@@ -6,6 +6,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/core/PortableMath.h"
+#include "engine/core/PortableGlm.h"
 
 namespace kelvora {
 
@@ -27,14 +29,14 @@ AnimalPoser::Rig AnimalPoser::Evaluate(const engine::AnimatorPose& pose, float t
   Rig r;
   const std::string_view name = pose.name;
   const float cycle = kTwoPi * pose.frequency * pose.phase;
-  const float s = std::sin(cycle);
+  const float s = engine::PortableMath::Sin(cycle);
   // Slow motions beyond the clip, so a long idle does not look like a loop.
-  const float look = std::sin(kTwoPi * 0.23f * time);
-  const float wag = std::sin(kTwoPi * 1.7f * time);
+  const float look = engine::PortableMath::Sin(kTwoPi * 0.23f * time);
+  const float wag = engine::PortableMath::Sin(kTwoPi * 1.7f * time);
 
   if (name == "idle") {
     r.lift = pose.bob * (0.5f + 0.5f * s);
-    r.turn[Head] = {3 * std::sin(cycle * 0.5f), 18 * look, 0};
+    r.turn[Head] = {3 * engine::PortableMath::Sin(cycle * 0.5f), 18 * look, 0};
     r.turn[Tail] = {0, 20 * wag, 0};
     r.turn[Trunk] = {pose.swing * s, 0, 4 * look};
     r.turn[EarL] = {0, 0, -pose.swing * (0.5f + 0.5f * s)};
@@ -48,14 +50,14 @@ AnimalPoser::Rig AnimalPoser::Evaluate(const engine::AnimatorPose& pose, float t
     r.turn[LegBL] = {-swing, 0, 0};
     r.lift = pose.bob * std::abs(s);
     r.turn[Torso] = {pose.lean * 0.3f, 0, 2 * s};
-    r.turn[Head] = {4 * std::sin(2 * cycle), 0, 0};
+    r.turn[Head] = {4 * engine::PortableMath::Sin(2 * cycle), 0, 0};
     r.turn[Tail] = {0, 25 * s, 0};
     r.turn[Trunk] = {12 * s, 0, 0};
     r.turn[EarL] = {0, 0, -8 * (1 + s)};
     r.turn[EarR] = {0, 0, 8 * (1 + s)};
   } else if (name == "hit") {
     // Rears up and kicks its front legs out.
-    const float up = std::sin(kTwoPi * 0.5f * pose.phase);
+    const float up = engine::PortableMath::Sin(kTwoPi * 0.5f * pose.phase);
     r.turn[Torso] = {pose.lean * up, 0, 0};
     r.turn[LegFL] = {-40 * up, 0, 0};
     r.turn[LegFR] = {-40 * up, 0, 0};
@@ -102,7 +104,7 @@ void AnimalPoser::LateUpdate() {
     engine::Transform* t = part.transform.get();
     if (!t) continue;
     const glm::quat target = part.restRotation * engine::EulerToQuat(rig.turn[size_t(i)]);
-    t->setLocalRotation(glm::slerp(t->localRotation(), target, follow));
+    t->setLocalRotation(engine::PortableGlm::Slerp(t->localRotation(), target, follow));
     if (i == Torso) {
       const glm::vec3 to = part.restPosition + glm::vec3(0, rig.lift, 0);
       t->setLocalPosition(glm::mix(t->localPosition(), to, follow));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
@@ -277,7 +278,7 @@ glm::vec2 PlayerController::ReadStick() {
 }
 
 void PlayerController::TurnToStick(const glm::vec2& stick) {
-  const float target = glm::degrees(std::atan2(stick.x, stick.y));
+  const float target = glm::degrees(engine::PortableMath::Atan2(stick.x, stick.y));
   if (_isInBridge) {
     // On a crossing the racer faces along it, forwards or back.
     const float e = std::fmod(target + 360, 360.0f);

@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/racers/CharacterBase.h"
 #include "game/racers/CharacterEvent.h"
+#include "engine/core/PortableMath.h"
+#include "engine/core/PortableGlm.h"
 
 namespace kelvora {
 
@@ -31,9 +33,9 @@ struct Rigid {
 
 Rigid About(const glm::vec3& pivot, const glm::quat& q) { return {q, pivot - q * pivot}; }
 Rigid Move(const glm::vec3& by) { return {glm::quat(1, 0, 0, 0), by}; }
-glm::quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-glm::quat Roll(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
+glm::quat Pitch(float degrees) { return engine::PortableGlm::AngleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
+glm::quat Yaw(float degrees) { return engine::PortableGlm::AngleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat Roll(float degrees) { return engine::PortableGlm::AngleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
 
 // Limb angles are given per side [left, right]; "out" is away from the body: -x for the left.
 void ArmsOut(SkinPoser::Rig& r, float degrees) {
@@ -51,17 +53,17 @@ SkinPoser::Rig SkinPoser::Evaluate(const engine::AnimatorPose& pose, bool onLava
   const std::string_view name = pose.name;
   const float phase = pose.phase;
   const float cycle = kTwoPi * pose.frequency * phase;
-  const float s = std::sin(cycle), c = std::cos(cycle);
+  const float s = engine::PortableMath::Sin(cycle), c = engine::PortableMath::Cos(cycle);
 
   if (onLava) {
     // Balancing on a rolling ball: arms wide and wobbling, feet paddling, the body swaying.
-    ArmsOut(r, 70 + 12 * std::sin(kTwoPi * 1.3f * time));
+    ArmsOut(r, 70 + 12 * engine::PortableMath::Sin(kTwoPi * 1.3f * time));
     r.armPitch = {-15, -15};
-    const float paddle = 22 * std::sin(kTwoPi * 1.5f * time);
+    const float paddle = 22 * engine::PortableMath::Sin(kTwoPi * 1.5f * time);
     r.legPitch = {-paddle, paddle};
-    r.lean = 4 + 6 * std::sin(kTwoPi * 0.7f * time);
-    r.turn = 8 * std::sin(kTwoPi * 0.45f * time);
-    r.bob = 0.03f * std::abs(std::sin(kTwoPi * 1.5f * time));
+    r.lean = 4 + 6 * engine::PortableMath::Sin(kTwoPi * 0.7f * time);
+    r.turn = 8 * engine::PortableMath::Sin(kTwoPi * 0.45f * time);
+    r.bob = 0.03f * std::abs(engine::PortableMath::Sin(kTwoPi * 1.5f * time));
     r.squash = 0.04f;
     return r;
   }
@@ -74,17 +76,17 @@ SkinPoser::Rig SkinPoser::Evaluate(const engine::AnimatorPose& pose, bool onLava
     r.armPitch = {pose.swing * 0.5f * s, -pose.swing * 0.5f * s};
     ArmsOut(r, pose.swing * 0.4f * (1 + s));
     r.lean = pose.lean;
-    r.nod = 2 * std::sin(cycle * 0.5f);
+    r.nod = 2 * engine::PortableMath::Sin(cycle * 0.5f);
     if (name == "showcase") {
       // A friendly wave with the right hand.
-      r.armRoll[1] = 145 + 20 * std::sin(kTwoPi * 2.5f * phase);
-      r.turn = pose.swing * 0.8f * std::sin(cycle * 0.5f);
+      r.armRoll[1] = 145 + 20 * engine::PortableMath::Sin(kTwoPi * 2.5f * phase);
+      r.turn = pose.swing * 0.8f * engine::PortableMath::Sin(cycle * 0.5f);
     }
   } else if (name == "knocked_down") {
     // Thrown on its back: a quick fall with a squish on landing, arms and legs splayed.
     const float fall = Ease(phase / 0.35f);
     r.tilt = pose.lean * fall;
-    r.squash = pose.squash * std::sin(3.14159265f * std::clamp(phase / 0.5f, 0.0f, 1.0f));
+    r.squash = pose.squash * engine::PortableMath::Sin(3.14159265f * std::clamp(phase / 0.5f, 0.0f, 1.0f));
     ArmsOut(r, 75 * fall);
     r.armPitch = {-25 * fall, -25 * fall};
     LegsOut(r, 18 * fall);
@@ -112,7 +114,7 @@ SkinPoser::Rig SkinPoser::Evaluate(const engine::AnimatorPose& pose, bool onLava
     r.bob = pose.bob * std::abs(c);
     r.turn = a * 0.4f;
   } else if (name == "slide" || name == "boost_slide") {
-    const float wobble = std::sin(cycle);
+    const float wobble = engine::PortableMath::Sin(cycle);
     if (name == "boost_slide") {
       // Rocketing forward: crouched, arms swept back.
       r.lean = pose.lean;
@@ -147,7 +149,7 @@ SkinPoser::Rig SkinPoser::Evaluate(const engine::AnimatorPose& pose, bool onLava
       r.squash = pose.squash * 0.5f;
     }
   } else if (name == "jump") {
-    const float arc = std::sin(3.14159265f * phase);
+    const float arc = engine::PortableMath::Sin(3.14159265f * phase);
     r.lift = pose.bob * arc;
     r.legPitch = {-40 * arc, -30 * arc};
     ArmsOut(r, 120 * arc);
@@ -264,6 +266,11 @@ void SkinPoser::Apply(const Rig& rig, float blend) {
     return p;
   };
   const Rigid head = upper * About(squashed({0, _neckY, 0}), Pitch(rig.nod));
+  // Each limb's turn once a frame, not once for every part that hangs on it.
+  const glm::quat legTurn[2] = {Pitch(rig.legPitch[0]) * Roll(rig.legRoll[0]),
+                                Pitch(rig.legPitch[1]) * Roll(rig.legRoll[1])};
+  const glm::quat armTurn[2] = {Pitch(rig.armPitch[0]) * Roll(rig.armRoll[0]),
+                                Pitch(rig.armPitch[1]) * Roll(rig.armRoll[1])};
 
   for (Part& p : _parts) {
     engine::Transform* t = p.transform.get();
@@ -275,13 +282,13 @@ void SkinPoser::Apply(const Rig& rig, float blend) {
       case Role::LegL:
       case Role::LegR: {
         const size_t side = p.role == Role::LegL ? 0 : 1;
-        g = whole * About(p.hinge, Pitch(rig.legPitch[side]) * Roll(rig.legRoll[side]));
+        g = whole * About(p.hinge, legTurn[side]);
         break;
       }
       case Role::ArmL:
       case Role::ArmR: {
         const size_t side = p.role == Role::ArmL ? 0 : 1;
-        g = upper * About(squashed(p.hinge), Pitch(rig.armPitch[side]) * Roll(rig.armRoll[side]));
+        g = upper * About(squashed(p.hinge), armTurn[side]);
         at = squashed(at);
         break;
       }
@@ -305,7 +312,7 @@ void SkinPoser::Apply(const Rig& rig, float blend) {
     if (blend >= 1)
       t->setLocalPose(position, rotation, scale);
     else
-      t->setLocalPose(glm::mix(p.fromPosition, position, blend), glm::slerp(p.fromRotation, rotation, blend),
+      t->setLocalPose(glm::mix(p.fromPosition, position, blend), engine::PortableGlm::Slerp(p.fromRotation, rotation, blend),
                       glm::mix(p.fromScale, scale, blend));
   }
 }

@@ -14,6 +14,7 @@
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/CharacterBase.h"
 #include "game/racers/LaneColour.h"
+#include "engine/core/PortableMath.h"
 
 namespace kelvora {
 
@@ -33,7 +34,7 @@ bool LaneArrow::EdgePoint(glm::vec2 target, bool behind, glm::vec2 size, float i
   const float sy = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f;
   at = centre + d * std::min(sx, sy);
   // Screen y runs down; the turn is counter-clockwise from up on the screen.
-  turn = glm::degrees(std::atan2(-d.x, -d.y));
+  turn = glm::degrees(engine::PortableMath::Atan2(-d.x, -d.y));
   return true;
 }
 

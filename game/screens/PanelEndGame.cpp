@@ -20,6 +20,7 @@
 #include "game/screens/CanvasManager.h"
 #include "game/screens/SwitchScene.h"
 #include "game/ui/PanelMotion.h"
+#include "engine/core/PortableGlm.h"
 
 namespace kelvora {
 
@@ -62,7 +63,7 @@ void PanelEndGame::Lose(CharacterBase* character) {
                     [camRef, point, fromPosition, fromRotation](float t) {
                       if (!camRef || !point) return;
                       camRef->setPosition(glm::mix(fromPosition, point->position(), t));
-                      camRef->setRotation(glm::slerp(fromRotation, point->rotation(), t));
+                      camRef->setRotation(engine::PortableGlm::Slerp(fromRotation, point->rotation(), t));
                     },
                     1.0f, kCameraMoveSeconds)
       .SetTarget(camera->gameObject())

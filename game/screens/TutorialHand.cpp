@@ -8,6 +8,7 @@
 #include "game/level/GameManager.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/CharacterBase.h"
+#include "engine/core/PortableMath.h"
 #include "game/racers/PlayerController.h"
 
 namespace kelvora {
@@ -61,7 +62,7 @@ glm::vec2 TutorialHand::FingerAt(float t, bool* down) const {
   if (at < kLoopSeconds) {
     // Clockwise on screen (y up) from the top: the racer runs a loop and faces forward again.
     const float a = 2 * kPi * Smooth(at / kLoopSeconds);
-    return loopRadius * glm::vec2(std::sin(a), std::cos(a));
+    return loopRadius * glm::vec2(engine::PortableMath::Sin(a), engine::PortableMath::Cos(a));
   }
   return top;
 }

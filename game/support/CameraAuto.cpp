@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/core/PortableMath.h"
 
 namespace kelvora {
 
@@ -19,7 +20,7 @@ glm::vec4 CameraAuto::FitViewport(float screenRatio, float referRatio, const glm
 
 float CameraAuto::FitFieldOfView(float authored, float aspect, float width, float distance) {
   if (!(width > 0) || !(distance > 0) || !(aspect > 0)) return authored;
-  const float fitted = glm::degrees(2 * std::atan(width / (2 * distance * aspect)));
+  const float fitted = glm::degrees(2 * engine::PortableMath::Atan(width / (2 * distance * aspect)));
   return std::min(authored, fitted);
 }
 

@@ -1,7 +1,7 @@
 // The page around the game: one copy per browser, the command line from the query string
 // (index.html?args=--seed%207%20--trace%20-), standard output to the console a line a message,
 // the canvas at the device's pixel ratio, sound on the first touch, the data folder written
-// back when the page is hidden, and the offline cache.
+// back when the page is hidden, the offline cache, and a recording (--record -) to download.
 (function () {
   'use strict';
   var message = document.getElementById('message');
@@ -33,6 +33,27 @@
   if (args.indexOf('--width') < 0) args.push('--width', String(Math.max(120, Math.round(innerWidth))));
   if (args.indexOf('--height') < 0) args.push('--height', String(Math.max(120, Math.round(innerHeight))));
 
+  // `--record -` writes the recording to standard output, among the other lines there: the
+  // header (the line with "kelvora_input") and the {"f": lines. The page keeps them and offers
+  // them as a file when the run ends (its last line is {"f":N,"end":true}).
+  var recordIndex = args.indexOf('--record');
+  var recording = recordIndex >= 0 && args[recordIndex + 1] === '-' ? [] : null;
+  var offered = false;
+  function keep(line) {
+    if (!recording || offered) return;
+    if (line.indexOf('{"f":') === 0 || line.indexOf('"kelvora_input"') > 0) recording.push(line);
+    if (/^\{"f":\d+,"end":true\}$/.test(line)) offerRecording();
+  }
+  function offerRecording() {
+    if (!recording || offered || !recording.length) return;
+    offered = true;
+    var link = document.getElementById('recording');
+    link.href = URL.createObjectURL(new Blob([recording.join('\n') + '\n'], { type: 'application/x-ndjson' }));
+    link.download = 'kelvora-recording-' + new Date().toISOString().replace(/[:.]/g, '-') + '.jsonl';
+    link.hidden = false;
+    console.log('kelvora: the recording (' + recording.length + ' lines) is offered for download');
+  }
+
   var started = false;
   function start() {
     if (started) return;
@@ -41,12 +62,12 @@
       canvas: canvas,
       arguments: args,
       // One record, one message: a tool reading the console reads the trace line by line.
-      print: function (line) { console.log(line); },
+      print: function (line) { console.log(line); keep(line); },
       printErr: function (line) { console.warn(line); },
       setStatus: function (text) { if (!text) return; var m = /\((\d+)\/(\d+)\)/.exec(text);
         message.textContent = m ? 'Loading… ' + Math.round(100 * m[1] / m[2]) + ' %' : ''; },
       onRuntimeInitialized: function () { message.textContent = ''; setTimeout(window.kelvoraRegisterOffline, 15000); },
-      kelvoraEnded: function (status) { console.log('kelvora: ended with status ' + status); },
+      kelvoraEnded: function (status) { console.log('kelvora: ended with status ' + status); offerRecording(); },
       onAbort: function (what) { message.textContent = 'The game stopped: ' + what; }
     };
     var script = document.createElement('script');

@@ -19,8 +19,9 @@ namespace {
 // for one step of dt, the law the Rigidbody fields document.
 btScalar BulletDamping(float drag, float dt) {
   if (!(drag > 0) || !(dt > 0)) return 0;
-  const double perStep = 1.0 / (1.0 + double(drag) * dt);
-  return btScalar(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
+  // powf, not the double pow: the C libraries agree on powf's bits and not on pow's.
+  const float perStep = float(1.0 / (1.0 + double(drag) * dt));
+  return btScalar(std::clamp(1.0f - std::pow(perStep, float(1.0 / dt)), 0.0f, 1.0f));
 }
 
 }  // namespace

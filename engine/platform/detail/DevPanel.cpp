@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/core/PortableGlm.h"
 
 namespace engine {
 
@@ -68,7 +69,7 @@ bool DevPanel::DrawValue(const char* label, const TypeInfo& type, void* value) {
     case FieldKind::Vec4: return ImGui::DragFloat4(label, &(*static_cast<glm::vec4*>(value))[0], 0.05f);
     case FieldKind::Color: return ImGui::ColorEdit4(label, &static_cast<Color*>(value)->r);
     case FieldKind::Rotation: {
-      glm::vec3 e = glm::degrees(glm::eulerAngles(*static_cast<glm::quat*>(value)));
+      glm::vec3 e = glm::degrees(PortableGlm::EulerAngles(*static_cast<glm::quat*>(value)));
       ImGui::Text("%s: (%.1f, %.1f, %.1f) deg", label, e.x, e.y, e.z);
       return false;
     }

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/core/PortableMath.h"
+
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -42,7 +44,7 @@ class Builder {
     for (const glm::vec4& row : profile)
       for (int s = 0; s <= segments; ++s) {
         float a = 2 * kPi * float(s) / float(segments);
-        glm::vec3 dir(std::cos(a), 0, std::sin(a));
+        glm::vec3 dir(PortableMath::Cos(a), 0, PortableMath::Sin(a));
         vertex(dir * row.x + glm::vec3(0, row.y, 0), dir * row.z + glm::vec3(0, row.w, 0));
       }
     const uint32_t stride = uint32_t(segments + 1);
@@ -59,7 +61,7 @@ class Builder {
     uint32_t first = uint32_t(_out.vertices.size());
     for (int s = 0; s <= segments; ++s) {
       float a = 2 * kPi * float(s) / float(segments);
-      vertex({std::cos(a) * radius, y, std::sin(a) * radius}, {0, facing, 0});
+      vertex({PortableMath::Cos(a) * radius, y, PortableMath::Sin(a) * radius}, {0, facing, 0});
     }
     for (uint32_t s = 0; s < uint32_t(segments); ++s) {
       if (facing > 0) triangle(centre, first + s + 1, first + s);
@@ -87,8 +89,8 @@ void BuildRoundedCube(Builder& b, MeshData& out) {
   const float r = 0.1f, inner = 0.5f - r;
   const int steps = 2;
   std::vector<float> coords;
-  for (int k = steps; k >= 0; --k) coords.push_back(-inner - r * std::tan(float(k) * kPi / 4 / float(steps)));
-  for (int k = 0; k <= steps; ++k) coords.push_back(inner + r * std::tan(float(k) * kPi / 4 / float(steps)));
+  for (int k = steps; k >= 0; --k) coords.push_back(-inner - r * PortableMath::Tan(float(k) * kPi / 4 / float(steps)));
+  for (int k = 0; k <= steps; ++k) coords.push_back(inner + r * PortableMath::Tan(float(k) * kPi / 4 / float(steps)));
   const uint32_t n = uint32_t(coords.size());
   // Each face: its normal axis and two in-plane axes chosen so (u x v) points outward.
   struct Face { glm::vec3 normal, u, v; };
@@ -116,7 +118,7 @@ void BuildSphere(Builder& b, float radius, int segments, int rings) {
   std::vector<glm::vec4> profile;
   for (int r = 0; r <= rings; ++r) {
     float t = -kPi / 2 + kPi * float(r) / float(rings);
-    profile.push_back({std::cos(t) * radius, std::sin(t) * radius, std::cos(t), std::sin(t)});
+    profile.push_back({PortableMath::Cos(t) * radius, PortableMath::Sin(t) * radius, PortableMath::Cos(t), PortableMath::Sin(t)});
   }
   b.lathe(profile, segments);
 }
@@ -134,11 +136,11 @@ void BuildCapsule(Builder& b) {
   std::vector<glm::vec4> profile;
   for (int r = 0; r <= ringsPerEnd; ++r) {
     float t = -kPi / 2 + kPi / 2 * float(r) / float(ringsPerEnd);
-    profile.push_back({std::cos(t) * radius, -half + std::sin(t) * radius, std::cos(t), std::sin(t)});
+    profile.push_back({PortableMath::Cos(t) * radius, -half + PortableMath::Sin(t) * radius, PortableMath::Cos(t), PortableMath::Sin(t)});
   }
   for (int r = 0; r <= ringsPerEnd; ++r) {
     float t = kPi / 2 * float(r) / float(ringsPerEnd);
-    profile.push_back({std::cos(t) * radius, half + std::sin(t) * radius, std::cos(t), std::sin(t)});
+    profile.push_back({PortableMath::Cos(t) * radius, half + PortableMath::Sin(t) * radius, PortableMath::Cos(t), PortableMath::Sin(t)});
   }
   b.lathe(profile, segments);
 }
@@ -157,10 +159,10 @@ void BuildTorus(Builder& b, MeshData& out) {
   uint32_t base = uint32_t(out.vertices.size());
   for (int s = 0; s <= segments; ++s) {
     float a = 2 * kPi * float(s) / float(segments);
-    glm::vec3 dir(std::cos(a), 0, std::sin(a));
+    glm::vec3 dir(PortableMath::Cos(a), 0, PortableMath::Sin(a));
     for (int k = 0; k <= sides; ++k) {
       float t = 2 * kPi * float(k) / float(sides);
-      glm::vec3 n = dir * std::cos(t) + glm::vec3(0, std::sin(t), 0);
+      glm::vec3 n = dir * PortableMath::Cos(t) + glm::vec3(0, PortableMath::Sin(t), 0);
       b.vertex(dir * major + n * minor, n);
     }
   }

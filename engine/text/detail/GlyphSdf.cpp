@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 namespace engine {
 namespace {
 
@@ -25,7 +27,7 @@ void Flatten(const stbtt_vertex* v, int count, float scale, std::vector<Segment>
         break;
       case STBTT_vcurve: {
         const float cx = float(v[i].cx) * scale, cy = -float(v[i].cy) * scale;
-        const int n = Pieces(std::hypot(cx - x, cy - y) + std::hypot(nx - cx, ny - cy));
+        const int n = Pieces(PortableMath::Hypot(cx - x, cy - y) + PortableMath::Hypot(nx - cx, ny - cy));
         float px = x, py = y;
         for (int k = 1; k <= n; ++k) {
           const float t = float(k) / float(n), u = 1 - t;
@@ -40,8 +42,8 @@ void Flatten(const stbtt_vertex* v, int count, float scale, std::vector<Segment>
       case STBTT_vcubic: {
         const float c1x = float(v[i].cx) * scale, c1y = -float(v[i].cy) * scale;
         const float c2x = float(v[i].cx1) * scale, c2y = -float(v[i].cy1) * scale;
-        const int n = Pieces(std::hypot(c1x - x, c1y - y) + std::hypot(c2x - c1x, c2y - c1y) +
-                             std::hypot(nx - c2x, ny - c2y));
+        const int n = Pieces(PortableMath::Hypot(c1x - x, c1y - y) + PortableMath::Hypot(c2x - c1x, c2y - c1y) +
+                             PortableMath::Hypot(nx - c2x, ny - c2y));
         float px = x, py = y;
         for (int k = 1; k <= n; ++k) {
           const float t = float(k) / float(n), u = 1 - t;

@@ -1,0 +1,42 @@
+# Fails the build when the game's code calls the C library's trigonometry (or GLM's, which calls
+# it) instead of engine/core/PortableMath.h and engine/core/PortableGlm.h: those differ in the last
+# bit between platforms, and one bit apart is another race a few hundred frames later.
+# Run as: cmake "-DFOLDERS=<dir>;<dir>" -DSTAMP=<file> -P CheckPortableMath.cmake
+set(files "")
+foreach(folder ${FOLDERS})
+  file(GLOB_RECURSE found_files ${folder}/*.h ${folder}/*.cpp)
+  list(APPEND files ${found_files})
+endforeach()
+# The portable functions themselves, and the file that puts them in the C library's place.
+list(FILTER files EXCLUDE REGEX "/engine/core/(PortableMath\\.(h|cpp)|LibmFloatTrig\\.cpp)$")
+set(trig "sin|cos|tan|asin|acos|atan|atan2|sincos|hypot")
+set(glm_trig "sin|cos|tan|asin|acos|atan|angleAxis|slerp|perspective|perspectiveFov|infinitePerspective|eulerAngles|pitch|yaw|roll|angle|axis|rotate|orientate[234]|eulerAngle[XYZ]+|yawPitchRoll|quatLookAt")
+set(patterns
+  "std::(${trig})[ \t]*\\("                             # std::sin(x)
+  "(^|[^A-Za-z0-9_])::(${trig})f?[ \t]*\\("             # ::sin(x)
+  "(^|[^A-Za-z0-9_:.>])(${trig})f[ \t]*\\("             # sinf(x)
+  "glm::(${glm_trig})[ \t]*\\("                         # glm::angleAxis(a, axis)
+  "glm::quat[ \t]*\\([ \t]*(glm::)?(vec3|radians)")     # glm::quat(eulerAngles)
+set(found "")
+foreach(f ${files})
+  # One list element a line: semicolons and brackets would split or join CMake list elements.
+  file(READ ${f} text)
+  string(REGEX REPLACE "[][;]" " " text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  foreach(line ${lines})
+    math(EXPR number "${number} + 1")
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    foreach(pattern ${patterns})
+      if(code MATCHES "${pattern}")
+        string(STRIP "${line}" shown)
+        string(APPEND found "\n  ${f}:${number}: ${shown}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "trigonometry that differs between platforms; use engine::PortableMath or engine::PortableGlm:${found}")
+endif()
+file(TOUCH ${STAMP})
