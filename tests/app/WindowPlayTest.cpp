@@ -12,7 +12,7 @@
 #include "services/consent/LocalConsentService.h"
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/KelvoraBinary.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -27,13 +27,13 @@ struct TapPoints {
 TapPoints FindTapPoints() {
   TapPoints p;
   engine::test::TempFolder dir;
-  RealGame game(3, "", true);
+  ShippedGame game(3, "", true);
   // The desktop's own consent service, which shows the form the window shows.
   game.fakes.set.consent = std::make_unique<services::LocalConsentService>(game.rt.mainThread(), dir.path("consent.json"));
   game.Boot();
   EXPECT_TRUE(game.RunUntil([&] { return engine::UiSystem::TapPoint("Canvas/PanelConsent/Box/BtnAccept", p.accept); }, 600));
   engine::UiSystem::Tap("Canvas/PanelConsent/Box/BtnAccept");
-  EXPECT_TRUE(game.RunUntil([&] { return engine::UiSystem::TapPoint(RealGame::kStartButton, p.start); }, 60 * 40));
+  EXPECT_TRUE(game.RunUntil([&] { return engine::UiSystem::TapPoint(ShippedGame::kStartButton, p.start); }, 60 * 40));
   return p;
 }
 

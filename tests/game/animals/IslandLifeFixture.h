@@ -16,7 +16,7 @@
 #include "game/racers/AIPlayer.h"
 #include "game/racers/PlayerController.h"
 #include "tests/engine/store/TempFolder.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 
@@ -84,7 +84,7 @@ class IslandLife : public ::testing::Test {
   engine::test::TempFolder _folder;
   std::string _tracePath = _folder.path("trace.jsonl");
   std::vector<nlohmann::json> _records;
-  RealGame game;
+  ShippedGame game;
   engine::Runtime& rt = game.rt;
   PlayerController* player = nullptr;
   std::vector<AIPlayer*> bots;

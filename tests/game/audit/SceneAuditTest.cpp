@@ -7,7 +7,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -80,7 +80,7 @@ TEST(SceneAudit, TheShippedScenesHoldWhatTheGameNeeds) {
       {"SoundController", 1}, {"VibrationsManager", 1}, {"GameLanguage", 1},     {"InputManager", 1},
       {"HandleInput", 1},
   };
-  RealGame game;
+  ShippedGame game;
   game.BootToHome();
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "home screen" : "racing");

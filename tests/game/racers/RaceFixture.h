@@ -20,7 +20,7 @@
 #include "game/screens/CanvasManager.h"
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 
@@ -34,7 +34,7 @@ class RaceFixture : public ::testing::Test {
  protected:
   explicit RaceFixture(uint64_t seed = 11) : game(seed) {}
 
-  RealGame game;
+  ShippedGame game;
   engine::Runtime& rt = game.rt;
   services::FakeServices& fakes = game.fakes;
   PlayerController* player = nullptr;

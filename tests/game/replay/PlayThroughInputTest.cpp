@@ -3,7 +3,7 @@
 #include "engine/replay/InputReplayer.h"
 #include "game/autoplay/AutoPilot.h"
 #include "game/racers/PlayerController.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -18,7 +18,7 @@ engine::InputScript Script(const std::string& text) {
 // A finger that starts the race from the home screen and then holds the stick pushed to one
 // side, on the first island of the shipped level 1: the racer runs, and its ball grows.
 TEST(PlayThroughInput, AScriptedDragStartsTheRaceAndGrowsTheBallOnTheFirstIsland) {
-  RealGame game(3);
+  ShippedGame game(3);
   game.BootToHome();
   auto* player = game.rt.world().FindObjectOfType<PlayerController>();
   ASSERT_TRUE(player);
@@ -37,7 +37,7 @@ TEST(PlayThroughInput, AScriptedDragStartsTheRaceAndGrowsTheBallOnTheFirstIsland
 
 // A tap on a control that never shows stops the run with an error that names it.
 TEST(PlayThroughInput, ATapOnAControlThatNeverShowsStopsTheRun) {
-  RealGame game(3);
+  ShippedGame game(3);
   game.BootToHome();
   auto& replayer = engine::InputReplayer::Install(game.rt, Script(R"({"tap":"BtnNobodyMade"})"));
   ASSERT_TRUE(game.RunUntil([&] { return game.rt.quitRequested(); }, 60 * 70));
@@ -47,7 +47,7 @@ TEST(PlayThroughInput, ATapOnAControlThatNeverShowsStopsTheRun) {
 
 // The pilot plays the shipped first level only through taps and the stick, and wins it.
 TEST(PlayThroughInput, ThePilotWinsTheFirstLevelThroughTheInputQueue) {
-  RealGame game(2);
+  ShippedGame game(2);
   std::optional<LevelResult> result;
   AutoPilot& pilot = AutoPilot::Install(game.rt, {.levels = 1}, [&](const LevelResult& r) { result = r; });
   game.BootToHome();
@@ -61,7 +61,7 @@ TEST(PlayThroughInput, ThePilotWinsTheFirstLevelThroughTheInputQueue) {
 // Enter on a keyboard, or a game controller's A, is the home screen's primary button; while the
 // name is being typed it is only a key.
 TEST(PlayThroughInput, EnterStartsTheRaceFromTheHomeScreenUnlessTheNameIsBeingTyped) {
-  RealGame game(3);
+  ShippedGame game(3);
   game.BootToHome();
   glm::vec2 nameField;
   ASSERT_TRUE(engine::UiSystem::TapPoint("Canvas/PanelHome/Name", nameField));

@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
-#include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/SmallLevelScreensFixture.h"
 
 namespace kelvora::test {
 namespace {
 
-class CanvasManagerTest : public ScreensFixture {
+class CanvasManagerTest : public SmallLevelScreensFixture {
  protected:
   void SetUp() override { BootToHome(); }
   std::string Countdown() { return holder().objAdsWarning->txtCooldown->text; }

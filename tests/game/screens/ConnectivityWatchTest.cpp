@@ -3,14 +3,14 @@
 #include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
 #include "game/screens/ConnectivityWatch.h"
-#include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/SmallLevelScreensFixture.h"
 
 namespace kelvora::test {
 namespace {
 
 using services::AdFormat;
 
-class ConnectivityWatchTest : public ScreensFixture {
+class ConnectivityWatchTest : public SmallLevelScreensFixture {
  protected:
   static constexpr const char* kRetry = "Canvas/PanelNetwork/Box/BtnRetry";
 };

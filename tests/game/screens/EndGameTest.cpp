@@ -12,14 +12,14 @@
 #include "game/profile/DataManager.h"
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/SwitchScene.h"
-#include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/SmallLevelScreensFixture.h"
 
 namespace kelvora::test {
 namespace {
 
 using services::AdFormat;
 
-class EndGameTest : public ScreensFixture {
+class EndGameTest : public SmallLevelScreensFixture {
  protected:
   // Plays level `level` up to its end: boots, starts the race by the start button.
   void StartRace(int level, const std::string& extra = "") {

@@ -12,14 +12,14 @@
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/Panel_Home.h"
 #include "game/screens/SwitchScene.h"
-#include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/SmallLevelScreensFixture.h"
 
 namespace kelvora::test {
 namespace {
 
 using services::AdFormat;
 
-class HomeScreenTest : public ScreensFixture {
+class HomeScreenTest : public SmallLevelScreensFixture {
  protected:
   Panel_Home& home() { return *holder().panelHome->GetComponent<Panel_Home>(); }
   std::string Shown(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }

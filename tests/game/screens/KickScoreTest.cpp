@@ -10,7 +10,7 @@
 #include "game/racers/ScoreWin.h"
 #include "game/ui/CoinFlight.h"
 #include "game/screens/panelInGame.h"
-#include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
 namespace {

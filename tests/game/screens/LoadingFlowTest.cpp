@@ -10,7 +10,7 @@
 #include "game/consent/ConsentManager.h"
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/SwitchScene.h"
-#include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/SmallLevelScreensFixture.h"
 
 namespace kelvora::test {
 namespace {
@@ -25,9 +25,9 @@ struct BarStep {
   float countTime;   // the loading screen's clock then
 };
 
-class LoadingFlowTest : public ScreensFixture {
+class LoadingFlowTest : public SmallLevelScreensFixture {
  protected:
-  explicit LoadingFlowTest(double frameSeconds = 1.0 / 60.0) : ScreensFixture(frameSeconds) {}
+  explicit LoadingFlowTest(double frameSeconds = 1.0 / 60.0) : SmallLevelScreensFixture(frameSeconds) {}
 
   // Runs until the hand-over, recording every value of the bar; `eachFrame` runs after each frame.
   std::vector<BarStep> RecordBar(const std::function<void()>& eachFrame = {}) {

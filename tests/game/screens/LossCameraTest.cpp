@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/PanelEndGame.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // The shipped first level, lost: the player never moves, so a bot reaches the finish.
 class LossCamera : public ::testing::Test {
  protected:
-  RealGame game{5};
+  ShippedGame game{5};
   engine::Runtime& rt = game.rt;
   void SetUp() override {
     game.BootToHome(0);

@@ -9,7 +9,7 @@
 #include "game/screens/PanelShop.h"
 #include "game/screens/Panel_Rate.h"
 #include "game/ui/PanelMotion.h"
-#include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/screens/Panel_UnlockSkin.h"
 #include "game/screens/panel_AdsPopup.h"
 #include "game/testing/TestManager.h"
-#include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
 namespace {

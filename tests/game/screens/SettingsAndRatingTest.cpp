@@ -11,7 +11,7 @@
 #include "game/screens/PanelSetting.h"
 #include "game/screens/Panel_Rate.h"
 #include "game/screens/panel_AdsPopup.h"
-#include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
 namespace {
@@ -39,7 +39,7 @@ class SettingsAndRatingTest : public ShippedGameFixture {
   }
   int EventCount(const std::string& name) const {
     int n = 0;
-    for (const auto& e : fakes.analytics->events) n += e.name == name ? 1 : 0;
+    for (const auto& e : game->fakes.analytics->events) n += e.name == name ? 1 : 0;
     return n;
   }
 };

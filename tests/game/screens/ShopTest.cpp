@@ -13,7 +13,7 @@
 #include "game/racers/PlayerController.h"
 #include "game/screens/Cinemacine.h"
 #include "game/screens/PanelShop.h"
-#include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
 namespace {

@@ -3,12 +3,12 @@
 #include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
 #include "game/screens/SwitchScene.h"
-#include "tests/game/screens/ScreensFixture.h"
+#include "tests/support/SmallLevelScreensFixture.h"
 
 namespace kelvora::test {
 namespace {
 
-class SwitchSceneTest : public ScreensFixture {
+class SwitchSceneTest : public SmallLevelScreensFixture {
  protected:
   void SetUp() override { BootToHome(); }
 

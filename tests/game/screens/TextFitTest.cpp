@@ -16,7 +16,7 @@
 #include "game/ads/HouseAdOverlay.h"
 #include "game/lang/GameLanguage.h"
 #include "game/ui/PanelMotion.h"
-#include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 #include "tests/support/TapControl.h"
 
 namespace kelvora::test {

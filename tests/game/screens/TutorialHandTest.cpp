@@ -8,7 +8,7 @@
 #include "game/crossings/Bridge_Normal.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/PlayerController.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // The first level's hint on the shipped scenes: the hand under the in-race overlay.
 class Hint : public ::testing::Test {
  protected:
-  RealGame game{5};
+  ShippedGame game{5};
   engine::Runtime& rt = game.rt;
   static int Frames(float seconds) { return int(seconds * 60 + 0.5f); }
   bool RunUntil(const std::function<bool()>& done, int maxFrames) { return game.RunUntil(done, maxFrames); }

@@ -11,7 +11,7 @@
 #include "game/screens/Cinemacine.h"
 #include "game/screens/PanelShop.h"
 #include "game/screens/Panel_UnlockSkin.h"
-#include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
 namespace {
@@ -26,7 +26,7 @@ class UnlockOfferTest : public ShippedGameFixture {
  protected:
   void SetUp() override {
     Launch([this] {
-      if (!rewardLoaded) fakes.ads->SetFill(AdFormat::Rewarded, false);
+      if (!rewardLoaded) game->fakes.ads->SetFill(AdFormat::Rewarded, false);
       StoreProfile(R"({"coinCollected":100,"skinUsed":0,"skinCollected":[0]})");
     });
   }
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Spam, DeclineTest,
 TEST_F(UnlockOfferTest, OfferUnlocksOnlyWhenTheAdReportsItsReward) {
   Offer(PlayerSkin::Skin_6);
   ASSERT_TRUE(Tap(kOffer + "BtnUnLock"));
-  ASSERT_EQ(fakes.ads->shows(AdFormat::Rewarded), 1);
-  fakes.ads->Close(AdFormat::Rewarded);  // closed early: no reward
+  ASSERT_EQ(game->fakes.ads->shows(AdFormat::Rewarded), 1);
+  game->fakes.ads->Close(AdFormat::Rewarded);  // closed early: no reward
   rt->RunFrames(3);
   EXPECT_FALSE(Owns(PlayerSkin::Skin_6));
   EXPECT_TRUE(active(holder().panelUnlockSkin));
@@ -99,8 +99,8 @@ TEST_F(UnlockOfferTest, OfferUnlocksOnlyWhenTheAdReportsItsReward) {
 
   rt->RunFor(2);  // the ad is loaded again
   ASSERT_TRUE(Tap(kOffer + "BtnUnLock"));
-  ASSERT_EQ(fakes.ads->shows(AdFormat::Rewarded), 2);
-  fakes.ads->WatchToEnd();
+  ASSERT_EQ(game->fakes.ads->shows(AdFormat::Rewarded), 2);
+  game->fakes.ads->WatchToEnd();
   rt->RunFrames(3);
   EXPECT_TRUE(Owns(PlayerSkin::Skin_6));
   EXPECT_EQ(DataManager::ins->playerData.skinUsed, PlayerSkin::Skin_6);
@@ -129,13 +129,13 @@ class NoAdTest : public UnlockOfferTest, public ::testing::WithParamInterface<No
 
 TEST_P(NoAdTest, WithoutAnAdTheOffersButtonLooksUnavailableAndDoesNothing) {
   const NoAdCase c = GetParam();
-  fakes.network->SetReachable(c.online);
+  game->fakes.network->SetReachable(c.online);
   Offer(PlayerSkin::Skin_3);
   rt->Frame();
   EXPECT_FALSE(holder().panelUnlockSkin->btnUnLock->interactable) << c.name << ": drawn unavailable";
   Tap(kOffer + "BtnUnLock");
   rt->RunFrames(2);
-  EXPECT_EQ(fakes.ads->shows(AdFormat::Rewarded), 0) << c.name;
+  EXPECT_EQ(game->fakes.ads->shows(AdFormat::Rewarded), 0) << c.name;
   EXPECT_TRUE(active(holder().panelUnlockSkin));
   EXPECT_FALSE(Owns(PlayerSkin::Skin_3));
   EXPECT_EQ(closed, 0);
@@ -159,7 +159,7 @@ TEST_F(NoRewardLoadedTest, ShopAdButtonIsOffAndATapOnItShowsNothing) {
   EXPECT_FALSE(Reachable("Canvas/PanelShop/BtnUnlockAds"));
   ASSERT_TRUE(Tap("Canvas/PanelShop/BtnUnlockAds"));
   rt->RunFrames(2);
-  EXPECT_EQ(fakes.ads->shows(AdFormat::Rewarded), 0);
+  EXPECT_EQ(game->fakes.ads->shows(AdFormat::Rewarded), 0);
   EXPECT_FALSE(holder().panelShop->reelRunning());
 }
 
@@ -168,9 +168,9 @@ TEST_F(UnlockOfferTest, ShopAdButtonStartsTheReelFreeOnceTheRewardIsEarned) {
   ASSERT_TRUE(Reachable("Canvas/PanelShop/BtnUnlockAds"));
   EXPECT_FALSE(Reachable("Canvas/PanelShop/BtnUnlockCoin"));  // 100 coins
   ASSERT_TRUE(Tap("Canvas/PanelShop/BtnUnlockAds"));
-  ASSERT_EQ(fakes.ads->shows(AdFormat::Rewarded), 1);
+  ASSERT_EQ(game->fakes.ads->shows(AdFormat::Rewarded), 1);
   EXPECT_FALSE(holder().panelShop->reelRunning());
-  fakes.ads->WatchToEnd();
+  game->fakes.ads->WatchToEnd();
   rt->RunFrames(3);
   EXPECT_TRUE(holder().panelShop->reelRunning());
   rt->RunFor(2.4);

@@ -8,7 +8,7 @@
 #include "game/crossings/Bridge.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/PlayerController.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -26,7 +26,7 @@ TEST_P(CameraFit, ShowsEveryLaneAndRacersNoSmallerThanOnAPhone) {
   const auto [width, height] = GetParam();
   const int oldW = engine::Input::screenWidth(), oldH = engine::Input::screenHeight();
   {
-    RealGame game;
+    ShippedGame game;
     engine::Input::SetScreenSize(width, height);
     game.BootToHome(0);
     if (HasFatalFailure()) return;

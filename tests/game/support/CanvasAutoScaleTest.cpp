@@ -7,7 +7,7 @@
 #include "game/screens/CanvasManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -23,7 +23,7 @@ class TallScreens : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(TallScreens, KeepTheHomeScreenWhole) {
   const ScreenCase c = GetParam();
-  RealGame game;
+  ShippedGame game;
   engine::Input::SetScreenSize(c.width, c.height);
   game.BootToHome();
   ASSERT_TRUE(CanvasManager::ins);
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TallScreens,
 
 // A desktop window that is made taller than 2 : 1 switches over on the next frame, and back.
 TEST(TallScreens, AResizedWindowSwitchesOver) {
-  RealGame game;
+  ShippedGame game;
   game.BootToHome();
   engine::Canvas* canvas = CanvasManager::ins->GetComponent<engine::Canvas>();
   EXPECT_FLOAT_EQ(canvas->matchWidthOrHeight, 1);
@@ -64,7 +64,7 @@ TEST(TallScreens, AResizedWindowSwitchesOver) {
 // text or button of theirs runs off either side.
 TEST(TallScreens, KeepTheHouseAdsAndPopupsWhole) {
   constexpr int kWidth = 540, kHeight = 1200;
-  RealGame game;
+  ShippedGame game;
   engine::Input::SetScreenSize(kWidth, kHeight);
   game.BootToHome();
   HouseAdOverlay* ads = game.rt.world().FindObjectOfType<HouseAdOverlay>();

@@ -19,7 +19,7 @@
 #include "game/support/TemplateRegister.h"
 #include "game/maps/IsLandManager.h"
 #include "game/maps/MapManager.h"
-#include "tests/support/RealGame.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 namespace {
@@ -145,7 +145,7 @@ TEST(WaterBelowTheMap, StaysUnderTheLowestIslandOfEveryGeneratedMap) {
   engine::Log::SetEcho(false);
   int deeper = 0;
   for (uint64_t seed = 1; seed <= 80; ++seed) {
-    RealGame game(seed);
+    ShippedGame game(seed);
     const int level = 5 + int(seed % 5);
     game.BootToHome(level);
     if (::testing::Test::HasFatalFailure()) break;

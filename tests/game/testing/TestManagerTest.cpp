@@ -9,7 +9,7 @@
 #include "tests/support/TapControl.h"
 #include "game/profile/DataManager.h"
 #include "game/testing/TestManager.h"
-#include "tests/game/screens/ShippedGameFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
 namespace {

@@ -18,6 +18,7 @@
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
 #include "services/consent/LocalConsentService.h"
+#include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
 
@@ -57,16 +58,16 @@ class ScreenTestAssets {
   engine::test::TempFolder _folder;
 };
 
-// A headless engine on the test assets with fake services and the game's own Loading scene: the
-// language table, the sound switchboard, the ad, analytics and notification managers, the profile
-// owner, and the real screen holder with every panel (ui/CanvasManager). The device speaks
-// English. Frames are 1/60 s; the screen is the 1080 x 1920 reference.
-class ScreensFixture : public ::testing::Test {
+// For tests of the screens themselves: the shipped game (ShippedGame) on the assets above, booting
+// the game's own Loading scene with the language table, the sound switchboard, the ad, analytics
+// and notification managers, the profile owner, and the real screen holder with every panel
+// (ui/CanvasManager). The device speaks English. Frames are 1/60 s unless a test asks for
+// another length; the screen is the 1080 x 1920 reference.
+class SmallLevelScreensFixture : public ::testing::Test {
  protected:
-  explicit ScreensFixture(double frameSeconds = 1.0 / 60.0)
-      : rt({.headless = true, .fixedFrameSeconds = frameSeconds, .seed = 1, .assetsDir = assets.root(),
-            .deviceLanguage = "EN"}) {
-    fakes = services::MakeFakeServices(rt.mainThread());
+  explicit SmallLevelScreensFixture(double frameSeconds = 1.0 / 60.0)
+      : game(engine::RuntimeConfig{.headless = true, .fixedFrameSeconds = frameSeconds, .seed = 1,
+                                   .assetsDir = assets.root(), .deviceLanguage = "EN"}) {
     // Remote configuration as the server would hold it, so the fronts take their values.
     fakes.remoteConfig->values = {{"inter_time", "25"},        {"inter_resume", "1"},      {"IS_SPAM", "true"},
                                   {"TIME_CONFIG_ADS", "25"},   {"splash_show_ads", "0"},   {"popup_show_ads", "1"},
@@ -74,7 +75,7 @@ class ScreensFixture : public ::testing::Test {
     engine::UiSystem::SetScreenSize(1080, 1920);
     engine::Log::SetEcho(false);
   }
-  ~ScreensFixture() override { engine::Log::SetEcho(true); }
+  ~SmallLevelScreensFixture() override { engine::Log::SetEcho(true); }
 
   // Puts the desktop consent service, remembering in `file`, in place of the fake one.
   void UseLocalConsent(const std::string& file) {
@@ -87,7 +88,7 @@ class ScreensFixture : public ::testing::Test {
   // small "Main" has no map to build. Nothing has run yet: the first frame starts the loading
   // routine.
   void Boot(const std::string& extra = "") {
-    services::ServiceHub::Install(rt, std::move(fakes.set));
+    game.InstallServices();
     std::ifstream in(std::string(engine::DefaultAssetsDir()) + "/scenes/Loading.json");
     nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(scene.is_object()) << "the shipped Loading scene does not read";
@@ -104,7 +105,8 @@ class ScreensFixture : public ::testing::Test {
     ASSERT_TRUE(rt.world().LoadSceneFromJson("Loading", scene.dump()));
   }
 
-  // Runs frames until `done` holds (checked after each frame); false after maxFrames.
+  // Runs frames until `done` holds (checked after each frame, so at least one frame runs); false
+  // after maxFrames.
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
       rt.Frame();
@@ -130,8 +132,9 @@ class ScreensFixture : public ::testing::Test {
   }
 
   ScreenTestAssets assets;
-  engine::Runtime rt;
-  services::FakeServices fakes;
+  ShippedGame game;
+  engine::Runtime& rt = game.rt;
+  services::FakeServices& fakes = game.fakes;
 };
 
 }  // namespace kelvora::test

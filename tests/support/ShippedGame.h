@@ -18,20 +18,25 @@
 
 namespace kelvora::test {
 
-// The shipped game headless: the real Loading scene from assets/, then the real Main scene it
-// loads, with the fake phone services (online, ads filling) so nothing leaves the machine. A test
-// may swap content the way a designer would (a hand-built map under its asset name) but adds
-// nothing the scenes lack, and plays only through the input queue. Frames are 1/60 s; the
-// screen is 540 x 960, the window's default.
-class RealGame {
+// The one way tests boot the shipped game: headless, the real Loading scene from assets/, then
+// the real Main scene it loads, with the fake phone services (online, ads filling) so nothing
+// leaves the machine. A test may swap content the way a designer would (a hand-built map under
+// its asset name) but adds nothing the scenes lack, and plays only through the input queue.
+// Frames are 1/60 s unless the config says otherwise; the screen is 540 x 960, the window's
+// default, until a test sets the size its screens are laid out for. The fixtures in this folder
+// (ShippedGameFixture, SmallLevelScreensFixture) build on it.
+class ShippedGame {
  public:
   // interactive: a person is there to answer the privacy form, as in a window.
-  explicit RealGame(uint64_t seed = 1, std::string dataDir = "", bool interactive = false)
-      : rt({.headless = true,
-            .seed = seed,
-            .assetsDir = engine::DefaultAssetsDir(),
-            .dataDir = std::move(dataDir),
-            .interactive = interactive}) {
+  explicit ShippedGame(uint64_t seed = 1, std::string dataDir = "", bool interactive = false)
+      : ShippedGame(engine::RuntimeConfig{.headless = true,
+                                          .seed = seed,
+                                          .assetsDir = engine::DefaultAssetsDir(),
+                                          .dataDir = std::move(dataDir),
+                                          .interactive = interactive}) {}
+  // A run on its own terms (frame length, device language, an assets folder built from the real
+  // one); an empty assetsDir means the real assets/.
+  explicit ShippedGame(engine::RuntimeConfig config) : rt(WithAssets(std::move(config))) {
     fakes = services::MakeFakeServices(rt.mainThread());
   }
 
@@ -47,11 +52,18 @@ class RealGame {
     ASSERT_TRUE(rt.world().AddTemplate("maps/Map_" + std::to_string(level), json, "test map"));
   }
 
+  // Hands the fake services to the game, as the phone's would be there at launch; the test keeps
+  // the handles in `fakes` to steer them.
+  void InstallServices() { services::ServiceHub::Install(rt, std::move(fakes.set)); }
+
+  // Loads the first scene of the build (Loading); nothing has run.
+  void LoadFirstScene() { rt.world().LoadScene(0); }
+
   // Installs the services, stores the level index and loads the Loading scene; nothing has run.
   void Boot(int level = 0) {
-    services::ServiceHub::Install(rt, std::move(fakes.set));
+    InstallServices();
     rt.settings().SetInt(StoredKeys::LEVEL.name, level);
-    rt.world().LoadScene(0);
+    LoadFirstScene();
   }
 
   // Installs the services, stores the level index and boots the Loading scene; returns once the
@@ -89,6 +101,12 @@ class RealGame {
   void TouchUp(glm::vec2 at) { engine::Input::InjectPointer(1, engine::PointerAction::Up, at); }
 
   static constexpr const char* kStartButton = "Canvas/PanelHome/BtnStart";
+
+ private:
+  static engine::RuntimeConfig WithAssets(engine::RuntimeConfig config) {
+    if (config.assetsDir.empty()) config.assetsDir = engine::DefaultAssetsDir();
+    return config;
+  }
 };
 
 }  // namespace kelvora::test

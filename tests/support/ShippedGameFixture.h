@@ -8,27 +8,26 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/Panel_Loading.h"
 #include "game/ui/PanelMotion.h"
-#include "services/FakeServices.h"
-#include "services/ServiceHub.h"
 #include "tests/engine/store/TempFolder.h"
+#include "tests/support/ShippedGame.h"
 #include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 
-// The shipped game headless: the real "Loading" scene from assets/, which loads the real
-// "Main", on a real SQLite settings store in a temporary data folder that outlives a restart.
-// Services are fakes (online). Buttons are pressed only as a finger would (TapControl).
+// For tests of what the player meets across launches: the shipped game (ShippedGame) on a real
+// SQLite settings store in a temporary data folder that outlives a restart, laid out on the
+// 1080 x 1920 reference screen. Buttons are pressed only as a finger would (TapControl).
 class ShippedGameFixture : public ::testing::Test {
  protected:
   ShippedGameFixture() { engine::Log::SetEcho(false); }
   ~ShippedGameFixture() override {
-    rt.reset();
+    rt = nullptr;
+    game.reset();
     engine::Log::SetEcho(true);
   }
 
@@ -36,16 +35,17 @@ class ShippedGameFixture : public ::testing::Test {
   // ready and nothing loaded yet, to set up what an earlier run would have stored. Runs until
   // the home screen is up and uncovered.
   void Launch(const std::function<void()>& before = {}) {
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{
-        .headless = true, .seed = 3, .assetsDir = engine::DefaultAssetsDir(), .dataDir = data.root()});
-    fakes = services::MakeFakeServices(rt->mainThread());
-    services::ServiceHub::Install(*rt, std::move(fakes.set));
+    rt = nullptr;
+    game.reset();
+    game = std::make_unique<ShippedGame>(
+        engine::RuntimeConfig{.headless = true, .seed = 3, .assetsDir = engine::DefaultAssetsDir(), .dataDir = data.root()});
+    rt = &game->rt;
+    game->InstallServices();
     engine::UiSystem::SetScreenSize(1080, 1920);
     if (before) before();
-    rt->world().LoadScene(0);
-    for (int i = 0; i < 60 * 30 && !(Panel_Loading::ins && Panel_Loading::ins->isLoadingDone); ++i) rt->Frame();
-    ASSERT_TRUE(Panel_Loading::ins && Panel_Loading::ins->isLoadingDone) << "the loading screen never handed over";
+    game->LoadFirstScene();
+    ASSERT_TRUE(game->RunUntil([] { return Panel_Loading::ins && Panel_Loading::ins->isLoadingDone; }, 60 * 30))
+        << "the loading screen never handed over";
     rt->RunFor(0.5);  // past the scene switch's fade
   }
 
@@ -70,8 +70,8 @@ class ShippedGameFixture : public ::testing::Test {
   static bool active(const engine::GameObject* o) { return PanelMotion::IsOpen(o); }
 
   engine::test::TempFolder data;
-  std::unique_ptr<engine::Runtime> rt;
-  services::FakeServices fakes;
+  std::unique_ptr<ShippedGame> game;
+  engine::Runtime* rt = nullptr;  // the current launch's runtime (game->rt)
 };
 
 }  // namespace kelvora::test
