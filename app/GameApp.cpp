@@ -6,22 +6,25 @@
 #include <string>
 #include <utility>
 
-#include "app/QuitOnSignal.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Window.h"
 #include "engine/replay/InputRecorder.h"
 #include "engine/replay/InputReplayer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataFolder.h"
+
+#include "services/LocalServices.h"
+#include "services/ServiceHub.h"
+#include "services/clock/LocalDeviceClock.h"
+
 #include "game/autoplay/AutoPilot.h"
 #include "game/autoplay/TraceSnapshot.h"
-#include "services/LocalServices.h"
-#include "services/clock/LocalDeviceClock.h"
-#include "services/ServiceHub.h"
+
+#include "app/QuitOnSignal.h"
 
 namespace kelvora {
 
@@ -48,9 +51,9 @@ int GameApp::Begin() {
   if (std::string problem = data.Lock(); !problem.empty()) return Fail(problem);
   // Files named on the command line are written with plain file calls: aimed into the data
   // folder they could replace the store, the log or the lock. "-" is standard output.
-  for (const auto& [option, path] : {std::pair{"--trace", &o.tracePath}, std::pair{"--record", &o.recordPath},
-                                     std::pair{"--frame-log", &o.frameLogPath},
-                                     std::pair{"--screenshot", &o.screenshotPath}}) {
+  for (const auto& [option, path] :
+       {std::pair{"--trace", &o.tracePath}, std::pair{"--record", &o.recordPath},
+        std::pair{"--frame-log", &o.frameLogPath}, std::pair{"--screenshot", &o.screenshotPath}}) {
     if (!path->empty() && *path != "-" && data.Contains(*path))
       return Fail(std::string(option) + " " + *path + " is inside the data folder " + data.root() +
                   "; choose a file elsewhere");
@@ -91,12 +94,12 @@ int GameApp::Begin() {
   engine::Log::Info("kelvora: seed " + std::to_string(o.seed));
   {
     _runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{.headless = o.headless,
-                             .fixedFrameSeconds = o.fixedDt,
-                             .seed = o.seed,
-                             .assetsDir = assets,
-                             .dataDir = data.root(),
-                             .interactive = interactive,
-                             .deviceLanguage = o.lang});
+                                                                       .fixedFrameSeconds = o.fixedDt,
+                                                                       .seed = o.seed,
+                                                                       .assetsDir = assets,
+                                                                       .dataDir = data.root(),
+                                                                       .interactive = interactive,
+                                                                       .deviceLanguage = o.lang});
     engine::Runtime& runtime = *_runtime;
     engine::Input::SetScreenSize(o.width, o.height);  // headless lays out on the same screen
     // Before the window: SDL keeps handlers that are already set.
@@ -120,13 +123,12 @@ int GameApp::Begin() {
     if (!o.now.empty() && !services::ParseLocalTime(o.now, now))
       return Stop("--now " + o.now + " is not a local time YYYY-MM-DDTHH:MM:SS");
     if (now < 0) now = services::LocalDeviceClock::SystemLocalSeconds();
-    services::ServiceHub::Install(runtime, services::MakeLocalServices(
-                                               runtime.mainThread(),
-                                               {.dataDir = data.root(),
-                                                .offline = o.offline,
-                                                .remoteConfigSource = o.remoteConfig,
-                                                .ads = {.fill = o.ads != "fail", .loadDelay = 0.5},
-                                                .nowLocalSeconds = now}));
+    services::ServiceHub::Install(
+        runtime, services::MakeLocalServices(runtime.mainThread(), {.dataDir = data.root(),
+                                                                    .offline = o.offline,
+                                                                    .remoteConfigSource = o.remoteConfig,
+                                                                    .ads = {.fill = o.ads != "fail", .loadDelay = 0.5},
+                                                                    .nowLocalSeconds = now}));
     if (o.traceEvery > 0) TraceSnapshot::Install(runtime, o.traceEvery);
     if (o.autoplay) {
       // One result line per ended level on standard output: a contract with tools.
@@ -138,16 +140,16 @@ int GameApp::Begin() {
     if (!o.recordPath.empty()) {
       std::string error;
       _recorder = engine::InputRecorder::Install(runtime, o.recordPath,
-                                                {.present = true,
-                                                 .version = KELVORA_VERSION,
-                                                 .seed = o.seed,
-                                                 .width = engine::Input::screenWidth(),
-                                                 .height = engine::Input::screenHeight(),
-                                                 .fixedDt = o.fixedDt,
-                                                 .interactive = interactive,
-                                                 .language = o.lang,
-                                                 .clockStart = now},
-                                                error);
+                                                 {.present = true,
+                                                  .version = KELVORA_VERSION,
+                                                  .seed = o.seed,
+                                                  .width = engine::Input::screenWidth(),
+                                                  .height = engine::Input::screenHeight(),
+                                                  .fixedDt = o.fixedDt,
+                                                  .interactive = interactive,
+                                                  .language = o.lang,
+                                                  .clockStart = now},
+                                                 error);
       if (!_recorder) return Stop(error);
     }
     _replayer = o.replayPath.empty() ? nullptr : &engine::InputReplayer::Install(runtime, std::move(replay));
@@ -162,7 +164,8 @@ int GameApp::Stop(const std::string& reason) {
 }
 
 bool GameApp::done() const {
-  return _runtime->quitRequested() || (_options.seconds >= 0 && _runtime->time().unscaledTime + 1e-9 >= _options.seconds);
+  return _runtime->quitRequested() ||
+         (_options.seconds >= 0 && _runtime->time().unscaledTime + 1e-9 >= _options.seconds);
 }
 
 int GameApp::Finish() {
@@ -175,8 +178,10 @@ int GameApp::Finish() {
     AutoPilot* pilot = _pilot;
     if (recorder) recorder->Finish(runtime.time().frameCount);
     if (replayer && replayer->failed()) status = Fail("replay: " + replayer->error());
-    if (const std::string& failure = runtime.world().sceneLoadFailure(); !failure.empty()) status = Fail(failure);
-    else if (pilot && pilot->failed()) status = Fail("autoplay gave up: " + pilot->failure());
+    if (const std::string& failure = runtime.world().sceneLoadFailure(); !failure.empty())
+      status = Fail(failure);
+    else if (pilot && pilot->failed())
+      status = Fail("autoplay gave up: " + pilot->failure());
     if (const int signal = QuitOnSignal::received()) {
       // Stopped from outside: the usual status of a signalled process, after a clean exit.
       Fail(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));

@@ -2,8 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
 #include "engine/replay/InputScript.h"
+
+#include "app/AppOptions.h"
 
 namespace engine {
 class DataFolder;

@@ -1,5 +1,6 @@
-#include "app/GameApp.h"
 #include "engine/runtime/Runtime.h"
+
+#include "app/GameApp.h"
 
 namespace kelvora {
 

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "services/clock/IDeviceClock.h"
+
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
-#include "services/clock/IDeviceClock.h"
 
 namespace {
 // CLI11's range checks let NaN through (every comparison with it is false), and a NaN or an
@@ -17,7 +18,8 @@ namespace {
 const CLI::Validator kFinite(
     [](std::string& text) {
       double value = 0;
-      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value)) return "must be a finite number, not " + text;
+      if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value))
+        return "must be a finite number, not " + text;
       return std::string();
     },
     "FINITE");
@@ -63,7 +65,10 @@ int main(int argc, char** argv) {
                  "feed a recording (or a script of steps, docs/replay.md) back through the same input queue; the run "
                  "stops where the recording stopped")
       ->check(CLI::ExistingFile);
-  cli.add_option("--lang", o.lang, "the device language for this run (ZH, EN, FR, DE, IT, JP, KR, PT, RU, ES, VI; counts while no language is stored yet); default from the desktop locale")->check(CLI::IsMember({"ZH", "EN", "FR", "DE", "IT", "JP", "KR", "PT", "RU", "ES", "VI"}, CLI::ignore_case));
+  cli.add_option("--lang", o.lang,
+                 "the device language for this run (ZH, EN, FR, DE, IT, JP, KR, PT, RU, ES, VI; counts while no "
+                 "language is stored yet); default from the desktop locale")
+      ->check(CLI::IsMember({"ZH", "EN", "FR", "DE", "IT", "JP", "KR", "PT", "RU", "ES", "VI"}, CLI::ignore_case));
   cli.add_option("--ads", o.ads, "local ads: fill (default) loads every request, fail fails every load")
       ->check(CLI::IsMember({"fill", "fail"}));
   cli.add_option("--remote-config", o.remoteConfig, "remote configuration from an http:// URL or a FILE");
@@ -80,7 +85,6 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  if (seedOption->count() == 0)
-    o.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  if (seedOption->count() == 0) o.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   return kelvora::RunGame(std::move(o));
 }

@@ -2,11 +2,13 @@
 // should cost no heap allocation once the pool and the wait cache are warm.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocCounter.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Yielders.h"
+
+#include "bench/AllocCounter.h"
 
 namespace {
 
@@ -20,8 +22,7 @@ void BM_PoolDespawnSpawnCycle(benchmark::State& state) {
   int64_t cycles = 0;
   for (auto _ : state) {
     for (engine::GameObject* go : live) kelvora::SimplePool::Despawn(go);
-    for (size_t i = 0; i < live.size(); ++i)
-      live[i] = kelvora::SimplePool::Spawn(coin, {float(i), 1, 0}, {});
+    for (size_t i = 0; i < live.size(); ++i) live[i] = kelvora::SimplePool::Spawn(coin, {float(i), 1, 0}, {});
     cycles += int64_t(live.size());
   }
   state.counters["allocs_per_cycle"] = double(allocations.count()) / double(cycles);

@@ -2,10 +2,11 @@
 // component updating and one routine per object waiting on timed and frame waits.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocCounter.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
+#include "bench/AllocCounter.h"
 
 namespace {
 using namespace engine;

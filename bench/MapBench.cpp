@@ -3,10 +3,12 @@
 // while the home screen shows, so it must not stall a frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocCounter.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "game/maps/MapManager.h"
+
+#include "bench/AllocCounter.h"
 
 namespace {
 

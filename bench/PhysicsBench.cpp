@@ -4,20 +4,20 @@
 // Argument 1 sinks the coins into the decks: every coin then overlaps a deck and, since it
 // turns, is tested exactly every step (the worst case for the trigger pass).
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "bench/AllocCounter.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
+#include "bench/AllocCounter.h"
 
 namespace {
 using namespace engine;
@@ -57,7 +57,8 @@ struct RaceWorld {
       Box("Deck", {0, -0.25f, z}, {6, 0.5f, 10}, false)->gameObject()->setLayer(ground < 0 ? 0 : ground);
       Box("Rail", {-3.15f, 0.5f, z}, {0.3f, 1, 10}, false);
       Box("Rail", {3.15f, 0.5f, z}, {0.3f, 1, 10}, false);
-      counters.push_back(Box("Checkpoint", {0, 1.5f, z}, {6, 3, 0.5f}, true)->gameObject()->AddComponent<PickupCounter>());
+      counters.push_back(
+          Box("Checkpoint", {0, 1.5f, z}, {6, 3, 0.5f}, true)->gameObject()->AddComponent<PickupCounter>());
       Box("DropZone", {-6, -2, z}, {5, 2, 10}, true);
       Box("DropZone", {6, -2, z}, {5, 2, 10}, true);
     }

@@ -5,25 +5,27 @@
 // leaves when a ball or the end of its life kills it. Each iteration is one frame of the race;
 // allocations are counted over the measured frames only, after the effect and coin pools are warm.
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
-#include "bench/AllocCounter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
+#include "services/FakeServices.h"
+#include "services/ServiceHub.h"
+
 #include "game/animals/Animal.h"
 #include "game/animals/AnimalController.h"
 #include "game/autoplay/AutoPilot.h"
 #include "game/emotes/Emoji.h"
 #include "game/foundation/SimplePool.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/level/GameManager.h"
 #include "game/maps/MapManager.h"
 #include "game/racers/SnowHitManager.h"
-#include "services/FakeServices.h"
-#include "services/ServiceHub.h"
-#include "game/foundation/StoredKeys.h"
+
+#include "bench/AllocCounter.h"
 
 namespace {
 using namespace kelvora;
@@ -62,7 +64,8 @@ void BM_Race(benchmark::State& state) {
     constexpr int kRacers = 4, kMostCoins = 9, kChunksPerRacer = 16;
     std::vector<engine::GameObject*> warm;
     auto make = [&warm](const engine::TemplateRef& source, int count) {
-      for (int i = 0; i < count; ++i) warm.push_back(SimplePool::Spawn(source, glm::vec3(0, -1000, 0), glm::quat(1, 0, 0, 0)));
+      for (int i = 0; i < count; ++i)
+        warm.push_back(SimplePool::Spawn(source, glm::vec3(0, -1000, 0), glm::quat(1, 0, 0, 0)));
     };
     make(GameManager::ins->fx_SnowBreak, kRacers);
     make(GameManager::ins->fx_Smoke, kRacers);

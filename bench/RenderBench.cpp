@@ -3,15 +3,12 @@
 // renderer in a hidden window. Reports draw calls and heap allocations per frame; skipped without
 // a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bench/AllocCounter.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TrailRenderer.h"
 #include "engine/platform/Screenshot.h"
@@ -21,9 +18,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldFrame.h"
 #include "engine/text/TextMesh.h"
+
+#include "bench/AllocCounter.h"
 
 namespace {
 using namespace engine;
@@ -60,8 +60,8 @@ RaceScene BuildRace(World& world) {
   world.CreateObject("Sky")->AddComponent<Sky>()->material = "Sky_Day";
 
   Part(world, "Water", "Plane", "Water", Color::White(), {0, -1.2f, 60}, {300, 1, 300});
-  const Color laneColors[4] = {{0.25f, 0.55f, 1.0f, 1}, {1.0f, 0.35f, 0.35f, 1}, {0.35f, 0.85f, 0.4f, 1},
-                               {1.0f, 0.75f, 0.2f, 1}};
+  const Color laneColors[4] = {
+      {0.25f, 0.55f, 1.0f, 1}, {1.0f, 0.35f, 0.35f, 1}, {0.35f, 0.85f, 0.4f, 1}, {1.0f, 0.75f, 0.2f, 1}};
   for (int island = 0; island < 4; ++island) {
     const float z = float(island) * 26.0f;
     for (int i = 0; i < 24; ++i)  // slab of blocks
@@ -100,9 +100,9 @@ RaceScene BuildRace(World& world) {
     scene.racers.push_back(t);
   }
   for (int i = 0; i < 30; ++i) {
-    auto* coin = Part(world, "Coin", "Cylinder", "Coin", Color::White(),
-                      {float(i % 6) * 2.4f - 6.0f, 0.7f, 8.0f + float(i / 6) * 2.5f}, {0.7f, 0.12f, 0.7f}, nullptr,
-                      {90, 0, 0});
+    auto* coin =
+        Part(world, "Coin", "Cylinder", "Coin", Color::White(),
+             {float(i % 6) * 2.4f - 6.0f, 0.7f, 8.0f + float(i / 6) * 2.5f}, {0.7f, 0.12f, 0.7f}, nullptr, {90, 0, 0});
     scene.coins.push_back(coin->transform());
   }
   return scene;
@@ -261,7 +261,8 @@ BENCHMARK(BM_RenderRaceEffects)
     ->ArgNames({"w", "h", "fx"})
     ->Args({540, 960, 1})
     ->Args({540, 960, 0})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The last argument is the antialiasing: 1 none, 2 edge smoothing (what a software rasterizer
 // gets by default), 3 4x multisampling (what a graphics card gets).
@@ -272,6 +273,7 @@ BENCHMARK(BM_RenderRace)
     ->Args({540, 960, int(Antialiasing::Multisample)})
     ->Args({1080, 1920, int(Antialiasing::SmoothEdges)})
     ->Args({1080, 1920, int(Antialiasing::None)})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

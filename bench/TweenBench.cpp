@@ -1,14 +1,14 @@
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 
-#include "bench/AllocCounter.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+
+#include "bench/AllocCounter.h"
 
 namespace {
 using namespace engine;
@@ -22,8 +22,7 @@ constexpr float kFrame = 1.0f / 60;
 class TweenScene {
  public:
   TweenScene(int count, bool restart) : _restart(restart) {
-    for (int i = 0; i < count; ++i)
-      _targets.push_back(_rt.world().CreateObject("T" + std::to_string(i))->transform());
+    for (int i = 0; i < count; ++i) _targets.push_back(_rt.world().CreateObject("T" + std::to_string(i))->transform());
     for (int i = 0; i < count; ++i) Start(i);
   }
   TweenManager& manager() { return *_rt.module<TweenManager>(); }

@@ -2,15 +2,15 @@
 // name field (plus a hidden shop panel), laid out and turned into the draw list, and the hit
 // test a press makes.
 #include <benchmark/benchmark.h>
-
 #include <string>
 
-#include "bench/AllocCounter.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UiSystem.h"
+
+#include "bench/AllocCounter.h"
 
 namespace {
 using namespace engine;
@@ -20,11 +20,13 @@ std::string HomeScreen() {
   auto row = [](int i) {
     const std::string y = std::to_string(800 - i * 130);
     return R"({"name": "Row)" + std::to_string(i) + R"(", "components": [
-        {"type": "RectTransform", "anchoredPosition": [0, )" + y + R"(], "sizeDelta": [900, 110]},
+        {"type": "RectTransform", "anchoredPosition": [0, )" +
+           y + R"(], "sizeDelta": [900, 110]},
         {"type": "Image", "color": "#2a3040e0", "cornerRadius": 30}, {"type": "Button"}],
       "children": [{"name": "Label", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, 0]},
-        {"type": "Text", "text": "Level )" + std::to_string(i + 1) + R"( - snow race", "alignment": "MiddleLeft",
+        {"type": "Text", "text": "Level )" +
+           std::to_string(i + 1) + R"( - snow race", "alignment": "MiddleLeft",
          "fontSize": 44, "outlineWidth": 2}]}]})";
   };
   std::string rows;
@@ -32,8 +34,10 @@ std::string HomeScreen() {
   return R"({"name": "Bench", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Stick", "components": [{"type": "Joystick"}]},
     {"name": "Home", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                                    {"type": "CanvasGroup", "alpha": 0.9}], "children": [)" + rows + R"(]},
-    {"name": "Shop", "active": false, "children": [)" + rows + R"(]},
+                                    {"type": "CanvasGroup", "alpha": 0.9}], "children": [)" +
+         rows + R"(]},
+    {"name": "Shop", "active": false, "children": [)" +
+         rows + R"(]},
     {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
         "sizeDelta": [-100, 60]}, {"type": "Image", "color": "#40c040", "cornerRadius": 30, "fillAmount": 0.6}]}
   ]}]})";

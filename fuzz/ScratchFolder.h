@@ -1,9 +1,8 @@
 #pragma once
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 // A folder of one fuzzing process for the files a target hands to the code under test, removed
 // when the process ends. It lives on /dev/shm where there is one: on the disk, the flush that
@@ -26,6 +25,7 @@ struct ScratchFolder {
   // Removes what the last input left (a file set aside, a journal).
   void Empty() const {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) std::filesystem::remove_all(entry.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+      std::filesystem::remove_all(entry.path(), ec);
   }
 };

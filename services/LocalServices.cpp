@@ -1,8 +1,8 @@
 #include "services/LocalServices.h"
 
 #include "engine/runtime/Runtime.h"
-#include "services/ServiceHub.h"
 
+#include "services/ServiceHub.h"
 #include "services/analytics/LocalAnalyticsService.h"
 #include "services/attribution/LocalAttributionService.h"
 #include "services/clock/LocalDeviceClock.h"

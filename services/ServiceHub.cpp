@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/runtime/Runtime.h"
+
 #include "services/LocalServices.h"
 
 namespace services {
@@ -13,8 +14,8 @@ ServiceHub::~ServiceHub() = default;
 
 void ServiceHub::Replace(ServiceSet set) {
   // Fill the gaps from a local set made for the same runtime, so every member is usable.
-  if (!set.analytics || !set.attribution || !set.remoteConfig || !set.consent || !set.network || !set.ads || !set.clock ||
-      !set.notifications) {
+  if (!set.analytics || !set.attribution || !set.remoteConfig || !set.consent || !set.network || !set.ads ||
+      !set.clock || !set.notifications) {
     engine::Runtime* rt = engine::Runtime::Current();
     ENGINE_ASSERT(rt, "services are installed into a running engine");
     // Past a failed assertion (release builds go on), the gaps get local services that keep to

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/EngineModule.h"
+
 #include "services/ServiceSet.h"
 
 namespace engine {

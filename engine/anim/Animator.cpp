@@ -21,14 +21,10 @@ constexpr float kEndSlack = 1e-5f;
 
 const char* TypeName(Type t) {
   switch (t) {
-    case Type::Int:
-      return "int";
-    case Type::Float:
-      return "float";
-    case Type::Bool:
-      return "bool";
-    case Type::Trigger:
-      return "trigger";
+    case Type::Int: return "int";
+    case Type::Float: return "float";
+    case Type::Bool: return "bool";
+    case Type::Trigger: return "trigger";
   }
   return "?";
 }
@@ -57,8 +53,7 @@ void Animator::OnDestroy() { OnDisable(); }
 void Animator::Start() {
   // Checked here rather than in Awake: code that adds an animator names its controller after.
   if (controller.empty())
-    Log::Error("anim: Animator on '" + gameObject()->name() +
-               "' names no controller (field \"controller\" is empty)");
+    Log::Error("anim: Animator on '" + gameObject()->name() + "' names no controller (field \"controller\" is empty)");
 }
 
 void Animator::Bind() {
@@ -113,17 +108,15 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
   const int s = _controller->FindState(state);
   if (s < 0) {
     if (!std::count(_warned.begin(), _warned.end(), state))
-      WarnOnce(std::string(state), _controller->source() + ": no state \"" + std::string(state) +
-                                       "\" to play on '" + gameObject()->name() + "'");
+      WarnOnce(std::string(state), _controller->source() + ": no state \"" + std::string(state) + "\" to play on '" +
+                                       gameObject()->name() + "'");
     return false;
   }
   Enter(s, normalizedTime);
   return true;
 }
 
-bool Animator::HasState(std::string_view state) const {
-  return _controller && _controller->FindState(state) >= 0;
-}
+bool Animator::HasState(std::string_view state) const { return _controller && _controller->FindState(state) >= 0; }
 
 const std::string& Animator::currentStateName() const {
   static const std::string none;
@@ -160,8 +153,7 @@ const Animator::Value* Animator::Param(std::string_view name, Type type, const c
     const std::string n(name);
     WarnOnce(n, _controller->source() + ": " + use + " on '" + gameObject()->name() + "': " +
                     (p < 0 ? "no parameter \"" + n + "\""
-                           : "parameter \"" + n + "\" is not " + (type == Type::Int ? "an " : "a ") +
-                                 TypeName(type)));
+                           : "parameter \"" + n + "\" is not " + (type == Type::Int ? "an " : "a ") + TypeName(type)));
   }
   return nullptr;
 }
@@ -201,21 +193,15 @@ bool Animator::GetTrigger(std::string_view name) const {
 bool Animator::Passes(const AnimatorController::Condition& c) const {
   const Value& v = _values[size_t(c.parameter)];
   switch (c.op) {
-    case Op::Equals:
-      return v.i == int(std::lround(c.value));
-    case Op::NotEquals:
-      return v.i != int(std::lround(c.value));
+    case Op::Equals: return v.i == int(std::lround(c.value));
+    case Op::NotEquals: return v.i != int(std::lround(c.value));
     case Op::Greater:
-      return _controller->parameters()[size_t(c.parameter)].type == Type::Int ? float(v.i) > c.value
-                                                                              : v.f > c.value;
+      return _controller->parameters()[size_t(c.parameter)].type == Type::Int ? float(v.i) > c.value : v.f > c.value;
     case Op::Less:
-      return _controller->parameters()[size_t(c.parameter)].type == Type::Int ? float(v.i) < c.value
-                                                                              : v.f < c.value;
+      return _controller->parameters()[size_t(c.parameter)].type == Type::Int ? float(v.i) < c.value : v.f < c.value;
     case Op::IsTrue:
-    case Op::Trigger:
-      return v.b;
-    case Op::IsFalse:
-      return !v.b;
+    case Op::Trigger: return v.b;
+    case Op::IsFalse: return !v.b;
   }
   return false;
 }
@@ -297,8 +283,7 @@ void Animator::FireEvent(const std::string& name) {
     if (!self) return;  // the object was destroyed at once
   }
   if (!handled && !std::count(_warned.begin(), _warned.end(), name))
-    WarnOnce(name,
-             _controller->source() + ": nothing on '" + go->name() + "' handles the event \"" + name + "\"");
+    WarnOnce(name, _controller->source() + ": nothing on '" + go->name() + "' handles the event \"" + name + "\"");
 }
 
 void Animator::UpdatePose() {

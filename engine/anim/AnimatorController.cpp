@@ -98,14 +98,10 @@ bool OpFits(AnimatorController::Op op, AnimatorController::ParameterType type) {
   using O = AnimatorController::Op;
   using T = AnimatorController::ParameterType;
   switch (type) {
-    case T::Int:
-      return op == O::Equals || op == O::NotEquals || op == O::Greater || op == O::Less;
-    case T::Float:
-      return op == O::Greater || op == O::Less;
-    case T::Bool:
-      return op == O::IsTrue || op == O::IsFalse;
-    case T::Trigger:
-      return op == O::Trigger;
+    case T::Int: return op == O::Equals || op == O::NotEquals || op == O::Greater || op == O::Less;
+    case T::Float: return op == O::Greater || op == O::Less;
+    case T::Bool: return op == O::IsTrue || op == O::IsFalse;
+    case T::Trigger: return op == O::Trigger;
   }
   return false;
 }
@@ -129,8 +125,7 @@ int AnimatorController::FindClip(std::string_view name) const {
   return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text,
-                                                                    const std::string& source,
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& source,
                                                                     std::string& error) {
   json root;
   const SafeJson::Result parsed = SafeJson::Parse(text, root);
@@ -150,8 +145,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
       ExpectObject(params[i], path);
       Parameter p;
       p.name = ReadString(params[i], "name", path, true);
-      if (c->FindParameter(p.name) >= 0)
-        throw FieldError{At(path, "name"), "\"" + p.name + "\" appears twice"};
+      if (c->FindParameter(p.name) >= 0) throw FieldError{At(path, "name"), "\"" + p.name + "\" appears twice"};
       p.type = ParameterTypeOf(ReadString(params[i], "type", path, true), At(path, "type"));
       p.defaultValue = ReadNumber(params[i], "default", path, 0);
       if (p.type == ParameterType::Trigger) p.defaultValue = 0;
@@ -164,8 +158,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
       ExpectObject(clips[i], path);
       Clip clip;
       clip.name = ReadString(clips[i], "name", path, true);
-      if (c->FindClip(clip.name) >= 0)
-        throw FieldError{At(path, "name"), "\"" + clip.name + "\" appears twice"};
+      if (c->FindClip(clip.name) >= 0) throw FieldError{At(path, "name"), "\"" + clip.name + "\" appears twice"};
       clip.length = ReadNumber(clips[i], "length", path, 1);
       if (!(clip.length > 0)) throw FieldError{At(path, "length"), "must be above 0"};
       clip.loop = ReadBool(clips[i], "loop", path, false);
@@ -182,8 +175,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
         pose.variant = ReadString(*it, "variant", posePath, false);
         if (!pose.variant.empty()) {
           clip.variantParameter = c->FindParameter(pose.variant);
-          if (clip.variantParameter < 0 ||
-              c->_parameters[size_t(clip.variantParameter)].type != ParameterType::Float)
+          if (clip.variantParameter < 0 || c->_parameters[size_t(clip.variantParameter)].type != ParameterType::Float)
             throw FieldError{At(posePath, "variant"), "no float parameter \"" + pose.variant + "\""};
         }
       }
@@ -195,8 +187,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
         event.name = ReadString(events[e], "name", eventPath, true);
         event.time = ReadNumber(events[e], "time", eventPath, 0);
         if (event.time < 0 || event.time > clip.length)
-          throw FieldError{At(eventPath, "time"),
-                           "outside the clip (0 to " + std::to_string(clip.length) + " s)"};
+          throw FieldError{At(eventPath, "time"), "outside the clip (0 to " + std::to_string(clip.length) + " s)"};
         clip.events.push_back(std::move(event));
       }
       std::stable_sort(clip.events.begin(), clip.events.end(),
@@ -211,8 +202,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
       ExpectObject(states[i], path);
       State state;
       state.name = ReadString(states[i], "name", path, true);
-      if (c->FindState(state.name) >= 0)
-        throw FieldError{At(path, "name"), "\"" + state.name + "\" appears twice"};
+      if (c->FindState(state.name) >= 0) throw FieldError{At(path, "name"), "\"" + state.name + "\" appears twice"};
       const std::string clipName = ReadString(states[i], "clip", path, true);
       state.clip = c->FindClip(clipName);
       if (state.clip < 0) throw FieldError{At(path, "clip"), "no clip \"" + clipName + "\""};

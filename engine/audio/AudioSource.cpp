@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/audio/detail/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/detail/AudioClip.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -91,8 +91,7 @@ void AudioSource::setMute(bool value) {
 void AudioSource::ApplyVolume() {
   AudioSystem* audio = AudioSystem::Current();
   if (!audio) return;
-  for (int ch = 0; ch < AudioSystem::kChannels; ++ch)
-    audio->SetVolume(ch, id(), EffectiveVolume() * audio->Scale(ch));
+  for (int ch = 0; ch < AudioSystem::kChannels; ++ch) audio->SetVolume(ch, id(), EffectiveVolume() * audio->Scale(ch));
 }
 
 }  // namespace engine

@@ -19,12 +19,12 @@ class AudioSystem;
 // templates set.
 class AudioSource : public Component {
  public:
-  std::string clip;                           // asset name under assets/sounds/ ("music_loop")
+  std::string clip;                              // asset name under assets/sounds/ ("music_loop")
   AudioChannel channel = AudioChannel::OneShot;  // what the source is for; named in the trace
-  float volume = 1;                           // 0..1
-  bool loop = false;                          // Play repeats the clip until stopped
-  bool mute = false;                          // plays on, silently
-  bool playOnAwake = false;                   // Play whenever the source becomes enabled
+  float volume = 1;                              // 0..1
+  bool loop = false;                             // Play repeats the clip until stopped
+  bool mute = false;                             // plays on, silently
+  bool playOnAwake = false;                      // Play whenever the source becomes enabled
 
   static void reflect(Reflector& r) {
     r.field("clip", &AudioSource::clip)
@@ -63,9 +63,9 @@ class AudioSource : public Component {
   void ApplyVolume();
   void TraceStart(const std::string& clipName) const;
 
-  int _channel = -1;         // mixer channel of Play, -1 when none
+  int _channel = -1;  // mixer channel of Play, -1 when none
   bool _paused = false;
-  bool _looping = false;     // a looping Play runs (kept without a device too)
+  bool _looping = false;  // a looping Play runs (kept without a device too)
 };
 
 }  // namespace engine

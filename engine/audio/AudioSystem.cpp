@@ -2,12 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/audio/detail/AudioClip.h"
 #include "engine/audio/detail/Mixer.h"
@@ -124,8 +122,9 @@ const AudioClip* AudioSystem::Clip(std::string_view name) {
   }
   Mix_Chunk* chunk = nullptr;
   if (_open) {
-    chunk = bytes.size() > size_t(INT32_MAX) ? nullptr
-                                             : _mixer->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    chunk = bytes.size() > size_t(INT32_MAX)
+                ? nullptr
+                : _mixer->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) {
       Log::Error(path + ": cannot decode (" + Mix_GetError() + "); clip '" + std::string(name) + "' stays silent");
       _missing.emplace(std::string(name), true);
@@ -211,8 +210,10 @@ void AudioSystem::ResumeAll() {
 }
 
 void AudioSystem::OnApplicationPause(bool paused, Runtime&) {
-  if (paused) PauseAll();
-  else ResumeAll();
+  if (paused)
+    PauseAll();
+  else
+    ResumeAll();
 }
 
 }  // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 void DefaultHandler(const char* condition, const char* message, const char* file, int line) {
-  Log::Error(std::string("assertion failed: ") + message + " (" + condition + ") at " + file + ":" + std::to_string(line));
+  Log::Error(std::string("assertion failed: ") + message + " (" + condition + ") at " + file + ":" +
+             std::to_string(line));
 #ifndef NDEBUG
   std::abort();
 #endif

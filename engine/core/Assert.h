@@ -28,10 +28,10 @@ void AssertFailed(const char* condition, const char* message, const char* file, 
 // call), so a release build that goes on past the report never uses what was wrong.
 //   ENGINE_ASSERT_OR_RETURN(go, "a component needs an object");
 //   ENGINE_ASSERT_OR_RETURN(index >= 0, "a layer index is never negative", false);
-#define ENGINE_ASSERT_OR_RETURN(condition, message, ...)                         \
-  do {                                                                           \
-    if (!(condition)) {                                                          \
-      ::engine::AssertFailed(#condition, message, __FILE__, __LINE__);           \
-      return __VA_ARGS__;                                                        \
-    }                                                                            \
+#define ENGINE_ASSERT_OR_RETURN(condition, message, ...)               \
+  do {                                                                 \
+    if (!(condition)) {                                                \
+      ::engine::AssertFailed(#condition, message, __FILE__, __LINE__); \
+      return __VA_ARGS__;                                              \
+    }                                                                  \
   } while (false)

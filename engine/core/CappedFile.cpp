@@ -1,12 +1,11 @@
 #include "engine/core/CappedFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -33,10 +32,14 @@ std::string Check(const std::string& path, const struct stat& st, size_t maxByte
 
 std::string CappedFile::Bytes(size_t n) {
   char text[32];
-  if (n >= (size_t(1) << 20) && n % (size_t(1) << 20) == 0) std::snprintf(text, sizeof text, "%zu MB", n >> 20);
-  else if (n >= (size_t(1) << 20)) std::snprintf(text, sizeof text, "%.1f MB", double(n) / double(1 << 20));
-  else if (n >= 1024 && n % 1024 == 0) std::snprintf(text, sizeof text, "%zu KB", n >> 10);
-  else std::snprintf(text, sizeof text, "%zu bytes", n);
+  if (n >= (size_t(1) << 20) && n % (size_t(1) << 20) == 0)
+    std::snprintf(text, sizeof text, "%zu MB", n >> 20);
+  else if (n >= (size_t(1) << 20))
+    std::snprintf(text, sizeof text, "%.1f MB", double(n) / double(1 << 20));
+  else if (n >= 1024 && n % 1024 == 0)
+    std::snprintf(text, sizeof text, "%zu KB", n >> 10);
+  else
+    std::snprintf(text, sizeof text, "%zu bytes", n);
   return text;
 }
 

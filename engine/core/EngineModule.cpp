@@ -15,12 +15,10 @@ std::vector<ModuleFactory>& ModuleFactories() {
 }
 }  // namespace detail
 
-ModuleRegistration::ModuleRegistration(int order,
-                                       std::function<std::unique_ptr<EngineModule>(Runtime&)> factory) {
+ModuleRegistration::ModuleRegistration(int order, std::function<std::unique_ptr<EngineModule>(Runtime&)> factory) {
   auto& list = detail::ModuleFactories();
   list.push_back({order, std::move(factory)});
-  std::stable_sort(list.begin(), list.end(),
-                   [](const auto& a, const auto& b) { return a.order < b.order; });
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
 }
 
 }  // namespace engine

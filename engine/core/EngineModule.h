@@ -9,14 +9,14 @@ class Runtime;
 // The moments of a frame at which an engine module (physics, tweens, animation, input,
 // rendering) does its work. Components get theirs through World; modules get these.
 enum class FramePhase {
-  GatherInput,     // step 2a: the window, a replay and the pilot put this frame's events into
-                   // Input's queue; nothing reads input yet
-  PollInput,       // step 2b: Input applies the queue, then the UI and the stick read it
-  PhysicsStep,     // step 3: after FixedUpdate, once per fixed step
-  DeliverContacts, // step 3: trigger and collision callbacks, after the step
-  Tweens,          // step 6
-  Animation,       // step 8
-  Render,          // step 10, window mode only
+  GatherInput,      // step 2a: the window, a replay and the pilot put this frame's events into
+                    // Input's queue; nothing reads input yet
+  PollInput,        // step 2b: Input applies the queue, then the UI and the stick read it
+  PhysicsStep,      // step 3: after FixedUpdate, once per fixed step
+  DeliverContacts,  // step 3: trigger and collision callbacks, after the step
+  Tweens,           // step 6
+  Animation,        // step 8
+  Render,           // step 10, window mode only
 };
 
 class EngineModule {
@@ -38,7 +38,7 @@ struct ModuleRegistration {
 
 #define ENGINE_MODULE_CONCAT2(a, b) a##b
 #define ENGINE_MODULE_CONCAT(a, b) ENGINE_MODULE_CONCAT2(a, b)
-#define ENGINE_MODULE(Type, order)                                                        \
+#define ENGINE_MODULE(Type, order)                                                         \
   static ::engine::ModuleRegistration ENGINE_MODULE_CONCAT(moduleRegistration_, __LINE__)( \
       order, [](::engine::Runtime& rt) { return std::make_unique<Type>(rt); })
 

@@ -1,11 +1,10 @@
 #include "engine/core/LineAppender.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -19,7 +18,8 @@ bool LineAppender::Open(const std::string& path, std::string& error) {
   if (_fd >= 0) ::close(_fd);
   _fd = -1;
   _path = path;
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  const int fd =
+      ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) {
     error = errno == ELOOP ? path + " is a symbolic link; the game does not follow links in its data folder"
                            : path + ": " + std::strerror(errno);
@@ -60,14 +60,14 @@ void LineAppender::DropTornTail() {
   const ssize_t got = ::pread(_fd, torn.data(), torn.size(), keep);
   torn.resize(got > 0 ? size_t(got) : 0);
   if (::ftruncate(_fd, keep) != 0) {
-    Log::Warning(_path + ": the last line of an earlier run is cut off and cannot be dropped (" +
-                 std::strerror(errno) + "); it stays as one unreadable line");
+    Log::Warning(_path + ": the last line of an earlier run is cut off and cannot be dropped (" + std::strerror(errno) +
+                 "); it stays as one unreadable line");
     // Then at least the next record starts on a line of its own.
     if (::write(_fd, "\n", 1) != 1) return;
     return;
   }
-  Log::Warning(_path + ": the last line of an earlier run was cut off (" + std::to_string(size - keep) +
-               " bytes, \"" + torn + "\"); it is skipped");
+  Log::Warning(_path + ": the last line of an earlier run was cut off (" + std::to_string(size - keep) + " bytes, \"" +
+               torn + "\"); it is skipped");
 }
 
 bool LineAppender::Append(std::string_view line, std::string& error) {

@@ -1,10 +1,9 @@
 #include "engine/core/MappedFile.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace engine {
 

@@ -59,8 +59,8 @@ __attribute__((noinline)) int ReduceLarge(float x, double* r) {
   const uint64_t p1 = m * t1 + (p0 >> 32);
   const uint64_t p2 = m * t2 + (p1 >> 32);
   const uint64_t y = (p2 << 32) | (p1 & 0xffffffffu);  // x (2/pi) mod 4, times 2^62
-  const uint64_t n = (y + (uint64_t(1) << 61)) >> 62;   // the nearest quadrant
-  const int64_t fraction = int64_t(y - (n << 62));      // what is left, in [-2^61, 2^61)
+  const uint64_t n = (y + (uint64_t(1) << 61)) >> 62;  // the nearest quadrant
+  const int64_t fraction = int64_t(y - (n << 62));     // what is left, in [-2^61, 2^61)
   const double rd = double(fraction) * (kHalfPiD / 4611686018427387904.0);
   *r = x < 0 ? -rd : rd;
   return int(x < 0 ? (4 - n) & 3 : n & 3);
@@ -109,8 +109,9 @@ inline double CosPoly(double r) {
 inline double AtanSeries(double v) {
   const double z = v * v;
   const double q =
-      -1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 + z * (1.0 / 13 + z * (-1.0 / 15 +
-                                                                                              z * (1.0 / 17)))))));
+      -1.0 / 3 +
+      z * (1.0 / 5 +
+           z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 + z * (1.0 / 13 + z * (-1.0 / 15 + z * (1.0 / 17)))))));
   return v + v * (z * q);
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-
 namespace engine {
 namespace {
 uint64_t SplitMix(uint64_t& x) {

@@ -20,9 +20,12 @@ bool ScanNumbers(std::string_view text, bool tolerate, std::string& rewritten, s
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == '"') {
@@ -64,8 +67,10 @@ struct Watch {
     std::string where;
     // Runs of array levels show as one "[...]", so a path 64 arrays deep stays one short line.
     for (size_t d = 1; d <= depth && d < path.size(); ++d) {
-      if (path[d] != "[]") where += (where.empty() ? "" : ".") + path[d];
-      else if (where.size() < 5 || where.compare(where.size() - 5, 5, "[...]") != 0) where += "[...]";
+      if (path[d] != "[]")
+        where += (where.empty() ? "" : ".") + path[d];
+      else if (where.size() < 5 || where.compare(where.size() - 5, 5, "[...]") != 0)
+        where += "[...]";
     }
     return where.empty() ? "the top level" : "\"" + where + "\"";
   }
@@ -94,8 +99,7 @@ struct Watch {
             warnings->push_back("the member " + Where(d) + " is repeated; the last one is used");
         }
         return true;
-      default:
-        return true;
+      default: return true;
     }
   }
 };
@@ -105,13 +109,17 @@ struct Watch {
 void RemoveDiscarded(json& value) {
   if (value.is_object()) {
     for (auto it = value.begin(); it != value.end();) {
-      if (it->is_discarded()) it = value.erase(it);
-      else RemoveDiscarded(*it++);
+      if (it->is_discarded())
+        it = value.erase(it);
+      else
+        RemoveDiscarded(*it++);
     }
   } else if (value.is_array()) {
     for (auto it = value.begin(); it != value.end();) {
-      if (it->is_discarded()) it = value.erase(it);
-      else RemoveDiscarded(*it++);
+      if (it->is_discarded())
+        it = value.erase(it);
+      else
+        RemoveDiscarded(*it++);
     }
   }
 }
@@ -131,8 +139,9 @@ SafeJson::Result SafeJson::Parse(std::string_view text, json& out, const Limits&
 
   Watch watch{limits.maxDepth, {}, {}, &r.warnings};
   try {
-    out = json::parse(source.begin(), source.end(),
-                      [&watch](int depth, json::parse_event_t event, json& parsed) { return watch(depth, event, parsed); });
+    out = json::parse(source.begin(), source.end(), [&watch](int depth, json::parse_event_t event, json& parsed) {
+      return watch(depth, event, parsed);
+    });
   } catch (const json::parse_error& e) {
     r.error = "not valid JSON: " + std::string(e.what());
     return r;

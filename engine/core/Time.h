@@ -8,12 +8,12 @@ namespace engine {
 struct TimeState {
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
-  double frameSeconds = 0;         // this frame's real length, unrounded (what a recording keeps)
-  double time = 0;                 // scaled seconds since start
-  double unscaledTime = 0;         // real seconds since start (simulated when headless), not
-                                   // counting the time the application spent paused
-  double realTime = 0;             // every real second since start, paused ones included
-  double fixedTime = 0;            // scaled time of the last fixed step
+  double frameSeconds = 0;  // this frame's real length, unrounded (what a recording keeps)
+  double time = 0;          // scaled seconds since start
+  double unscaledTime = 0;  // real seconds since start (simulated when headless), not
+                            // counting the time the application spent paused
+  double realTime = 0;      // every real second since start, paused ones included
+  double fixedTime = 0;     // scaled time of the last fixed step
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;

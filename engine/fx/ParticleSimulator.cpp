@@ -1,7 +1,7 @@
 #include "engine/fx/ParticleSimulator.h"
 
-#include "engine/runtime/Runtime.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 namespace {

@@ -5,10 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/fx/ParticleSimulator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/core/PortableMath.h"
 
 namespace engine {
 
@@ -59,9 +59,8 @@ void ParticleSystem::reflect(Reflector& r) {
 void ParticleSystem::Awake() {
   int size = maxParticles;
   if (size < 0 || size > kMaxPool) {
-    Log::Error("ParticleSystem on '" + gameObject()->name() + "': field 'maxParticles' is " +
-               std::to_string(size) + ", outside 0.." + std::to_string(kMaxPool) + "; using " +
-               std::to_string(std::clamp(size, 0, kMaxPool)));
+    Log::Error("ParticleSystem on '" + gameObject()->name() + "': field 'maxParticles' is " + std::to_string(size) +
+               ", outside 0.." + std::to_string(kMaxPool) + "; using " + std::to_string(std::clamp(size, 0, kMaxPool)));
     size = std::clamp(size, 0, kMaxPool);
   }
   _particles.resize(size_t(size));
@@ -123,9 +122,8 @@ void ParticleSystem::EmitOne(const glm::mat4& world, float scale) {
     offset = dir * (radius * scale * _random.Value());
   }
   // Directions follow the object's rotation, not its (possibly uneven) scale.
-  const glm::quat rotation = glm::quat_cast(glm::mat3(glm::normalize(glm::vec3(world[0])),
-                                                      glm::normalize(glm::vec3(world[1])),
-                                                      glm::normalize(glm::vec3(world[2]))));
+  const glm::quat rotation = glm::quat_cast(glm::mat3(
+      glm::normalize(glm::vec3(world[0])), glm::normalize(glm::vec3(world[1])), glm::normalize(glm::vec3(world[2]))));
   if (space == ParticleSpace::World) {
     p.position = glm::vec3(world[3]) + rotation * offset;
     p.velocity = rotation * dir * speed;

@@ -53,45 +53,45 @@ class ParticleSystem : public Component {
   struct Particle {
     glm::vec3 position{0};
     glm::vec3 velocity{0};
-    float age = 0;       // seconds since birth
-    float lifetime = 1;  // seconds it lives
-    float size = 0.2f;   // metres across at birth, scale applied
+    float age = 0;            // seconds since birth
+    float lifetime = 1;       // seconds it lives
+    float size = 0.2f;        // metres across at birth, scale applied
     Color color{1, 1, 1, 1};  // at birth; colour over life multiplies it
-    float spin = 0;      // radians; turns the sprite on screen
-    float spinSpeed = 0; // radians per second
+    float spin = 0;           // radians; turns the sprite on screen
+    float spinSpeed = 0;      // radians per second
   };
 
   // Emission.
-  int maxParticles = 64;     // pool size; read when the component is created
-  int burstCount = 0;        // emitted at the start of each cycle
-  float rate = 0;            // particles per second while a cycle runs
-  float duration = 1;        // seconds of one cycle
-  bool loop = false;         // cycles repeat until Stop()
-  bool playOnAwake = true;   // play each time the object is enabled
+  int maxParticles = 64;    // pool size; read when the component is created
+  int burstCount = 0;       // emitted at the start of each cycle
+  float rate = 0;           // particles per second while a cycle runs
+  float duration = 1;       // seconds of one cycle
+  bool loop = false;        // cycles repeat until Stop()
+  bool playOnAwake = true;  // play each time the object is enabled
   ParticleSpace space = ParticleSpace::World;
   ParticleShape shape = ParticleShape::Sphere;
-  float radius = 0;          // metres: sphere radius, or cone base radius
-  float coneAngle = 25;      // degrees from the up axis (Cone)
+  float radius = 0;      // metres: sphere radius, or cone base radius
+  float coneAngle = 25;  // degrees from the up axis (Cone)
 
   // Each particle at birth: a uniform draw between the two ends of each range.
-  glm::vec2 lifetime{0.6f, 1.0f};      // seconds
-  glm::vec2 startSpeed{1, 2};          // metres per second
-  glm::vec2 startSize{0.2f, 0.3f};     // metres across
-  glm::vec2 startSpin{0, 0};           // degrees per second (either way)
-  Color startColor{1, 1, 1, 1};        // birth colour blends between these two
+  glm::vec2 lifetime{0.6f, 1.0f};   // seconds
+  glm::vec2 startSpeed{1, 2};       // metres per second
+  glm::vec2 startSize{0.2f, 0.3f};  // metres across
+  glm::vec2 startSpin{0, 0};        // degrees per second (either way)
+  Color startColor{1, 1, 1, 1};     // birth colour blends between these two
   Color startColor2{1, 1, 1, 1};
 
   // Over life (from birth to death, linear).
-  float gravity = 0;                   // metres per second squared, downward (negative: rises)
-  float drag = 0;                      // fraction of the speed lost per second
-  glm::vec2 sizeOverLife{1, 1};        // size multiplier at birth and at death
-  Color colorOverLife{1, 1, 1, 1};     // colour multiplier at birth ...
-  Color colorOverLife2{1, 1, 1, 0};    // ... and at death (fading out by default)
+  float gravity = 0;                 // metres per second squared, downward (negative: rises)
+  float drag = 0;                    // fraction of the speed lost per second
+  glm::vec2 sizeOverLife{1, 1};      // size multiplier at birth and at death
+  Color colorOverLife{1, 1, 1, 1};   // colour multiplier at birth ...
+  Color colorOverLife2{1, 1, 1, 0};  // ... and at death (fading out by default)
 
   // Look.
-  std::string material;                // colour (and unlit) from assets/materials/; empty: plain
+  std::string material;  // colour (and unlit) from assets/materials/; empty: plain
   ParticleSprite sprite = ParticleSprite::Soft;
-  bool additive = false;               // adds light instead of covering (sparks, glows)
+  bool additive = false;  // adds light instead of covering (sparks, glows)
 
   static void reflect(Reflector& r);
 

@@ -26,13 +26,13 @@ class TrailRenderer : public Component {
     double time = 0;        // scaled game time when it was recorded
   };
 
-  bool emitting = true;            // the drawing switch: record new points
-  float time = 1.5f;               // seconds a point lives
-  float minVertexDistance = 0.15f; // metres between recorded points
-  float width = 0.5f;              // metres across
-  Color color{1, 1, 1, 1};         // multiplies the material's colour; alpha fades to the tail
-  std::string material;            // empty: the default material
-  glm::vec3 normal{0, 1, 0};       // the ribbon faces this world direction (up: lies on the ground)
+  bool emitting = true;             // the drawing switch: record new points
+  float time = 1.5f;                // seconds a point lives
+  float minVertexDistance = 0.15f;  // metres between recorded points
+  float width = 0.5f;               // metres across
+  Color color{1, 1, 1, 1};          // multiplies the material's colour; alpha fades to the tail
+  std::string material;             // empty: the default material
+  glm::vec3 normal{0, 1, 0};        // the ribbon faces this world direction (up: lies on the ground)
 
   static void reflect(Reflector& r);
 

@@ -4,7 +4,17 @@
 namespace engine {
 
 // The haptic patterns a game can ask for, as phones name them.
-enum class HapticKind { Default, Vibrate, Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
+enum class HapticKind {
+  Default,
+  Vibrate,
+  Selection,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact
+};
 
 // The name the trace writes for a kind ("default", "light_impact").
 constexpr std::string_view TraceName(HapticKind kind) {

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
@@ -37,8 +37,10 @@ SDL_GameController* AsController(void* p) { return static_cast<SDL_GameControlle
 
 Haptics::Haptics(Runtime& runtime) {
   if (runtime.headless()) return;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _subsystem = true;
-  else Log::Warning(std::string("Haptics: no game controller support (") + SDL_GetError() + "); vibration is traced only");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    _subsystem = true;
+  else
+    Log::Warning(std::string("Haptics: no game controller support (") + SDL_GetError() + "); vibration is traced only");
 }
 
 Haptics::~Haptics() {

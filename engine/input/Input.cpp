@@ -107,8 +107,7 @@ void Input::Apply(const InputEvent& e) {
 
 Input::Slot* Input::find(int fingerId) {
   for (int i = 0; i < _slotCount; ++i)
-    if (_slots[size_t(i)].touch.fingerId == fingerId && !_slots[size_t(i)].ended)
-      return &_slots[size_t(i)];
+    if (_slots[size_t(i)].touch.fingerId == fingerId && !_slots[size_t(i)].ended) return &_slots[size_t(i)];
   return nullptr;
 }
 

@@ -32,12 +32,12 @@ enum class PointerAction : uint8_t { Down, Move, Up, Cancel };
 struct InputEvent {
   enum class Type : uint8_t { Pointer, Key, Text, Stick, Pause, Quit, Resize } type = Type::Pointer;
   PointerAction action = PointerAction::Down;  // Pointer
-  Key key = Key::Unknown;                       // Key
-  bool down = false;                            // Key: pressed; Pause: paused (false: resumed)
-  int fingerId = 0;                             // Pointer: 0 the mouse, 1 and up fingers
-  glm::vec2 position{0};                        // Pointer: pixels, top-left origin; Stick: axes;
-                                                // Resize: the new screen size in pixels
-  std::array<char, 8> text{};                   // Text: one UTF-8 sequence, zero-terminated
+  Key key = Key::Unknown;                      // Key
+  bool down = false;                           // Key: pressed; Pause: paused (false: resumed)
+  int fingerId = 0;                            // Pointer: 0 the mouse, 1 and up fingers
+  glm::vec2 position{0};                       // Pointer: pixels, top-left origin; Stick: axes;
+                                               // Resize: the new screen size in pixels
+  std::array<char, 8> text{};                  // Text: one UTF-8 sequence, zero-terminated
 };
 
 class Input final : public EngineModule {
@@ -49,19 +49,19 @@ class Input final : public EngineModule {
   static Input* Current();
 
   // Primary pointer: the earliest touch still down (or released this frame); the mouse is one.
-  static bool pointerDown();  // went down this frame
-  static bool pointerHeld();  // is down now (true on the frame it went down, false on the frame up)
-  static bool pointerUp();    // went up (or was cancelled) this frame
-  static bool pointerCanceled();  // was cancelled this frame (it clicks nothing)
+  static bool pointerDown();           // went down this frame
+  static bool pointerHeld();           // is down now (true on the frame it went down, false on the frame up)
+  static bool pointerUp();             // went up (or was cancelled) this frame
+  static bool pointerCanceled();       // was cancelled this frame (it clicks nothing)
   static glm::vec2 pointerPosition();  // last known position, pixels, top-left origin
 
   // Every touch of the frame in the order they began, including those ended this frame.
   static int touchCount();
   static const Touch& GetTouch(int index);  // index in [0, touchCount())
 
-  static bool GetKey(Key key);      // held
-  static bool GetKeyDown(Key key);  // pressed this frame
-  static bool GetKeyUp(Key key);    // released this frame
+  static bool GetKey(Key key);              // held
+  static bool GetKeyDown(Key key);          // pressed this frame
+  static bool GetKeyUp(Key key);            // released this frame
   static const std::string& inputString();  // UTF-8 text typed this frame, for an edit field
   // A game controller's left stick, x right and y up, each in [-1, 1]; zero without one.
   static glm::vec2 controllerStick();
@@ -85,8 +85,8 @@ class Input final : public EngineModule {
   void QueueText(std::string_view utf8);
   void QueueStick(glm::vec2 axes);
   void QueueTap(int fingerId, glm::vec2 position);
-  void QueuePause(bool paused);   // applied as the application pause or resume moment
-  void QueueQuit();               // applied as a request to stop the runtime
+  void QueuePause(bool paused);  // applied as the application pause or resume moment
+  void QueueQuit();              // applied as a request to stop the runtime
   void QueueResize(int width, int height);
 
   // Starts the frame (once per frame, whoever calls first): last frame's presses and releases

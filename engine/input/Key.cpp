@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 constexpr std::array<std::string_view, size_t(Key::Count)> kNames = {
-    "Unknown", "Left",      "Right",  "Up",   "Down", "W",    "A",   "S",  "D",  "Escape", "Space",
-    "Enter",   "Backspace", "Delete", "Tab",  "Home", "End",  "F1",  "F2", "F3", "F4",
+    "Unknown", "Left",      "Right",  "Up",  "Down", "W",   "A",  "S",  "D",  "Escape", "Space",
+    "Enter",   "Backspace", "Delete", "Tab", "Home", "End", "F1", "F2", "F3", "F4",
 };
 }  // namespace
 

@@ -11,9 +11,9 @@ class Transform;
 
 // One point where two colliders touch.
 struct ContactPoint {
-  glm::vec3 point{0};   // world position, midway between the two surfaces
-  glm::vec3 normal{0};  // unit vector from the other collider toward the receiving one
-  float separation = 0; // metres; negative while the shapes overlap
+  glm::vec3 point{0};    // world position, midway between the two surfaces
+  glm::vec3 normal{0};   // unit vector from the other collider toward the receiving one
+  float separation = 0;  // metres; negative while the shapes overlap
 };
 
 // What OnCollisionEnter and OnCollisionExit receive. The pointers are valid during the call

@@ -4,13 +4,12 @@
 
 namespace engine {
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                      float maxDistance, uint32_t layerMask) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask) {
   return Raycast(Ray{origin, direction}, hit, maxDistance, layerMask);
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                      uint32_t layerMask) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask) {
   // Without a hit to fill, any hit answers: the nearest one is not looked for.
   PhysicsWorld* world = PhysicsWorld::Current();
   return world && world->Raycast(Ray{origin, direction}, maxDistance, layerMask);

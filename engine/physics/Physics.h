@@ -24,8 +24,8 @@ class Physics {
                       float maxDistance = Infinity, uint32_t layerMask = Layers::Everything);
   // Without a hit to fill: whether the ray hits anything the call above would report (cheaper:
   // the nearest hit is not looked for).
-  static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                      float maxDistance = Infinity, uint32_t layerMask = Layers::Everything);
+  static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = Infinity,
+                      uint32_t layerMask = Layers::Everything);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
                       uint32_t layerMask = Layers::Everything);
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsScene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -41,8 +41,10 @@ void PhysicsWorld::OnPhase(FramePhase phase, Runtime& runtime) {
     for (Collider* c : colliders)
       if (c->isActiveAndEnabled()) Add(c);
   }
-  if (phase == FramePhase::PhysicsStep) Step(runtime.time().fixedDeltaTime);
-  else if (phase == FramePhase::DeliverContacts) DeliverContacts();
+  if (phase == FramePhase::PhysicsStep)
+    Step(runtime.time().fixedDeltaTime);
+  else if (phase == FramePhase::DeliverContacts)
+    DeliverContacts();
 }
 
 void PhysicsWorld::Step(float dt) {

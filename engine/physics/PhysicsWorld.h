@@ -53,12 +53,12 @@ class PhysicsWorld final : public EngineModule {
 
   // Counts for tests, benchmarks and the developer panel.
   struct Stats {
-    int colliders = 0;           // in the world
+    int colliders = 0;  // in the world
     int bodies = 0;
     int sleepingBodies = 0;
     int touchingTriggerPairs = 0;
     int touchingContactPairs = 0;
-    int pairTestsLastStep = 0;   // exact trigger overlap tests run in the last step
+    int pairTestsLastStep = 0;  // exact trigger overlap tests run in the last step
   };
   Stats stats() const;
 

@@ -6,8 +6,7 @@
 
 namespace engine {
 
-Ray ScreenPointToRay(const CameraView& camera, const glm::vec2& screenPoint,
-                     const glm::vec2& screenSize) {
+Ray ScreenPointToRay(const CameraView& camera, const glm::vec2& screenPoint, const glm::vec2& screenSize) {
   // Normalised device coordinates in [-1, 1] with y up, then the direction through that point
   // in camera space (+z forward, +y up, +x right).
   const glm::vec2 size = glm::max(screenSize, glm::vec2(1));

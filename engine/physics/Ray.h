@@ -24,7 +24,6 @@ struct CameraView {
 
 // The ray from the camera through a screen point, starting on the near plane. `screenPoint`
 // is in pixels with the origin at the top-left corner and y down, as Input reports pointers.
-Ray ScreenPointToRay(const CameraView& camera, const glm::vec2& screenPoint,
-                     const glm::vec2& screenSize);
+Ray ScreenPointToRay(const CameraView& camera, const glm::vec2& screenPoint, const glm::vec2& screenSize);
 
 }  // namespace engine

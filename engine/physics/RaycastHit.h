@@ -14,8 +14,8 @@ struct RaycastHit {
   glm::vec3 normal{0};  // unit surface normal at the point, facing the ray's origin side
   float distance = 0;   // metres from the ray's origin
   Ref<Collider> collider;
-  Ref<Transform> transform;   // the hit collider's transform
-  Ref<Rigidbody> rigidbody;   // the body the collider belongs to, if any
+  Ref<Transform> transform;  // the hit collider's transform
+  Ref<Rigidbody> rigidbody;  // the body the collider belongs to, if any
 };
 
 }  // namespace engine

@@ -22,9 +22,9 @@ class PhysicsScene;
 // body follows its transform and pushes dynamic bodies out of the way without being pushed.
 class Rigidbody final : public Component {
  public:
-  float mass = 1;            // kg; must be > 0
-  float drag = 0;            // linear damping, per second (v *= 1 / (1 + drag * dt) each step)
-  float angularDrag = 0.05f; // angular damping, per second, same law
+  float mass = 1;             // kg; must be > 0
+  float drag = 0;             // linear damping, per second (v *= 1 / (1 + drag * dt) each step)
+  float angularDrag = 0.05f;  // angular damping, per second, same law
   bool useGravity = true;
   bool isKinematic = false;
   RigidbodyConstraints constraints;

@@ -26,9 +26,12 @@ Browser* Browser::Current() { return g_current; }
 
 bool Browser::IsSafeWebAddress(std::string_view url) {
   std::string_view rest;
-  if (StartsWith(url, "https://")) rest = url.substr(8);
-  else if (StartsWith(url, "http://")) rest = url.substr(7);
-  else return false;
+  if (StartsWith(url, "https://"))
+    rest = url.substr(8);
+  else if (StartsWith(url, "http://"))
+    rest = url.substr(7);
+  else
+    return false;
   if (rest.empty() || rest.front() == '/' || rest.size() > 2000) return false;
   for (unsigned char c : rest) {
     // Printable ASCII without the characters that could end or break out of an argument.

@@ -20,7 +20,8 @@ void FrameLog::Write(uint64_t frame, double frameMs, double renderMs, float scal
   if (!_file) return;
   const double wallMs =
       double(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-                 .count()) / 1000.0;
+                 .count()) /
+      1000.0;
   std::fprintf(_file, "{\"f\":%llu,\"wall_ms\":%.3f,\"frame_ms\":%.3f,\"render_ms\":%.3f,\"scale\":%.3g}\n",
                static_cast<unsigned long long>(frame), wallMs, frameMs, renderMs, double(scale));
 }

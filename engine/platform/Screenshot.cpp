@@ -1,8 +1,7 @@
 #include "engine/platform/Screenshot.h"
 
-#include <stb/stb_image_write.h>
-
 #include <filesystem>
+#include <stb/stb_image_write.h>
 
 #include "engine/core/Log.h"
 

@@ -1,22 +1,20 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-
-#include <glm/glm.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GlDevice.h"
-#include "engine/platform/detail/DevPanel.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/detail/DevPanel.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -34,7 +32,8 @@ Key KeyFromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_D: return Key::D;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
     case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     case SDL_SCANCODE_DELETE: return Key::Delete;
     case SDL_SCANCODE_TAB: return Key::Tab;
@@ -175,8 +174,10 @@ void Window::UpdateSize() {
   // The first size is the screen's from the start; later changes reach the UI through the
   // queue like every other event.
   Input* input = _runtime.module<Input>();
-  if (!input || !_sizeKnown) Input::SetScreenSize(_width, _height);
-  else input->QueueResize(_width, _height);
+  if (!input || !_sizeKnown)
+    Input::SetScreenSize(_width, _height);
+  else
+    input->QueueResize(_width, _height);
   _sizeKnown = true;
 }
 
@@ -288,7 +289,9 @@ void Window::PollEvents() {
 void Window::OpenController(int deviceIndex) {
   if (_controller || !SDL_IsGameController(deviceIndex)) return;
   _controller = SDL_GameControllerOpen(deviceIndex);
-  if (_controller) Log::Info(std::string("window: game controller ") + SDL_GameControllerName(static_cast<SDL_GameController*>(_controller)));
+  if (_controller)
+    Log::Info(std::string("window: game controller ") +
+              SDL_GameControllerName(static_cast<SDL_GameController*>(_controller)));
 }
 
 void Window::RequestQuit() {
@@ -296,8 +299,10 @@ void Window::RequestQuit() {
   // the quit moment at the end of that frame.
   if (_quitSent) return;
   _quitSent = true;
-  if (Input* input = _runtime.module<Input>()) input->QueueQuit();
-  else _runtime.Quit();
+  if (Input* input = _runtime.module<Input>())
+    input->QueueQuit();
+  else
+    _runtime.Quit();
 }
 
 void Window::SetPaused(bool paused) {
@@ -323,11 +328,15 @@ void Window::HandleEvent(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
         // A replay holds the pauses of the run it replays; the desktop's focus here is not one.
-        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _minimized = true;
           if (!_options.ignoreInput) SetPaused(true);
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
           if (event.window.event == SDL_WINDOWEVENT_RESTORED) _minimized = false;
           if (!_options.ignoreInput) SetPaused(false);
           break;
@@ -359,7 +368,8 @@ void Window::HandleEvent(const SDL_Event& event) {
       return;
     case SDL_MOUSEMOTION:
       if (!input || event.motion.which == SDL_TOUCH_MOUSEID) return;
-      input->QueuePointer(0, PointerAction::Move, glm::vec2(float(event.motion.x), float(event.motion.y)) * _pointScale);
+      input->QueuePointer(0, PointerAction::Move,
+                          glm::vec2(float(event.motion.x), float(event.motion.y)) * _pointScale);
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -372,18 +382,17 @@ void Window::HandleEvent(const SDL_Event& event) {
         it = _fingers.emplace(sdlId, FreeFingerId(_fingers)).first;
       }
       const glm::vec2 at(event.tfinger.x * float(_width), event.tfinger.y * float(_height));
-      const PointerAction action = event.type == SDL_FINGERDOWN   ? PointerAction::Down
+      const PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
                                    : event.type == SDL_FINGERUP ? PointerAction::Up
                                                                 : PointerAction::Move;
       input->QueuePointer(it->second, action, at);
       if (action == PointerAction::Up) _fingers.erase(it);
       return;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      OpenController(event.cdevice.which);
-      return;
+    case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); return;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (_controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(_controller))) == event.cdevice.which) {
+      if (_controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                             static_cast<SDL_GameController*>(_controller))) == event.cdevice.which) {
         SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
         _controller = nullptr;
         if (input) input->QueueStick({0, 0});

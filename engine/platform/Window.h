@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/EngineModule.h"
 #include "engine/platform/FrameLog.h"
@@ -28,7 +27,7 @@ class RenderTarget;
 enum class Antialiasing : uint8_t { Auto, None, SmoothEdges, Multisample };
 
 struct WindowOptions {
-  int width = 540;   // window size in pixels; portrait like a phone
+  int width = 540;  // window size in pixels; portrait like a phone
   int height = 960;
   std::string title = "Kelvora";
   std::string screenshotPath;  // when set: save the frame shown at `screenshotAt` as PNG
@@ -37,13 +36,13 @@ struct WindowOptions {
   bool hidden = false;         // offscreen: no window on screen, same pictures (tests, benchmarks)
   bool resizable = true;
   Antialiasing antialiasing = Antialiasing::Auto;
-  bool devPanel = true;        // F1 developer panel (never in hidden windows)
-  bool ignoreInput = false;    // a replay is playing: only closing the window gets through
+  bool devPanel = true;      // F1 developer panel (never in hidden windows)
+  bool ignoreInput = false;  // a replay is playing: only closing the window gets through
   // The 3D pass's share of the window's width and height, in (0, 1]; 0 adapts it to the frame
   // time (RenderScaleControl), which the game's window does. The interface is always drawn at
   // full size.
   float renderScale = 1;
-  std::string frameLogPath;    // when set: one line per frame shown (FrameLog)
+  std::string frameLogPath;  // when set: one line per frame shown (FrameLog)
 };
 
 // The window of window mode: an SDL window with an OpenGL 3.3 core context, the renderer that
@@ -68,7 +67,7 @@ class Window final : public EngineModule {
   // finish it (benchmarks).
   void RenderNow();
 
-  int width() const { return _width; }    // drawable size in pixels
+  int width() const { return _width; }  // drawable size in pixels
   int height() const { return _height; }
   Renderer& renderer() { return *_renderer; }
   float lastRenderMs() const { return _renderMs; }

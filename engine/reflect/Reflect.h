@@ -26,7 +26,15 @@ class TemplateRef;
 // What a reflected value is; the template loader, the cloner, the inspector and the trace all
 // switch on this, so a component lists its fields once (its `reflect` function) and nowhere else.
 enum class FieldKind {
-  Bool, Int, Int64, Float, String, Vec2, Vec3, Vec4, Color,
+  Bool,
+  Int,
+  Int64,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Color,
   Rotation,     // glm::quat, written as Euler degrees [x, y, z]
   Enum,         // by name or by value
   List,         // std::vector of any reflected kind
@@ -89,18 +97,20 @@ template <class E>
 struct EnumNames {
   static constexpr bool known = false;
 };
-#define ENGINE_ENUM_NAMES(E, ...)                                             \
-  template <>                                                                 \
-  struct engine::EnumNames<E> {                                               \
-    static constexpr bool known = true;                                       \
-    static constexpr std::array<const char*,                                  \
-        std::initializer_list<const char*>{__VA_ARGS__}.size()> names{__VA_ARGS__}; \
+#define ENGINE_ENUM_NAMES(E, ...)                                                                           \
+  template <>                                                                                               \
+  struct engine::EnumNames<E> {                                                                             \
+    static constexpr bool known = true;                                                                     \
+    static constexpr std::array<const char*, std::initializer_list<const char*>{__VA_ARGS__}.size()> names{ \
+        __VA_ARGS__};                                                                                       \
   }
 
 class Reflector;
 
 template <class T>
-concept HasReflect = requires(Reflector& r) { T::reflect(r); };
+concept HasReflect = requires(Reflector& r) {
+  T::reflect(r);
+};
 
 template <class T>
 const TypeInfo& TypeOf();
@@ -116,9 +126,7 @@ class Reflector {
     f.name = std::move(name);
     f.type = &TypeOf<V>();
     if constexpr (std::is_base_of_v<Component, C>) {
-      f.access = [member](void* owner) -> void* {
-        return &(static_cast<C*>(static_cast<Component*>(owner))->*member);
-      };
+      f.access = [member](void* owner) -> void* { return &(static_cast<C*>(static_cast<Component*>(owner))->*member); };
     } else {
       f.access = [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); };
     }
@@ -168,8 +176,7 @@ struct ComponentRegistration {
 
 // Registers a component type under its class name. Put it in the type's .cpp, inside the
 // type's namespace.
-#define ENGINE_COMPONENT(T) \
-  static const ::engine::ComponentRegistration<T> componentRegistration_##T(#T)
+#define ENGINE_COMPONENT(T) static const ::engine::ComponentRegistration<T> componentRegistration_##T(#T)
 
 namespace detail {
 template <class T>
@@ -196,18 +203,40 @@ const TypeInfo& TypeOf() {
     t.cppType = typeid(T);
     if constexpr (!detail::IsVector<T>::value && std::is_copy_assignable_v<T>)
       t.copy = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
-    if constexpr (std::is_same_v<T, bool>) { t.kind = FieldKind::Bool; t.name = "bool"; }
-    else if constexpr (std::is_same_v<T, int>) { t.kind = FieldKind::Int; t.name = "int"; }
-    else if constexpr (std::is_same_v<T, int64_t>) { t.kind = FieldKind::Int64; t.name = "int64"; }
-    else if constexpr (std::is_same_v<T, float>) { t.kind = FieldKind::Float; t.name = "float"; }
-    else if constexpr (std::is_same_v<T, std::string>) { t.kind = FieldKind::String; t.name = "string"; }
-    else if constexpr (std::is_same_v<T, glm::vec2>) { t.kind = FieldKind::Vec2; t.name = "vec2"; }
-    else if constexpr (std::is_same_v<T, glm::vec3>) { t.kind = FieldKind::Vec3; t.name = "vec3"; }
-    else if constexpr (std::is_same_v<T, glm::vec4>) { t.kind = FieldKind::Vec4; t.name = "vec4"; }
-    else if constexpr (std::is_same_v<T, Color>) { t.kind = FieldKind::Color; t.name = "color"; }
-    else if constexpr (std::is_same_v<T, glm::quat>) { t.kind = FieldKind::Rotation; t.name = "rotation"; }
-    else if constexpr (std::is_same_v<T, TemplateRef>) { t.kind = FieldKind::TemplateRef; t.name = "template"; }
-    else if constexpr (std::is_enum_v<T>) {
+    if constexpr (std::is_same_v<T, bool>) {
+      t.kind = FieldKind::Bool;
+      t.name = "bool";
+    } else if constexpr (std::is_same_v<T, int>) {
+      t.kind = FieldKind::Int;
+      t.name = "int";
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+      t.kind = FieldKind::Int64;
+      t.name = "int64";
+    } else if constexpr (std::is_same_v<T, float>) {
+      t.kind = FieldKind::Float;
+      t.name = "float";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      t.kind = FieldKind::String;
+      t.name = "string";
+    } else if constexpr (std::is_same_v<T, glm::vec2>) {
+      t.kind = FieldKind::Vec2;
+      t.name = "vec2";
+    } else if constexpr (std::is_same_v<T, glm::vec3>) {
+      t.kind = FieldKind::Vec3;
+      t.name = "vec3";
+    } else if constexpr (std::is_same_v<T, glm::vec4>) {
+      t.kind = FieldKind::Vec4;
+      t.name = "vec4";
+    } else if constexpr (std::is_same_v<T, Color>) {
+      t.kind = FieldKind::Color;
+      t.name = "color";
+    } else if constexpr (std::is_same_v<T, glm::quat>) {
+      t.kind = FieldKind::Rotation;
+      t.name = "rotation";
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+      t.kind = FieldKind::TemplateRef;
+      t.name = "template";
+    } else if constexpr (std::is_enum_v<T>) {
       t.kind = FieldKind::Enum;
       t.name = "enum";
       if constexpr (EnumNames<T>::known)
@@ -227,17 +256,20 @@ const TypeInfo& TypeOf() {
       t.kind = FieldKind::Ref;
       t.name = "ref";
       t.refGet = [](const void* p) -> Object* { return static_cast<const T*>(p)->get(); };
-      t.refObject = [](const void* p) -> GameObject* {
-        return detail::GameObjectOf(static_cast<const T*>(p)->get());
-      };
+      t.refObject = [](const void* p) -> GameObject* { return detail::GameObjectOf(static_cast<const T*>(p)->get()); };
       t.refSet = [](void* p, GameObject* target) -> bool {
         auto& ref = *static_cast<T*>(p);
-        if (!target) { ref.reset(); return true; }
-        if constexpr (std::is_same_v<X, GameObject>) ref = target;
-        else if constexpr (std::is_same_v<X, Transform>) ref = detail::TransformOf(target);
-        else ref = static_cast<X*>(detail::FindComponentIf(target, [](const Component* c) {
-          return dynamic_cast<const X*>(c) != nullptr;
-        }));
+        if (!target) {
+          ref.reset();
+          return true;
+        }
+        if constexpr (std::is_same_v<X, GameObject>)
+          ref = target;
+        else if constexpr (std::is_same_v<X, Transform>)
+          ref = detail::TransformOf(target);
+        else
+          ref = static_cast<X*>(
+              detail::FindComponentIf(target, [](const Component* c) { return dynamic_cast<const X*>(c) != nullptr; }));
         return bool(ref);
       };
     } else if constexpr (HasReflect<T>) {

@@ -1,9 +1,8 @@
 #include "engine/render/BlobShadows.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
+#include <epoxy/gl.h>
 
 #include "engine/render/detail/GroundDecalState.h"
 

@@ -4,10 +4,10 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/PortableGlm.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/core/PortableGlm.h"
 
 namespace engine {
 

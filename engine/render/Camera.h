@@ -20,12 +20,12 @@ enum class CameraClear : uint8_t {
 // Cameras draw in increasing `depth` into their viewport rectangle of the screen.
 class Camera : public Component {
  public:
-  float fieldOfView = 60;        // vertical, degrees (perspective)
-  float nearClip = 0.3f;         // metres
-  float farClip = 500;           // metres
+  float fieldOfView = 60;  // vertical, degrees (perspective)
+  float nearClip = 0.3f;   // metres
+  float farClip = 500;     // metres
   bool orthographic = false;
-  float orthographicSize = 5;    // half the view height in metres (orthographic)
-  int depth = 0;                 // draw order among cameras, lower first
+  float orthographicSize = 5;  // half the view height in metres (orthographic)
+  int depth = 0;               // draw order among cameras, lower first
   CameraClear clearFlags = CameraClear::Sky;
   Color backgroundColor{0.55f, 0.78f, 0.98f, 1};
   glm::vec4 viewport{0, 0, 1, 1};  // x, y (from the bottom), width, height as screen fractions

@@ -1,8 +1,7 @@
 #include "engine/render/DynamicVertexBuffer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
+#include <epoxy/gl.h>
 
 namespace engine {
 

@@ -67,8 +67,7 @@ EdgeSmoother::~EdgeSmoother() { glDeleteVertexArrays(1, &_vao); }
 
 void EdgeSmoother::Draw(uint32_t sceneTexture, int width, int height, int textureWidth, int textureHeight,
                         RenderStats& stats, int fromRow, int toRow) {
-  if (!_program.valid() || !sceneTexture || width <= 0 || height <= 0 || textureWidth < width ||
-      textureHeight < height)
+  if (!_program.valid() || !sceneTexture || width <= 0 || height <= 0 || textureWidth < width || textureHeight < height)
     return;
   fromRow = fromRow > 0 ? fromRow : 0;
   toRow = toRow < height ? toRow : height;

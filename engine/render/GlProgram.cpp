@@ -1,7 +1,6 @@
 #include "engine/render/GlProgram.h"
 
 #include <epoxy/gl.h>
-
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -29,8 +28,7 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
 }
 }  // namespace
 
-GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fragmentSource)
-    : _name(std::move(name)) {
+GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fragmentSource) : _name(std::move(name)) {
   GLuint vs = Compile(_name, GL_VERTEX_SHADER, vertexSource);
   GLuint fs = Compile(_name, GL_FRAGMENT_SHADER, fragmentSource);
   if (!vs || !fs) {
@@ -60,8 +58,7 @@ GlProgram::~GlProgram() {
   if (_id) glDeleteProgram(_id);
 }
 
-GlProgram::GlProgram(GlProgram&& other) noexcept
-    : _name(std::move(other._name)), _id(std::exchange(other._id, 0)) {}
+GlProgram::GlProgram(GlProgram&& other) noexcept : _name(std::move(other._name)), _id(std::exchange(other._id, 0)) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
   if (this != &other) {

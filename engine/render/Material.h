@@ -24,13 +24,13 @@ struct Material {
   std::string name;
   Color color{1, 1, 1, 1};
   Color emissive{0, 0, 0, 1};
-  float glossiness = 0.3f;    // 0 matte .. 1 mirror-sharp highlight
-  bool transparent = false;   // drawn after opaque objects, blended by opacity
-  float opacity = 1;          // used when transparent
-  bool unlit = false;         // colour as is, no light or fog
+  float glossiness = 0.3f;   // 0 matte .. 1 mirror-sharp highlight
+  bool transparent = false;  // drawn after opaque objects, blended by opacity
+  float opacity = 1;         // used when transparent
+  bool unlit = false;        // colour as is, no light or fog
   MaterialStyle style = MaterialStyle::Standard;
-  float wobble = 0;           // vertex sway in metres (flags, jelly); 0 = still
-  float pulseSpeed = 0.6f;    // lava glow: pulses per second
+  float wobble = 0;         // vertex sway in metres (flags, jelly); 0 = still
+  float pulseSpeed = 0.6f;  // lava glow: pulses per second
 
   bool hasSky = false;
   Color skyTop{0.36f, 0.62f, 0.98f, 1};

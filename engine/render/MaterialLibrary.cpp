@@ -1,14 +1,14 @@
 #include "engine/render/MaterialLibrary.h"
 
-#include "engine/core/CappedFile.h"
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeJson.h"
 
@@ -24,17 +24,17 @@ bool ParseColor(const json& j, Color& out) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
     unsigned v = 0;
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' || std::sscanf(s.c_str() + 1, "%x", &v) != 1)
-      return false;
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' || std::sscanf(s.c_str() + 1, "%x", &v) != 1) return false;
     if (s.size() == 7) v = (v << 8) | 0xffu;
-    out = {float((v >> 24) & 0xff) / 255, float((v >> 16) & 0xff) / 255,
-           float((v >> 8) & 0xff) / 255, float(v & 0xff) / 255};
+    out = {float((v >> 24) & 0xff) / 255, float((v >> 16) & 0xff) / 255, float((v >> 8) & 0xff) / 255,
+           float(v & 0xff) / 255};
     return true;
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= double(std::numeric_limits<float>::max()))) return false;
+    if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= double(std::numeric_limits<float>::max())))
+      return false;
     c[i] = float(j[i].get<double>());
   }
   out = {c[0], c[1], c[2], c[3]};
@@ -84,18 +84,27 @@ bool MaterialLibrary::Parse(std::string_view text, std::string_view source, Mate
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     const json& v = it.value();
-    if (key == "color") ok &= ReadColor(v, source, key, out.color);
-    else if (key == "emissive") ok &= ReadColor(v, source, key, out.emissive);
-    else if (key == "glossiness") ok &= ReadFloat(v, source, key, out.glossiness);
-    else if (key == "opacity") ok &= ReadFloat(v, source, key, out.opacity);
-    else if (key == "wobble") ok &= ReadFloat(v, source, key, out.wobble);
-    else if (key == "pulseSpeed") ok &= ReadFloat(v, source, key, out.pulseSpeed);
-    else if (key == "transparent") ok &= ReadBool(v, source, key, out.transparent);
-    else if (key == "unlit") ok &= ReadBool(v, source, key, out.unlit);
+    if (key == "color")
+      ok &= ReadColor(v, source, key, out.color);
+    else if (key == "emissive")
+      ok &= ReadColor(v, source, key, out.emissive);
+    else if (key == "glossiness")
+      ok &= ReadFloat(v, source, key, out.glossiness);
+    else if (key == "opacity")
+      ok &= ReadFloat(v, source, key, out.opacity);
+    else if (key == "wobble")
+      ok &= ReadFloat(v, source, key, out.wobble);
+    else if (key == "pulseSpeed")
+      ok &= ReadFloat(v, source, key, out.pulseSpeed);
+    else if (key == "transparent")
+      ok &= ReadBool(v, source, key, out.transparent);
+    else if (key == "unlit")
+      ok &= ReadBool(v, source, key, out.unlit);
     else if (key == "style") {
-      static const std::pair<const char*, MaterialStyle> kStyles[] = {
-          {"Standard", MaterialStyle::Standard}, {"Ice", MaterialStyle::Ice},
-          {"Lava", MaterialStyle::Lava}, {"Water", MaterialStyle::Water}};
+      static const std::pair<const char*, MaterialStyle> kStyles[] = {{"Standard", MaterialStyle::Standard},
+                                                                      {"Ice", MaterialStyle::Ice},
+                                                                      {"Lava", MaterialStyle::Lava},
+                                                                      {"Water", MaterialStyle::Water}};
       bool found = false;
       if (v.is_string())
         for (auto& [styleName, style] : kStyles)
@@ -153,7 +162,8 @@ int MaterialLibrary::LoadAll() {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   std::error_code error;
-  for (fs::directory_iterator it(fs::path(_assetsDir) / "materials", error), end; !error && it != end; it.increment(error))
+  for (fs::directory_iterator it(fs::path(_assetsDir) / "materials", error), end; !error && it != end;
+       it.increment(error))
     if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
   std::sort(names.begin(), names.end());  // the same order, and so the same log, every run
   int read = 0;

@@ -1,16 +1,15 @@
 #include "engine/render/MeshBatcher.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <epoxy/gl.h>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/MaterialLibrary.h"
-#include "engine/render/detail/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/detail/MeshBuilder.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -219,7 +218,8 @@ uint32_t MeshBatcher::meshSlot(std::string_view name, std::string_view ownerName
     m = prepared->second;
     _preparedMeshes.erase(prepared);
   } else if (!Upload(name, m)) {
-    Log::Error("MeshRenderer on '" + std::string(ownerName) + "'" + ": unknown mesh '" + std::string(name) + "'; drawing a Cube");
+    Log::Error("MeshRenderer on '" + std::string(ownerName) + "'" + ": unknown mesh '" + std::string(name) +
+               "'; drawing a Cube");
     _meshSlots.emplace(std::string(name), 0u);
     return 0;
   }
@@ -304,8 +304,8 @@ void MeshBatcher::Collect(const std::vector<MeshRenderer*>& renderers) {
 
     if (r->castShadow) {
       const float footprint = std::max(worldHalf.x, worldHalf.z) * 1.15f;
-      _casters.push_back({o.centre - glm::vec3(0, worldHalf.y, 0),
-                          r->shadowSize > 0 ? r->shadowSize * 0.5f : footprint, worldHalf.y * 2});
+      _casters.push_back({o.centre - glm::vec3(0, worldHalf.y, 0), r->shadowSize > 0 ? r->shadowSize * 0.5f : footprint,
+                          worldHalf.y * 2});
     }
   }
 }
@@ -334,8 +334,8 @@ void MeshBatcher::Prepare(const RenderView& view) {
     const uint64_t near = uint64_t(std::clamp(d * 16.0f, 0.0f, float(0xffffffu)));
     uint64_t key;
     if (!o.transparent) {
-      key = (uint64_t(o.material & 0x7fff) << 48) | (uint64_t(o.mesh & 0x7fff) << 33) |
-            (uint64_t(o.mirrored) << 32) | near;
+      key = (uint64_t(o.material & 0x7fff) << 48) | (uint64_t(o.mesh & 0x7fff) << 33) | (uint64_t(o.mirrored) << 32) |
+            near;
     } else {
       key = (1ull << 63) | ((0xffffffu - near) << 32) | (uint64_t(o.material & 0xffff) << 16) |
             (uint64_t(o.mesh & 0x7fff) << 1) | uint64_t(o.mirrored);
@@ -376,16 +376,15 @@ MeshBatcher::Variant& MeshBatcher::variant(const Material& m) {
   if (v.built) return v;
   v.built = true;
   const bool vertexLight = _vertexLighting && m.style == MaterialStyle::Standard && !m.unlit;
-  const std::string defines = "#version 330 core\n#define STYLE " + std::to_string(int(m.style)) +
-                              "\n#define UNLIT " + (m.unlit ? "1" : "0") +
-                              "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") + "\n";
+  const std::string defines = "#version 330 core\n#define STYLE " + std::to_string(int(m.style)) + "\n#define UNLIT " +
+                              (m.unlit ? "1" : "0") + "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") + "\n";
   v.program = GlProgram("mesh (style " + std::to_string(int(m.style)) + (m.unlit ? ", unlit)" : ")"),
                         (defines + kVertexShader).c_str(), (defines + kFragmentShader).c_str());
   const GLuint id = v.program.id();
   auto u = [id](const char* n) { return id ? glGetUniformLocation(id, n) : -1; };
-  v.u = {u("uViewProj"), u("uCameraPos"), u("uTime"), u("uSunDir"), u("uSunColor"), u("uSkyAmbient"),
-         u("uGroundAmbient"), u("uFogColor"), u("uFog"), u("uEmissive"), u("uGloss"), u("uAlpha"),
-         u("uWobble"), u("uPulse")};
+  v.u = {u("uViewProj"),   u("uCameraPos"),     u("uTime"),     u("uSunDir"), u("uSunColor"),
+         u("uSkyAmbient"), u("uGroundAmbient"), u("uFogColor"), u("uFog"),    u("uEmissive"),
+         u("uGloss"),      u("uAlpha"),         u("uWobble"),   u("uPulse")};
   return v;
 }
 

@@ -86,8 +86,8 @@ class MeshBatcher {
   };
 
   struct Uniforms {
-    int viewProj, cameraPos, time, sunDir, sunColor, skyAmbient, groundAmbient, fogColor, fog,
-        emissive, gloss, alpha, wobble, pulse;
+    int viewProj, cameraPos, time, sunDir, sunColor, skyAmbient, groundAmbient, fogColor, fog, emissive, gloss, alpha,
+        wobble, pulse;
   };
   // One compiled program per surface style, lit or unlit; built on first use.
   struct Variant {
@@ -122,7 +122,6 @@ class MeshBatcher {
   std::vector<Item> _items;
   std::vector<Instance> _instances;
   std::vector<Run> _opaqueRuns, _transparentRuns;
-
 };
 
 }  // namespace engine

@@ -14,10 +14,10 @@ namespace engine {
 class MeshRenderer : public Component {
  public:
   std::string mesh = "Cube";
-  std::string material;       // empty: the default material
-  Color color{1, 1, 1, 1};    // multiplies the material's colour
-  bool castShadow = false;    // a soft round blob on the ground below the object
-  float shadowSize = 0;       // blob diameter in metres; 0 = the object's footprint
+  std::string material;     // empty: the default material
+  Color color{1, 1, 1, 1};  // multiplies the material's colour
+  bool castShadow = false;  // a soft round blob on the ground below the object
+  float shadowSize = 0;     // blob diameter in metres; 0 = the object's footprint
   bool visible = true;
 
   static void reflect(Reflector& r);

@@ -14,7 +14,8 @@ RenderScaleControl::RenderScaleControl(RenderScaleSettings settings) : _s(settin
 }
 
 float RenderScaleControl::StartFrom(float sceneAtOne, float sceneAtFloor, float restMs) {
-  if (!(sceneAtOne >= 0) || !(sceneAtFloor >= 0) || !(restMs >= 0) || !std::isfinite(sceneAtOne + sceneAtFloor + restMs))
+  if (!(sceneAtOne >= 0) || !(sceneAtFloor >= 0) || !(restMs >= 0) ||
+      !std::isfinite(sceneAtOne + sceneAtFloor + restMs))
     return _scale;
   const float f2 = _s.floor * _s.floor;
   const float perPixel = f2 < 1 ? std::max(0.0f, sceneAtOne - sceneAtFloor) / (1 - f2) : 0.0f;

@@ -43,14 +43,14 @@ class RenderScaleControl {
 
  private:
   RenderScaleSettings _s;
-  int _level = 0;      // steps below 1
-  int _lowest;         // the level of the floor
+  int _level = 0;  // steps below 1
+  int _lowest;     // the level of the floor
   float _scale = 1;
   double _sum = 0;
   int _count = 0;
-  int _slow = 0;       // frames of this window over the budget
-  int _holdLeft = 0;   // windows before a raise is allowed
-  int _hold;           // the current wait after a lowering
+  int _slow = 0;      // frames of this window over the budget
+  int _holdLeft = 0;  // windows before a raise is allowed
+  int _hold;          // the current wait after a lowering
   bool _justRaised = false;
 };
 

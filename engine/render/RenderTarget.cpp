@@ -1,9 +1,8 @@
 #include "engine/render/RenderTarget.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstring>
+#include <epoxy/gl.h>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -69,8 +68,10 @@ bool RenderTarget::Build(int samples) {
     GLuint rb = 0;
     glGenRenderbuffers(1, &rb);
     glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    if (count > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, _width, _height);
-    else glRenderbufferStorage(GL_RENDERBUFFER, format, _width, _height);
+    if (count > 1)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, _width, _height);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, format, _width, _height);
     return rb;
   };
   glGenFramebuffers(1, &_outFbo);

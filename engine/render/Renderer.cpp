@@ -1,23 +1,22 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <epoxy/gl.h>
 #include <limits>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/detail/LabelPass.h"
 #include "engine/render/Light.h"
-#include "engine/render/detail/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/detail/ParticlePass.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sky.h"
-#include "engine/render/detail/TrailPass.h"
 #include "engine/render/UiDrawSource.h"
+#include "engine/render/detail/LabelPass.h"
+#include "engine/render/detail/MeshBuilder.h"
+#include "engine/render/detail/ParticlePass.h"
+#include "engine/render/detail/TrailPass.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/text/Font.h"
@@ -72,14 +71,19 @@ void Renderer::Gather(Runtime& runtime) {
   for (Component* c : _components) {
     if (!c->enabled()) continue;
     const TypeInfo* type = c->typeInfo();
-    if (type == kMesh) _meshRenderers.push_back(static_cast<MeshRenderer*>(c));
-    else if (type == kCamera) _cameras.push_back(static_cast<Camera*>(c));
-    else if (type == kLight && !_light) _light = static_cast<const Light*>(c);
-    else if (type == kSky && !_skyComponent) _skyComponent = static_cast<const Sky*>(c);
+    if (type == kMesh)
+      _meshRenderers.push_back(static_cast<MeshRenderer*>(c));
+    else if (type == kCamera)
+      _cameras.push_back(static_cast<Camera*>(c));
+    else if (type == kLight && !_light)
+      _light = static_cast<const Light*>(c);
+    else if (type == kSky && !_skyComponent)
+      _skyComponent = static_cast<const Sky*>(c);
   }
   // Insertion sort: stable like stable_sort, without its scratch allocation, and cameras are few.
   for (size_t i = 1; i < _cameras.size(); ++i)
-    for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j) std::swap(_cameras[j], _cameras[j - 1]);
+    for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j)
+      std::swap(_cameras[j], _cameras[j - 1]);
 }
 
 void Renderer::ResolveLighting() {

@@ -19,9 +19,9 @@ class Sky : public Component {
   Color horizonColor{0.80f, 0.92f, 1.0f, 1};
   Color groundColor{0.62f, 0.78f, 0.92f, 1};
   bool fog = true;
-  float fogStart = 40;   // metres from the camera
-  float fogEnd = 220;    // metres; fully horizon-coloured beyond
-  float sunGlow = 0.35f; // brightness of the halo around the sun's direction, 0 for none
+  float fogStart = 40;    // metres from the camera
+  float fogEnd = 220;     // metres; fully horizon-coloured beyond
+  float sunGlow = 0.35f;  // brightness of the halo around the sun's direction, 0 for none
 
   static void reflect(Reflector& r);
 };

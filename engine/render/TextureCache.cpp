@@ -1,9 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <cstdint>
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
-
-#include <cstdint>
 
 #include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
@@ -96,8 +95,7 @@ const TextureCache::Picture& TextureCache::Load(std::string_view name) {
   if (CappedFile::Read(_assetsDir + "/" + relative, kMaxPictureBytes, bytes, error) != CappedFile::Status::Read) {
     Log::Error("picture '" + key + "' cannot be read (" + error + "); drawing it plain white");
   } else if (const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-             stbi_info_from_memory(data, int(bytes.size()), &w, &h, &channels) &&
-             int64_t(w) * h > kMaxPicturePixels) {
+             stbi_info_from_memory(data, int(bytes.size()), &w, &h, &channels) && int64_t(w) * h > kMaxPicturePixels) {
     // A small file may claim a huge picture; it is not unpacked.
     Log::Error("picture '" + key + "' (" + relative + ") is " + std::to_string(w) + " x " + std::to_string(h) +
                ", more than a picture of the game may be; drawing it plain white");

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -1,10 +1,9 @@
 #include "engine/render/UiRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <epoxy/gl.h>
 #include <string>
 
 #include "engine/render/TextureCache.h"
@@ -172,12 +171,11 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height, RenderStats
     Use(kind, width, height);
     glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D,
-                  b.texture == UiBatch::Texture::FontAtlas && b.font ? _textures.fontAtlas(*b.font) : _textures.white());
+    glBindTexture(GL_TEXTURE_2D, b.texture == UiBatch::Texture::FontAtlas && b.font ? _textures.fontAtlas(*b.font)
+                                                                                    : _textures.white());
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, b.texture == UiBatch::Texture::Image && !b.image.empty()
-                                     ? _textures.picture(b.image)
-                                     : _textures.white());
+    glBindTexture(GL_TEXTURE_2D, b.texture == UiBatch::Texture::Image && !b.image.empty() ? _textures.picture(b.image)
+                                                                                          : _textures.white());
     glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
     ++stats.drawCalls;
     ++stats.uiDrawCalls;
@@ -193,10 +191,11 @@ void UiRenderer::Warm(RenderStats& stats) {
   using Kind = TextureCache::WarmKind;
   const uint32_t white = _textures.white();
   // Per variant, the (atlas, picture) pairs its batches bind.
-  const uint32_t pairs[3][3][2] = {
-      {{white, white}, {white, white}, {white, white}},
-      {{white, white}, {_textures.warmTexture(Kind::Atlas), white}, {white, white}},
-      {{white, white}, {white, _textures.warmTexture(Kind::Picture)}, {white, _textures.warmTexture(Kind::OddPicture)}}};
+  const uint32_t pairs[3][3][2] = {{{white, white}, {white, white}, {white, white}},
+                                   {{white, white}, {_textures.warmTexture(Kind::Atlas), white}, {white, white}},
+                                   {{white, white},
+                                    {white, _textures.warmTexture(Kind::Picture)},
+                                    {white, _textures.warmTexture(Kind::OddPicture)}}};
   for (int kind = 0; kind < 3; ++kind) {
     if (!_variants[kind].program.valid()) continue;
     Use(kind, 1, 1);

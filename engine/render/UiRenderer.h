@@ -26,9 +26,9 @@ class UiRenderer {
   // software rasterizer shades every pixel it is given, seen or not (an ad over the whole
   // screen, a banner along the bottom).
   struct Cover {
-    bool screen = false;         // one rectangle covers every pixel of the screen
-    uint32_t firstShown = 0;     // then: the first vertex that shows (that rectangle's)
-    int top = 0, bottom = 0;     // pixel rows covered from the top and from the bottom edge
+    bool screen = false;      // one rectangle covers every pixel of the screen
+    uint32_t firstShown = 0;  // then: the first vertex that shows (that rectangle's)
+    int top = 0, bottom = 0;  // pixel rows covered from the top and from the bottom edge
   };
   static Cover FindCover(const UiDrawList& list, int width, int height);
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
@@ -22,7 +22,8 @@ InputRecorder* InputRecorder::Install(Runtime& runtime, const std::string& path,
       new InputRecorder(runtime, *input, file, !runtime.headless(), toStandardOutput));
   InputRecorder* raw = recorder.get();
   raw->WriteLine(FormatRecordingHeader(header));
-  input->SetObserver([raw](uint64_t frame, const InputEvent& event) { raw->WriteLine(FormatRecordedEvent(frame, event)); });
+  input->SetObserver(
+      [raw](uint64_t frame, const InputEvent& event) { raw->WriteLine(FormatRecordedEvent(frame, event)); });
   runtime.AddModule(std::move(recorder));
   return raw;
 }

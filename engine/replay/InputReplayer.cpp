@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -51,9 +51,7 @@ bool InputReplayer::RunStep(const ReplayStep& step, Runtime& runtime) {
   if (!input) return true;
   const auto where = [&] { return "line " + std::to_string(step.line) + ": "; };
   switch (step.kind) {
-    case ReplayStep::Kind::Event:
-      input->Queue(step.event);
-      return true;
+    case ReplayStep::Kind::Event: input->Queue(step.event); return true;
     case ReplayStep::Kind::End:
       // The recorded run stopped after this frame: so does this one.
       runtime.Quit();

@@ -86,7 +86,6 @@ const char* ActionName(PointerAction a) {
   return "move";
 }
 
-
 void ReadHeader(const json& o, RecordingHeader& h) {
   h.present = true;
   if (!o["kelvora_input"].is_number_integer() || o["kelvora_input"].get<int>() != 1)
@@ -192,8 +191,9 @@ void ReadLine(const json& o, InputScript& script, int lineNo) {
     step.seconds = Number(*after, "after");
     if (step.seconds < 0 || step.seconds > 86400) throw LineError{"\"after\" must be 0 to 86400 seconds"};
   } else {
-    throw LineError{"not a step: expected one of pointer, key, text, stick, pause, quit, resize, dt, end, tap, "
-                    "drag, after"};
+    throw LineError{
+        "not a step: expected one of pointer, key, text, stick, pause, quit, resize, dt, end, tap, "
+        "drag, after"};
   }
   if (!script.steps.empty() && step.frame >= 0 && script.steps.back().kind == ReplayStep::Kind::Event &&
       script.steps.back().frame > step.frame && step.kind == ReplayStep::Kind::Event)

@@ -13,7 +13,7 @@ namespace engine {
 // What a recording says about the run it came from. A script written by hand has none.
 struct RecordingHeader {
   bool present = false;
-  std::string version;        // the build that recorded it
+  std::string version;  // the build that recorded it
   uint64_t seed = 0;
   int width = 540, height = 960;
   double fixedDt = 1.0 / 60;  // frame length of frames the recording gives no length for

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 namespace {
 // Coroutine frames of the same size class are recycled; frames bigger than the largest class go
 // to the heap. Only the main thread starts routines, so no lock.
 constexpr std::size_t kClassSize = 64;
-constexpr std::size_t kClasses = 32;  // up to 2 KiB frames
+constexpr std::size_t kClasses = 32;     // up to 2 KiB frames
 constexpr std::size_t kRunBytes = 4096;  // frames made at once when a class runs dry
 struct FreeBlock {
   FreeBlock* next;
@@ -38,7 +38,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
       // The frames are recycled for the rest of the process, like single ones before.
       const std::size_t bytes = (c + 1) * kClassSize;
       const std::size_t run = std::max<std::size_t>(1, kRunBytes / bytes);
-      auto* block = static_cast<unsigned char*>(::operator new(run * bytes));
+      auto* block = static_cast<unsigned char*>(::operator new(run* bytes));
       for (std::size_t i = run; i-- > 0;) {
         auto* b = reinterpret_cast<FreeBlock*>(block + i * bytes);
         b->next = freeLists[c];
@@ -100,9 +100,7 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
   SchedulerOf(h).SuspendOn(h.promise().slot, RoutineScheduler::Wait::EndOfFrame);
 }
 
-bool WaitForRoutine::await_ready() const noexcept {
-  return !Runtime::Current()->routines().IsRunning(target);
-}
+bool WaitForRoutine::await_ready() const noexcept { return !Runtime::Current()->routines().IsRunning(target); }
 
 void WaitForRoutine::await_suspend(Routine::Handle h) const {
   SchedulerOf(h).SuspendOn(h.promise().slot, RoutineScheduler::Wait::Routine, 0, nullptr, target);

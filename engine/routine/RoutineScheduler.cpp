@@ -82,8 +82,10 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
   for (uint32_t i = 1; i < _slots.size(); ++i) {
     Slot& s = _slots[i];
     if (!s.live || !(s.owner == id)) continue;
-    if (s.running) s.stopRequested = true;
-    else Release(i);
+    if (s.running)
+      s.stopRequested = true;
+    else
+      Release(i);
   }
 }
 
@@ -118,8 +120,10 @@ void RoutineScheduler::Finish(uint32_t slot) {
   for (uint32_t i = 1; i < _slots.size(); ++i) {
     Slot& w = _slots[i];
     if (w.live && !w.running && w.wait == Wait::Routine && w.target == finished) {
-      if (OwnerAlive(w)) Resume(i);
-      else Release(i);
+      if (OwnerAlive(w))
+        Resume(i);
+      else
+        Release(i);
     }
   }
 }
@@ -148,7 +152,10 @@ void RoutineScheduler::ResumeAfterUpdate() {
       case Wait::ScaledTime: ready = t.time + 1e-9 >= s.until; break;
       case Wait::RealTime: ready = t.unscaledTime + 1e-9 >= s.until; break;
       case Wait::Condition: {
-        if (!OwnerAlive(s)) { Release(i); continue; }
+        if (!OwnerAlive(s)) {
+          Release(i);
+          continue;
+        }
         ready = s.condition->ready();
         break;
       }

@@ -27,7 +27,7 @@ class RoutineScheduler {
   size_t ActiveCount() const { return _active; }
 
   // Frame phases.
-  void ResumeAfterUpdate();   // next frame, timed and condition waits
+  void ResumeAfterUpdate();  // next frame, timed and condition waits
   void ResumeAfterFixedStep();
   void ResumeAtEndOfFrame();
 

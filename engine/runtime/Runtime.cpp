@@ -82,12 +82,12 @@ void Runtime::Frame(double realSeconds) {
   ++t.frameCount;  // a replay counts paused frames too: its events are keyed by frame
 
   if (!wasSuspended) {
-    _mainThread.Drain();                   // 1 (posted work waits while the game is away)
+    _mainThread.Drain();  // 1 (posted work waits while the game is away)
     // A store that could not be read or written is tried again every few seconds.
     _settings->Tick(t.unscaledTime);
   }
-  RunPhase(FramePhase::GatherInput);       // 2: events into the input queue,
-  RunPhase(FramePhase::PollInput);         //    then applied and read
+  RunPhase(FramePhase::GatherInput);  // 2: events into the input queue,
+  RunPhase(FramePhase::PollInput);    //    then applied and read
   if (_suspended) {
     // Paused in this frame's input: the game stops at that moment, so the frame's time is
     // taken back rather than spent on nothing.
@@ -102,7 +102,7 @@ void Runtime::Frame(double realSeconds) {
     return;
   }
 
-  _fixedAccumulator += t.deltaTime;        // 3
+  _fixedAccumulator += t.deltaTime;  // 3
   while (_fixedAccumulator + kStepSlack >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
     _fixedAccumulator -= t.fixedDeltaTime;
     t.inFixedStep = true;
@@ -122,7 +122,7 @@ void Runtime::Frame(double realSeconds) {
   RunPhase(FramePhase::Animation);         // 8
   _routines->ResumeAtEndOfFrame();         // 9
   WorldFrame::RunEndOfFrame(*_world);
-  RunPhase(FramePhase::Render);            // 10 (only the window module draws)
+  RunPhase(FramePhase::Render);  // 10 (only the window module draws)
   // A stop asked during the frame (the window closed, the pilot done) ends with the quit moment.
   if (_quitRequested) SendApplicationQuit();
 }

@@ -20,8 +20,8 @@ struct RuntimeConfig {
   bool headless = true;
   double fixedFrameSeconds = 1.0 / 60.0;  // real frame length when headless
   uint64_t seed = 1;
-  std::string assetsDir;                  // folder holding scenes/, templates/, ...
-  std::string dataDir;                    // settings.db, logs, analytics; empty: in memory
+  std::string assetsDir;  // folder holding scenes/, templates/, ...
+  std::string dataDir;    // settings.db, logs, analytics; empty: in memory
   // A person (or a replay of one) is there to answer forms such as the privacy form. Window runs
   // are; plain headless runs are not, since nobody could answer and the form holds time still.
   bool interactive = false;

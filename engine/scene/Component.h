@@ -18,7 +18,7 @@ struct TypeInfo;
 namespace detail {
 class MomentList;
 class PhysicsScene;
-}
+}  // namespace detail
 
 // The per-frame moments a component type defines, so the world lists it only for those.
 enum MomentBits : uint8_t {
@@ -105,13 +105,13 @@ class Component : public Object {
 namespace detail {
 // Whether T overrides a hook: naming it gives a member of T (or of a base between T and
 // Component), or cannot be done from here because T made its override private.
-#define ENGINE_DEFINES_MOMENT(Hook)                                                   \
-  template <class T>                                                                  \
-  constexpr bool Defines##Hook() {                                                    \
-    if constexpr (requires { &T::Hook; })                                             \
-      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;              \
-    else                                                                              \
-      return true;                                                                    \
+#define ENGINE_DEFINES_MOMENT(Hook)                                      \
+  template <class T>                                                     \
+  constexpr bool Defines##Hook() {                                       \
+    if constexpr (requires { &T::Hook; })                                \
+      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>; \
+    else                                                                 \
+      return true;                                                       \
   }
 ENGINE_DEFINES_MOMENT(Start)
 ENGINE_DEFINES_MOMENT(Update)
@@ -121,8 +121,7 @@ ENGINE_DEFINES_MOMENT(FixedUpdate)
 template <class T>
 constexpr uint8_t MomentsOf() {
   return uint8_t((DefinesStart<T>() ? kMomentStart : 0) | (DefinesUpdate<T>() ? kMomentUpdate : 0) |
-                 (DefinesLateUpdate<T>() ? kMomentLateUpdate : 0) |
-                 (DefinesFixedUpdate<T>() ? kMomentFixedUpdate : 0));
+                 (DefinesLateUpdate<T>() ? kMomentLateUpdate : 0) | (DefinesFixedUpdate<T>() ? kMomentFixedUpdate : 0));
 }
 }  // namespace detail
 

@@ -1,7 +1,7 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/runtime/Runtime.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 namespace engine {

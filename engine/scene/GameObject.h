@@ -77,7 +77,7 @@ class GameObject final : public Object {
   // Rigidbodies of this object in the physics world: a collider's owner search skips objects
   // without one instead of comparing them with every body.
   uint8_t _physicsBodies = 0;
-  int _scene = 1;  // 0 persistent, 1 loaded scene, -1 template prototypes
+  int _scene = 1;     // 0 persistent, 1 loaded scene, -1 template prototypes
   size_t _index = 0;  // position in World's object list
   const Template* _template = nullptr;
   Transform* _transform = nullptr;
@@ -121,8 +121,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
   if (!includeInactive && !_activeInHierarchy) return;
   for (auto& c : _components)
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
-  for (Transform* child : _transform->children())
-    child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+  for (Transform* child : _transform->children()) child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

@@ -10,7 +10,7 @@ namespace engine {
 // Named layers (up to 32) and masks over them. Names come from assets/config/layers.json.
 class Layers {
  public:
-  static int NameToLayer(std::string_view name);      // -1 when unknown
+  static int NameToLayer(std::string_view name);  // -1 when unknown
   static const std::string& LayerToName(int layer);
   static uint32_t GetMask(std::initializer_list<std::string_view> names);
   static void SetNames(std::vector<std::string> names);

@@ -6,11 +6,11 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Assert.h"
+#include "engine/core/PortableGlm.h"
+#include "engine/core/PortableMath.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/core/PortableMath.h"
-#include "engine/core/PortableGlm.h"
 
 namespace engine {
 namespace {
@@ -86,7 +86,6 @@ void Transform::MarkDirty() {
   _fresh = true;
 }
 
-
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (_worldDirty) {
     ClearFresh();
@@ -115,9 +114,7 @@ glm::quat Transform::rotation() const {
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 
-glm::vec3 Transform::lossyScale() const {
-  return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
+glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 void Transform::setPosition(const glm::vec3& p) {
   setLocalPosition(_parent ? glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(p, 1)) : p);
@@ -149,9 +146,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1));
 }
 
-void Transform::Rotate(const glm::vec3& eulerDegrees) {
-  setLocalRotation(_localRotation * EulerToQuat(eulerDegrees));
-}
+void Transform::Rotate(const glm::vec3& eulerDegrees) { setLocalRotation(_localRotation * EulerToQuat(eulerDegrees)); }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
   glm::vec3 dir = worldTarget - position();

@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GuardedCall.h"
 #include "engine/scene/detail/PendingLoad.h"
 #include "engine/scene/detail/SceneLoader.h"
@@ -180,8 +180,7 @@ void CopyValue(const TypeInfo& type, void* dst, const void* src, const World::Cl
       return;
     }
     case FieldKind::Struct:
-      for (const FieldInfo& f : type.fields)
-        CopyValue(*f.type, f.access(dst), f.access(const_cast<void*>(src)), map);
+      for (const FieldInfo& f : type.fields) CopyValue(*f.type, f.access(dst), f.access(const_cast<void*>(src)), map);
       return;
     case FieldKind::Ref: {
       Object* target = type.refGet(src);
@@ -240,15 +239,14 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* o = *it;
     const Transform* p = o->transform()->parent();
-    o->_activeInHierarchy = o->_activeSelf && o->_scene >= 0 &&
-                            (!p || p->gameObject()->_activeInHierarchy);
+    o->_activeInHierarchy = o->_activeSelf && o->_scene >= 0 && (!p || p->gameObject()->_activeInHierarchy);
   }
   if (!lifecycleSuspended()) RunAwakeAndEnable(go);
   return go;
 }
 
-GameObject* World::Instantiate(const GameObject& original, const glm::vec3& position,
-                               const glm::quat& rotation, Transform* parent) {
+GameObject* World::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
   // Place before waking, so Awake and OnEnable see the final pose.
   ++_suspendLifecycle;
   GameObject* go = Instantiate(original, parent);
@@ -265,8 +263,8 @@ GameObject* World::Instantiate(const Template& source, Transform* parent) {
   return go;
 }
 
-GameObject* World::Instantiate(const Template& source, const glm::vec3& position,
-                               const glm::quat& rotation, Transform* parent) {
+GameObject* World::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
   GameObject* go = Instantiate(*source.prototype(), position, rotation, parent);
   go->_template = &source;
   return go;

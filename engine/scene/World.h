@@ -42,13 +42,13 @@ class World {
   // Creating and destroying.
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
   GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
-  GameObject* Instantiate(const Template& source, const glm::vec3& position,
-                          const glm::quat& rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
   // Clones a live object (or a prototype) with its reflected fields; references inside the
   // cloned tree point at the clones, references outside keep their targets.
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-  GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
-                          const glm::quat& rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
   // Destroys at the end of this frame; until then the object is still present and counted.
   void Destroy(GameObject* object);
   void Destroy(Component* component);
@@ -192,8 +192,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
 inline GameObject* Instantiate(const Template& t, Transform* parent = nullptr) {
   return World::Current()->Instantiate(t, parent);
 }
-inline GameObject* Instantiate(const Template& t, const glm::vec3& p, const glm::quat& r,
-                               Transform* parent = nullptr) {
+inline GameObject* Instantiate(const Template& t, const glm::vec3& p, const glm::quat& r, Transform* parent = nullptr) {
   return World::Current()->Instantiate(t, p, r, parent);
 }
 inline void Destroy(GameObject* o) { World::Current()->Destroy(o); }

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/WorkerThreads.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/WorkerThreads.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/scene/detail/PendingLoad.h"
@@ -117,7 +117,8 @@ void World::ApplyPendingSceneLoad() {
   for (auto& module : _runtime.modules()) module->OnSceneUnloading(_runtime);
   while (!_roots[1].empty()) DestroyNow(_roots[1].back());
   _activeScene = load->name;
-  if (!SceneLoader::BuildScene(*this, parsed)) FailSceneLoad("scene '" + load->name + "' cannot be loaded from " + parsed.source);
+  if (!SceneLoader::BuildScene(*this, parsed))
+    FailSceneLoad("scene '" + load->name + "' cannot be loaded from " + parsed.source);
   Trace::Begin("scene").Str("name", _activeScene);
   load->operation->progress = 1;
   load->operation->isDone = true;

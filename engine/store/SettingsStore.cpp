@@ -1,18 +1,17 @@
 #include "engine/store/SettingsStore.h"
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <chrono>
 #include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -146,8 +145,8 @@ std::string CheckIntegrity(sqlite3* db, int& code) {
   }
   if (code != SQLITE_ROW && code != SQLITE_DONE && complaint.empty()) {
     // A lock held by another process is no damage; say which it is.
-    complaint = (code == SQLITE_CORRUPT ? "fails the integrity check: " : "cannot be read: ") +
-                std::string(sqlite3_errmsg(db));
+    complaint =
+        (code == SQLITE_CORRUPT ? "fails the integrity check: " : "cannot be read: ") + std::string(sqlite3_errmsg(db));
   }
   if (complaint.empty()) code = SQLITE_OK;
   sqlite3_finalize(check);
@@ -290,7 +289,9 @@ SettingsStore::Outcome SettingsStore::OpenFile(const std::string& filePath, int 
     const std::string side = filePath + suffix;
     if (struct stat info; lstat(side.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
       failure.problem = "its journal " + side + " is not a plain file (" +
-                        (S_ISLNK(info.st_mode) ? "a symbolic link" : S_ISDIR(info.st_mode) ? "a folder" : "a special file") +
+                        (S_ISLNK(info.st_mode)   ? "a symbolic link"
+                         : S_ISDIR(info.st_mode) ? "a folder"
+                                                 : "a special file") +
                         "); the file cannot be used safely until it is removed";
       failure.code = SQLITE_CANTOPEN;
       return Outcome::Failed;
@@ -383,8 +384,9 @@ bool SettingsStore::Retry() {
   }
   _retryFailureLogged = false;
   sqlite3_close(session);
-  Log::Info("settings store " + _filePath + (merge ? ": read the file and saved this run's settings in it"
-                                                   : ": saved the settings held in memory; writes go to the file again"));
+  Log::Info("settings store " + _filePath +
+            (merge ? ": read the file and saved this run's settings in it"
+                   : ": saved the settings held in memory; writes go to the file again"));
   _pending.clear();
   _pendingDeleteAll = false;
   _onFile = true;
@@ -483,7 +485,8 @@ bool SettingsStore::Flush(sqlite3* session, bool merge, std::string& problem) {
   }
   sqlite3_finalize(mine);
   if (!ok) return fail("write the settings held in memory");
-  if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit the settings held in memory");
+  if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return fail("commit the settings held in memory");
   StorageSync::Written();
   return true;
 }
@@ -527,7 +530,9 @@ bool SettingsStore::ReadIntoMemory(std::string& problem) {
     return false;
   }
   if (!ClearLaterVersionMark(memory)) {
-    problem = "is of a later file format version that SQLite reads but will not write, and no writable copy of it can be made in memory";
+    problem =
+        "is of a later file format version that SQLite reads but will not write, and no writable copy of it can be "
+        "made in memory";
     sqlite3_close(memory);
     return false;
   }
@@ -641,8 +646,8 @@ bool SettingsStore::MigrateShape(const std::string& shapeProblem, std::string& p
     return false;
   }
   if (readable)
-    Log::Warning("settings store " + _path + ": " + shapeProblem + "; migrated " +
-                 std::to_string(copied) + " rows to the expected shape" +
+    Log::Warning("settings store " + _path + ": " + shapeProblem + "; migrated " + std::to_string(copied) +
+                 " rows to the expected shape" +
                  (skipped ? " (" + std::to_string(skipped) + " rows without key or kind left behind)" : "") +
                  "; the old table is kept as " + old);
   else
@@ -732,7 +737,8 @@ void SettingsStore::ReportBadRows() {
     } else {
       continue;
     }
-    if (++bad <= kMaxBadRowsLogged) Log::Error("settings store " + _path + ": " + complaint + "; reading it gives the default");
+    if (++bad <= kMaxBadRowsLogged)
+      Log::Error("settings store " + _path + ": " + complaint + "; reading it gives the default");
   }
   sqlite3_finalize(rows);
   if (bad > kMaxBadRowsLogged)

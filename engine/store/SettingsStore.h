@@ -168,7 +168,7 @@ class SettingsStore {
   std::string _filePath;  // the file asked for at Open
   bool _inMemory = false;
   bool _readOnly = false;
-  bool _onFile = false;    // _db is the file and takes writes
+  bool _onFile = false;  // _db is the file and takes writes
   bool _fileRead = false;
   // Keys set or deleted while the file could not take them; their values are in _db.
   std::set<std::string, std::less<>> _pending;

@@ -1,19 +1,18 @@
 #include "engine/text/Font.h"
 
-#include <stb/stb_truetype.h>
-
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <set>
+#include <stb/stb_truetype.h>
 #include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/MappedFile.h"
 #include "engine/text/FontCatalog.h"
-#include "engine/text/detail/GlyphSdf.h"
 #include "engine/text/Utf8.h"
+#include "engine/text/detail/GlyphSdf.h"
 
 namespace engine {
 namespace {
@@ -21,7 +20,7 @@ namespace {
 // Glyphs are rasterized once at this em size and scaled by the shader; 48 px keeps edges clean
 // up to titles of about 150 px while a Latin set fits a 512 atlas.
 constexpr float kRasterEm = 48.0f;
-constexpr int kPadding = 6;            // distance field reach around each glyph, atlas pixels
+constexpr int kPadding = 6;  // distance field reach around each glyph, atlas pixels
 constexpr unsigned char kOnEdge = 128;
 constexpr int kFirstAtlasSize = 512;
 constexpr int kMaxAtlasSize = 4096;
@@ -54,8 +53,7 @@ std::shared_ptr<FontFace> LoadFace(const std::string& fontName, const FontSource
   }
   const int offset = stbtt_GetFontOffsetForIndex(face->file.data(), source.face);
   if (offset < 0 || !stbtt_InitFont(&face->info, face->file.data(), offset)) {
-    Log::Error("font '" + fontName + "': " + source.path + " has no usable face " +
-               std::to_string(source.face));
+    Log::Error("font '" + fontName + "': " + source.path + " has no usable face " + std::to_string(source.face));
     return nullptr;
   }
   face->em = stbtt_ScaleForMappingEmToPixels(&face->info, 1.0f);
@@ -76,9 +74,9 @@ std::map<std::string, std::unique_ptr<Font>, std::less<>>& LoadedFonts() {
 
 // Characters waiting for Font::RasterizeQueued, first queued first, each (font, character) once.
 struct PrepareQueue {
-  std::vector<std::string> fonts;                        // names, indexed by the entries
-  std::deque<std::pair<uint32_t, uint32_t>> pending;     // font index, code point
-  std::set<std::pair<uint32_t, uint32_t>> queued;        // what `pending` holds
+  std::vector<std::string> fonts;                     // names, indexed by the entries
+  std::deque<std::pair<uint32_t, uint32_t>> pending;  // font index, code point
+  std::set<std::pair<uint32_t, uint32_t>> queued;     // what `pending` holds
 };
 PrepareQueue& Queue() {
   static PrepareQueue queue;

@@ -14,7 +14,7 @@ namespace engine {
 class Font {
  public:
   struct Glyph {
-    float advance = 0;              // at size 1 (multiply by the font size in pixels)
+    float advance = 0;                     // at size 1 (multiply by the font size in pixels)
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, y down, at size 1
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates
   };
@@ -50,15 +50,15 @@ class Font {
   const Glyph& glyph(uint32_t codepoint) const;
   // Whether the character has been rasterized (or looked up) already.
   bool hasRasterized(uint32_t codepoint) const;
-  float lineHeight() const;  // at size 1
-  float ascent() const;      // at size 1
-  float descent() const;     // at size 1, negative (below the baseline)
+  float lineHeight() const;                            // at size 1
+  float ascent() const;                                // at size 1
+  float descent() const;                               // at size 1, negative (below the baseline)
   float kerning(uint32_t left, uint32_t right) const;  // at size 1, added to the advance
 
-  int atlasSize() const;                       // width = height in pixels
-  const std::vector<uint8_t>& atlas() const;   // atlasSize() * atlasSize() bytes
+  int atlasSize() const;                      // width = height in pixels
+  const std::vector<uint8_t>& atlas() const;  // atlasSize() * atlasSize() bytes
   uint32_t atlasVersion() const;
-  float sdfSpread() const;                     // pixels of distance encoded around edges
+  float sdfSpread() const;  // pixels of distance encoded around edges
 
   ~Font();
   struct Impl;

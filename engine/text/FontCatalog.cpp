@@ -26,8 +26,7 @@ FontCatalog FontCatalog::BuiltIn() {
   return c;
 }
 
-FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
-                               const std::string& assetsDir) {
+FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source, const std::string& assetsDir) {
   FontCatalog c = BuiltIn();
   c._source = source;
   json root;
@@ -36,11 +35,13 @@ FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
   const SafeJson::Result parsed = SafeJson::Parse(text, root, limits);
   for (const std::string& w : parsed.warnings) Log::Error(source + ": " + w);
   ENGINE_CHECK_DATA_OR_RETURN(parsed.ok, source + ": " + parsed.error + "; using the built-in fonts", c);
-  ENGINE_CHECK_DATA_OR_RETURN(root.is_object(), source + ": expected an object with \"fonts\"; using the built-in fonts",
-                              c);
+  ENGINE_CHECK_DATA_OR_RETURN(root.is_object(),
+                              source + ": expected an object with \"fonts\"; using the built-in fonts", c);
   if (auto it = root.find("default"); it != root.end()) {
-    if (it->is_string()) c._default = it->get<std::string>();
-    else Log::Error(source + ": \"default\" must be a font name; using " + c._default);
+    if (it->is_string())
+      c._default = it->get<std::string>();
+    else
+      Log::Error(source + ": \"default\" must be a font name; using " + c._default);
   }
   auto fonts = root.find("fonts");
   ENGINE_CHECK_DATA_OR_RETURN(fonts != root.end() && fonts->is_object(),
@@ -59,14 +60,18 @@ FontCatalog FontCatalog::Parse(std::string_view text, const std::string& source,
     }
     if (auto f = entry.find("face"); f != entry.end()) {
       // A collection holds a handful of faces; anything beyond is a typing slip, not a face.
-      if (f->is_number_integer() && f->get<int64_t>() >= 0 && f->get<int64_t>() < 1024) s.face = int(f->get<int64_t>());
-      else Log::Error(where + ".face: expected a face index 0..1023; using 0");
+      if (f->is_number_integer() && f->get<int64_t>() >= 0 && f->get<int64_t>() < 1024)
+        s.face = int(f->get<int64_t>());
+      else
+        Log::Error(where + ".face: expected a face index 0..1023; using 0");
     }
     if (auto f = entry.find("fallbacks"); f != entry.end()) {
       if (f->is_array()) {
         for (auto& n : *f) {
-          if (n.is_string()) s.fallbacks.push_back(n.get<std::string>());
-          else Log::Error(where + ".fallbacks: expected font names, got " + SafeJson::Describe(n));
+          if (n.is_string())
+            s.fallbacks.push_back(n.get<std::string>());
+          else
+            Log::Error(where + ".fallbacks: expected font names, got " + SafeJson::Describe(n));
         }
       } else {
         Log::Error(where + ".fallbacks: expected a list of font names");

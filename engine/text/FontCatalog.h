@@ -9,8 +9,8 @@ namespace engine {
 // Where a font asset's glyphs come from: a font file (a face of it, for collections) and the
 // fonts asked, in order, for characters the file does not have.
 struct FontSource {
-  std::string path;   // absolute, or relative to the assets folder
-  int face = 0;       // face index inside a .ttc collection
+  std::string path;                    // absolute, or relative to the assets folder
+  int face = 0;                        // face index inside a .ttc collection
   std::vector<std::string> fallbacks;  // other font asset names
   // A font named by an absolute path is the system's (installed fonts, which some distributions
   // install as links into a shared folder): links are followed there. One in the assets folder
@@ -33,8 +33,7 @@ class FontCatalog {
 
   // Builds a catalog from JSON text; `source` names it in messages. Starts from the built-in
   // entries, so a bad file still leaves the stock fonts usable.
-  static FontCatalog Parse(std::string_view json, const std::string& source,
-                           const std::string& assetsDir);
+  static FontCatalog Parse(std::string_view json, const std::string& source, const std::string& assetsDir);
   static FontCatalog BuiltIn();
 
   const FontSource* Find(std::string_view name) const;

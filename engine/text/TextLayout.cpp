@@ -12,11 +12,20 @@ bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 // CJK punctuation that must not start a line (closing marks, full stops, the long vowel mark).
 bool NoBreakBefore(uint32_t cp) {
   switch (cp) {
-    case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x3011: case 0x30FC:
-    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F:
-      return true;
-    default:
-      return false;
+    case 0x3001:
+    case 0x3002:
+    case 0x300D:
+    case 0x300F:
+    case 0x3011:
+    case 0x30FC:
+    case 0xFF01:
+    case 0xFF09:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0xFF1F: return true;
+    default: return false;
   }
 }
 

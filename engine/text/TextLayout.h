@@ -12,17 +12,23 @@ namespace engine {
 // Where text sits in its box: vertical (Upper, Middle, Lower) by horizontal (Left, Center,
 // Right).
 enum class TextAlignment : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextStyle {
   const Font* font = nullptr;
-  float size = 32;          // pixels per em
+  float size = 32;  // pixels per em
   TextAlignment alignment = TextAlignment::UpperLeft;
-  bool wrap = true;         // break lines that do not fit the box width
-  float lineSpacing = 1;    // multiple of the font's line height
+  bool wrap = true;       // break lines that do not fit the box width
+  float lineSpacing = 1;  // multiple of the font's line height
 };
 
 // One character placed in the box: `pen` is its origin on the baseline, in pixels from the
@@ -30,17 +36,17 @@ struct TextStyle {
 struct PlacedGlyph {
   const Font::Glyph* glyph = nullptr;
   glm::vec2 pen{0};
-  uint32_t byte = 0;        // where the character starts in the text
+  uint32_t byte = 0;  // where the character starts in the text
   uint32_t codepoint = 0;
 };
 
 struct TextLine {
   uint32_t firstGlyph = 0, glyphCount = 0;
-  uint32_t firstByte = 0;   // byte index where the line starts (also for empty lines)
-  float left = 0;           // x of the line's start after alignment
-  float width = 0;          // without trailing spaces
-  float penEnd = 0;         // x after the last character, spaces included
-  float baseline = 0;       // y of the baseline from the box top
+  uint32_t firstByte = 0;  // byte index where the line starts (also for empty lines)
+  float left = 0;          // x of the line's start after alignment
+  float width = 0;         // without trailing spaces
+  float penEnd = 0;        // x after the last character, spaces included
+  float baseline = 0;      // y of the baseline from the box top
 };
 
 // Lays UTF-8 text into a box: explicit line breaks, greedy wrapping at spaces and around CJK
@@ -81,5 +87,5 @@ class TextLayout {
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::TextAlignment, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
-                  "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
+ENGINE_ENUM_NAMES(engine::TextAlignment, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");

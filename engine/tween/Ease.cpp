@@ -18,16 +18,11 @@ float Evaluate(Ease ease, float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return t * (2 - t);
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case Ease::InCubic:
-      return t * t * t;
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::InCubic: return t * t * t;
     case Ease::OutCubic: {
       const float u = 1 - t;
       return 1 - u * u * u;
@@ -37,14 +32,10 @@ float Evaluate(Ease ease, float t) {
       const float u = 1 - t;
       return 1 - 4 * u * u * u;
     }
-    case Ease::InSine:
-      return 1 - PortableMath::Cos(t * kHalfPi);
-    case Ease::OutSine:
-      return PortableMath::Sin(t * kHalfPi);
-    case Ease::InOutSine:
-      return 0.5f * (1 - PortableMath::Cos(t * kPi));
-    case Ease::InBack:
-      return t * t * ((kBack + 1) * t - kBack);
+    case Ease::InSine: return 1 - PortableMath::Cos(t * kHalfPi);
+    case Ease::OutSine: return PortableMath::Sin(t * kHalfPi);
+    case Ease::InOutSine: return 0.5f * (1 - PortableMath::Cos(t * kPi));
+    case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
     case Ease::OutBack: {
       const float u = t - 1;
       return 1 + u * u * ((kBack + 1) * u + kBack);

@@ -30,5 +30,5 @@ float Evaluate(Ease ease, float t);
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::Ease, "Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic",
-                  "InOutCubic", "InSine", "OutSine", "InOutSine", "InBack", "OutBack", "InOutBack");
+ENGINE_ENUM_NAMES(engine::Ease, "Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic",
+                  "InSine", "OutSine", "InOutSine", "InBack", "OutBack", "InOutBack");

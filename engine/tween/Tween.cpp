@@ -34,8 +34,7 @@ TweenRecord* StartOn(TweenKind kind, Transform* target, float seconds, const cha
   return &r;
 }
 
-Tween StartVector(TweenKind kind, Transform* target, const glm::vec3& to, float seconds, int axis,
-                  const char* what) {
+Tween StartVector(TweenKind kind, Transform* target, const glm::vec3& to, float seconds, int axis, const char* what) {
   TweenRecord* r = StartOn(kind, target, seconds, what);
   if (!r) return {};
   r->to = to;
@@ -113,8 +112,8 @@ Tween Tween::LookAt(Transform* t, const glm::vec3& point, float s, const glm::ve
 }
 
 namespace {
-Tween StartPath(TweenKind kind, Transform* t, std::span<const glm::vec3> points, float s, PathType type,
-                int resolution, const char* what) {
+Tween StartPath(TweenKind kind, Transform* t, std::span<const glm::vec3> points, float s, PathType type, int resolution,
+                const char* what) {
   TweenRecord* r = StartOn(kind, t, s, what);
   if (!r) return {};
   if (TweenManager* m = TweenManager::Current()) m->LendPathStorage(*r);
@@ -131,8 +130,7 @@ Tween Tween::Path(Transform* t, std::span<const glm::vec3> points, float s, Path
   return StartPath(TweenKind::Path, t, points, s, type, resolution, "Path");
 }
 
-Tween Tween::LocalPath(Transform* t, std::span<const glm::vec3> points, float s, PathType type,
-                       int resolution) {
+Tween Tween::LocalPath(Transform* t, std::span<const glm::vec3> points, float s, PathType type, int resolution) {
   return StartPath(TweenKind::LocalPath, t, points, s, type, resolution, "LocalPath");
 }
 
@@ -151,8 +149,8 @@ Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter
   return Of(r);
 }
 
-Tween Tween::To(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
-                const glm::vec3& to, float s) {
+Tween Tween::To(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
+                float s) {
   if (!getter || !setter) {
     Log::Warning("tween: To without a getter or setter; ignored");
     return {};
@@ -267,9 +265,7 @@ int Tween::KillAll(GameObject* owner, bool complete) {
   return owner && m ? m->KillAll(owner->id(), complete) : 0;
 }
 
-int Tween::KillAll(Transform* owner, bool complete) {
-  return owner ? KillAll(owner->gameObject(), complete) : 0;
-}
+int Tween::KillAll(Transform* owner, bool complete) { return owner ? KillAll(owner->gameObject(), complete) : 0; }
 
 int Tween::CountOf(GameObject* owner) {
   TweenManager* m = TweenManager::Current();

@@ -74,8 +74,7 @@ class Tween {
   static Tween LocalRotate(Transform* target, const glm::vec3& eulerDegrees, float seconds,
                            RotateMode mode = RotateMode::Fast);
   // Turns the shortest way until +z looks at a world point (fixed when the tween starts).
-  static Tween LookAt(Transform* target, const glm::vec3& worldPoint, float seconds,
-                      const glm::vec3& up = {0, 1, 0});
+  static Tween LookAt(Transform* target, const glm::vec3& worldPoint, float seconds, const glm::vec3& up = {0, 1, 0});
   // Moves through points in world (or local) space, starting from where the target is when the
   // tween starts; a first point equal to that position adds nothing. The third argument is a
   // duration in seconds, or a speed in metres per second along the path after SetSpeedBased.
@@ -84,16 +83,15 @@ class Tween {
                     PathType type = PathType::CatmullRom, int resolution = 10);
   static Tween Path(Transform* target, std::initializer_list<glm::vec3> points, float secondsOrSpeed,
                     PathType type = PathType::CatmullRom, int resolution = 10) {
-    return Path(target, std::span<const glm::vec3>(points.begin(), points.size()), secondsOrSpeed, type,
-                resolution);
+    return Path(target, std::span<const glm::vec3>(points.begin(), points.size()), secondsOrSpeed, type, resolution);
   }
   static Tween LocalPath(Transform* target, std::span<const glm::vec3> points, float secondsOrSpeed,
                          PathType type = PathType::CatmullRom, int resolution = 10);
   // Any value through a getter and a setter. Such a tween belongs to no object unless SetTarget
   // names one; otherwise only its handle stops it, so the getter and setter must stay valid.
   static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float seconds);
-  static Tween To(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
-                  const glm::vec3& to, float seconds);
+  static Tween To(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
+                  float seconds);
   // Opacity of anything with alpha()/setAlpha() (a Fadeable, the UI's element group). A target
   // that is a component or object belongs to the tween's owner, so its destruction ends the fade.
   template <HasAlpha T>
@@ -157,8 +155,8 @@ class Tween {
   Tween(uint32_t slot, uint32_t generation) : _slot(slot), _generation(generation) {}
   TweenRecord* record() const;
   static Tween Of(const TweenRecord& r);
-  static Tween FadeImpl(std::function<float()> getter, std::function<void(float)> setter, float to,
-                        float seconds, Object* owner);
+  static Tween FadeImpl(std::function<float()> getter, std::function<void(float)> setter, float to, float seconds,
+                        Object* owner);
 
   uint32_t _slot = 0;  // 0: no tween
   uint32_t _generation = 0;
@@ -171,8 +169,8 @@ Tween Tween::Fade(T* target, float to, float seconds) {
     owner = target;
   else if constexpr (std::is_polymorphic_v<T>)
     owner = dynamic_cast<Object*>(target);
-  return FadeImpl([target] { return float(target->alpha()); }, [target](float a) { target->setAlpha(a); }, to,
-                  seconds, owner);
+  return FadeImpl([target] { return float(target->alpha()); }, [target](float a) { target->setAlpha(a); }, to, seconds,
+                  owner);
 }
 
 }  // namespace engine

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableGlm.h"
+#include "engine/core/PortableMath.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
-#include "engine/core/PortableMath.h"
-#include "engine/core/PortableGlm.h"
 
 namespace engine {
 namespace {
@@ -143,8 +143,8 @@ void TweenManager::Step(TweenRecord& r, float delta) {
 
 void TweenManager::Begin(TweenRecord& r) {
   Transform* t = r.transform.get();
-  const bool local = r.kind == TweenKind::LocalPosition || r.kind == TweenKind::LocalRotation ||
-                     r.kind == TweenKind::LocalPath;
+  const bool local =
+      r.kind == TweenKind::LocalPosition || r.kind == TweenKind::LocalRotation || r.kind == TweenKind::LocalPath;
   float distance = 0;
   switch (r.kind) {
     case TweenKind::Position:
@@ -218,21 +218,11 @@ void TweenManager::Begin(TweenRecord& r) {
 void TweenManager::Apply(TweenRecord& r, float e) {
   Transform* t = r.transform.get();
   switch (r.kind) {
-    case TweenKind::Position:
-      t->setPosition(glm::mix(r.from, r.end, e));
-      break;
-    case TweenKind::LocalPosition:
-      t->setLocalPosition(glm::mix(r.from, r.end, e));
-      break;
-    case TweenKind::LocalScale:
-      t->setLocalScale(glm::mix(r.from, r.end, e));
-      break;
-    case TweenKind::Vector:
-      r.setVector(glm::mix(r.from, r.end, e));
-      break;
-    case TweenKind::Float:
-      r.setFloat(r.from.x + (r.end.x - r.from.x) * e);
-      break;
+    case TweenKind::Position: t->setPosition(glm::mix(r.from, r.end, e)); break;
+    case TweenKind::LocalPosition: t->setLocalPosition(glm::mix(r.from, r.end, e)); break;
+    case TweenKind::LocalScale: t->setLocalScale(glm::mix(r.from, r.end, e)); break;
+    case TweenKind::Vector: r.setVector(glm::mix(r.from, r.end, e)); break;
+    case TweenKind::Float: r.setFloat(r.from.x + (r.end.x - r.from.x) * e); break;
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
       const glm::quat q = r.rotateMode == RotateMode::FastBeyond360
@@ -244,9 +234,7 @@ void TweenManager::Apply(TweenRecord& r, float e) {
         t->setLocalRotation(q);
       break;
     }
-    case TweenKind::LookAt:
-      t->setRotation(PortableGlm::Slerp(r.fromRotation, r.endRotation, e));
-      break;
+    case TweenKind::LookAt: t->setRotation(PortableGlm::Slerp(r.fromRotation, r.endRotation, e)); break;
     case TweenKind::Path:
     case TweenKind::LocalPath: {
       const bool local = r.kind == TweenKind::LocalPath;
@@ -259,11 +247,15 @@ void TweenManager::Apply(TweenRecord& r, float e) {
       glm::quat q;
       const bool turn = r.orientToPath && FacingAlong(r, at, length, p, dir, q);
       if (local) {
-        if (turn) t->setLocalPose(p, q, t->localScale());
-        else t->setLocalPosition(p);
+        if (turn)
+          t->setLocalPose(p, q, t->localScale());
+        else
+          t->setLocalPosition(p);
       } else {
-        if (turn) t->SetPositionAndRotation(p, q);
-        else t->setPosition(p);
+        if (turn)
+          t->SetPositionAndRotation(p, q);
+        else
+          t->setPosition(p);
       }
       break;
     }

@@ -135,9 +135,7 @@ void TweenPath::Sample(float distance, glm::vec3& point, glm::vec3& tangent) con
   }
   const Locus at = Locate(std::clamp(distance, 0.0f, length()));
   tangent = Derivative(at.segment, at.t);
-  point = distance <= 0          ? _points.front()
-          : distance >= length() ? _points.back()
-                                 : Evaluate(at.segment, at.t);
+  point = distance <= 0 ? _points.front() : distance >= length() ? _points.back() : Evaluate(at.segment, at.t);
 }
 
 }  // namespace engine

@@ -4,5 +4,4 @@ namespace engine {
 
 ENGINE_COMPONENT(Button);
 
-
 }  // namespace engine

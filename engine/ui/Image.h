@@ -10,9 +10,9 @@ namespace engine {
 // shrinks with its corners kept round; a picture is cut, its uvs with it.
 class Image : public Graphic {
  public:
-  std::string picture;      // picture asset name; empty: plain colour
-  float cornerRadius = 0;   // reference pixels, at most half the shorter side
-  float fillAmount = 1;     // 0..1, horizontal from the left
+  std::string picture;     // picture asset name; empty: plain colour
+  float cornerRadius = 0;  // reference pixels, at most half the shorter side
+  float fillAmount = 1;    // 0..1, horizontal from the left
 
   static void reflect(Reflector& r) {
     Graphic::reflect(r);

@@ -93,16 +93,20 @@ void InputField::ProcessTyping() {
   if (Input::GetKeyDown(Key::Right) && _caret < text.size()) utf8::Next(text, _caret);
   if (Input::GetKeyDown(Key::Home)) _caret = 0;
   if (Input::GetKeyDown(Key::End)) _caret = text.size();
-  if (changed) Changed(true);
-  else UpdateVisuals();
+  if (changed)
+    Changed(true);
+  else
+    UpdateVisuals();
   if (Input::GetKeyDown(Key::Enter)) DeactivateInputField();
 }
 
 void InputField::UpdateVisuals() {
   if (Text* t = textComponent.get()) {
     if (t->text != text) t->text = text;
-    if (_focused) t->ShowCaret(int(_caret), caretColor, caretWidth);
-    else t->HideCaret();
+    if (_focused)
+      t->ShowCaret(int(_caret), caretColor, caretWidth);
+    else
+      t->HideCaret();
   }
   if (Graphic* p = placeholder.get(); p && p->enabled() != text.empty()) p->setEnabled(text.empty());
 }

@@ -19,7 +19,7 @@ class InputField : public Selectable {
   std::string text;
   int characterLimit = 0;  // characters (not bytes); 0 for no limit
   Color caretColor = Color::Black();
-  float caretWidth = 3;    // reference pixels
+  float caretWidth = 3;  // reference pixels
 
   UiEvent<const std::string&> onValueChanged;  // after every change by typing or SetText
   UiEvent<const std::string&> onEndEdit;       // when an edit ends

@@ -19,11 +19,11 @@ class UiDrawBuilder;
 // same axes (desktop play). All of it is read from Input, the one way events come in.
 class Joystick : public Component {
  public:
-  float radius = 150;       // reference pixels of knob travel for a full deflection
-  float knobRadius = 60;    // reference pixels
-  float deadZone = 0;       // fraction of the radius below which the axes read 0
-  bool keyboard = true;     // arrow keys and WASD feed the axes
-  bool controller = true;   // a game controller's left stick feeds the axes
+  float radius = 150;      // reference pixels of knob travel for a full deflection
+  float knobRadius = 60;   // reference pixels
+  float deadZone = 0;      // fraction of the radius below which the axes read 0
+  bool keyboard = true;    // arrow keys and WASD feed the axes
+  bool controller = true;  // a game controller's left stick feeds the axes
   Color baseColor{1, 1, 1, 0.35f};
   Color knobColor{1, 1, 1, 0.9f};
   std::string basePicture;  // picture asset names; empty draws plain discs

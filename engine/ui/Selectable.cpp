@@ -33,9 +33,12 @@ Graphic* Selectable::target() const {
 
 void Selectable::Refresh() {
   if (Graphic* g = target()) {
-    if (!IsInteractable()) g->setTint(disabledColor);
-    else if (_pressed) g->setTint(pressedColor);
-    else g->setTint(normalColor);
+    if (!IsInteractable())
+      g->setTint(disabledColor);
+    else if (_pressed)
+      g->setTint(pressedColor);
+    else
+      g->setTint(normalColor);
   }
   UpdateVisuals();
 }

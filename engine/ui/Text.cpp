@@ -91,8 +91,7 @@ void Text::Populate(UiDrawBuilder& out, const UiPlacement& at, float alpha) {
   if (outlineWidth > 0) {
     const glm::vec4 oc = VertexColor(outlineColor, alpha);
     const float w = outlineWidth;
-    for (glm::vec2 d : {glm::vec2(-w, -w), glm::vec2(w, -w), glm::vec2(-w, w), glm::vec2(w, w)})
-      Emit(out, at, d, oc);
+    for (glm::vec2 d : {glm::vec2(-w, -w), glm::vec2(w, -w), glm::vec2(-w, w), glm::vec2(w, w)}) Emit(out, at, d, oc);
   }
   Emit(out, at, {0, 0}, VertexColor(color, alpha));
 

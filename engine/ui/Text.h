@@ -15,8 +15,8 @@ class Text : public Graphic {
   std::string font = "DejaVuSans";  // font asset name (assets/fonts/fonts.json)
   float fontSize = 36;              // reference pixels per em
   TextAlignment alignment = TextAlignment::UpperLeft;
-  bool wrap = true;                 // break lines at the rectangle's width
-  float lineSpacing = 1;            // multiple of the font's line height
+  bool wrap = true;       // break lines at the rectangle's width
+  float lineSpacing = 1;  // multiple of the font's line height
   std::string text;
   // Outline drawn as four offset copies under the text; width in reference pixels, 0 for none.
   float outlineWidth = 0;

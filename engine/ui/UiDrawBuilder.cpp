@@ -21,14 +21,16 @@ void UiDrawBuilder::Use(UiBatch::Texture texture, const Font* font, const std::s
   if (_batchCount > 0) {
     UiBatch& open = batches[_batchCount - 1];
     if (texture == UiBatch::Texture::None) return;  // plain shapes ride along with any batch
-    const bool same = open.texture == texture &&
-                      (texture == UiBatch::Texture::FontAtlas ? open.font == font : open.image == *image);
+    const bool same =
+        open.texture == texture && (texture == UiBatch::Texture::FontAtlas ? open.font == font : open.image == *image);
     if (same) return;
     if (open.texture == UiBatch::Texture::None) {  // only plain shapes so far: take the texture
       open.texture = texture;
       open.font = font;
-      if (image) open.image = *image;
-      else open.image.clear();
+      if (image)
+        open.image = *image;
+      else
+        open.image.clear();
       return;
     }
   }
@@ -36,8 +38,10 @@ void UiDrawBuilder::Use(UiBatch::Texture texture, const Font* font, const std::s
   UiBatch& b = batches[_batchCount++];
   b.texture = texture;
   b.font = texture == UiBatch::Texture::FontAtlas ? font : nullptr;
-  if (image) b.image = *image;
-  else b.image.clear();
+  if (image)
+    b.image = *image;
+  else
+    b.image.clear();
   b.clip = {0, 0, 1e9f, 1e9f};
   b.firstVertex = uint32_t(_list->vertices.size());
   b.vertexCount = 0;
@@ -59,8 +63,8 @@ void UiDrawBuilder::AddRect(const UiPlacement& at, const UiRect& rect, float rad
                             const std::string& picture, glm::vec2 uvMin, glm::vec2 uvMax) {
   if (!_list || rect.size.x <= 0 || rect.size.y <= 0 || color.a <= 0) return;
   const glm::vec2 lo = rect.min, hi = rect.max();
-  const glm::vec2 corners[4] = {at.ToScreen({lo.x, hi.y}), at.ToScreen({hi.x, hi.y}),
-                                at.ToScreen({hi.x, lo.y}), at.ToScreen({lo.x, lo.y})};
+  const glm::vec2 corners[4] = {at.ToScreen({lo.x, hi.y}), at.ToScreen({hi.x, hi.y}), at.ToScreen({hi.x, lo.y}),
+                                at.ToScreen({lo.x, lo.y})};
   const glm::vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
   const glm::vec2 s = at.scale();
   const glm::vec2 half = rect.size * 0.5f * s;
@@ -91,8 +95,7 @@ void UiDrawBuilder::AddDisc(glm::vec2 center, float radius, glm::vec4 color, con
 void UiDrawBuilder::AddGlyph(const UiPlacement& at, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, glm::vec4 color,
                              const Font* font) {
   if (!_list || !font || color.a <= 0) return;
-  const glm::vec2 corners[4] = {at.ToScreen(lo), at.ToScreen({hi.x, lo.y}), at.ToScreen(hi),
-                                at.ToScreen({lo.x, hi.y})};
+  const glm::vec2 corners[4] = {at.ToScreen(lo), at.ToScreen({hi.x, lo.y}), at.ToScreen(hi), at.ToScreen({lo.x, hi.y})};
   const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
   Use(UiBatch::Texture::FontAtlas, font, nullptr);
   Quad(corners, uvs, {0, 0}, 0, color, 1);

@@ -25,15 +25,14 @@ class UiDrawBuilder {
   void AddDisc(glm::vec2 center, float radius, glm::vec4 color, const std::string& picture = {});
   // One glyph quad: `lo`/`hi` are its top-left and bottom-right corners in layout space
   // (y up, so lo.y > hi.y), `uv` the atlas rectangle (u0, v0, u1, v1).
-  void AddGlyph(const UiPlacement& at, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, glm::vec4 color,
-                const Font* font);
+  void AddGlyph(const UiPlacement& at, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, glm::vec4 color, const Font* font);
 
   static glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
  private:
   // Corners in screen pixels: top-left, top-right, bottom-right, bottom-left of the shape.
-  void Quad(const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec2 half, float radius,
-            glm::vec4 color, float mode);
+  void Quad(const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec2 half, float radius, glm::vec4 color,
+            float mode);
   void Use(UiBatch::Texture texture, const Font* font, const std::string* image);
 
   UiDrawList* _list = nullptr;

@@ -25,9 +25,7 @@ struct UiPlacement {
   glm::mat3 toScreen{1};
 
   glm::vec2 ToScreen(glm::vec2 p) const { return glm::vec2(toScreen * glm::vec3(p, 1)); }
-  glm::vec2 FromScreen(glm::vec2 screen) const {
-    return glm::vec2(glm::inverse(toScreen) * glm::vec3(screen, 1));
-  }
+  glm::vec2 FromScreen(glm::vec2 screen) const { return glm::vec2(glm::inverse(toScreen) * glm::vec3(screen, 1)); }
   bool ContainsScreenPoint(glm::vec2 screen) const {
     if (glm::determinant(toScreen) == 0) return false;  // scaled to nothing
     return rect.Contains(FromScreen(screen));

@@ -52,10 +52,10 @@ class UiSystem final : public EngineModule, public UiDrawSource {
   static void SetScreenSize(int width, int height);
 
   struct Hit {
-    GameObject* object = nullptr;       // owner of the top-most target
-    Graphic* graphic = nullptr;         // the target, when it is a graphic
-    Joystick* joystick = nullptr;       // the target, when it is a joystick's area
-    Selectable* selectable = nullptr;   // the control a press there goes to, if any
+    GameObject* object = nullptr;      // owner of the top-most target
+    Graphic* graphic = nullptr;        // the target, when it is a graphic
+    Joystick* joystick = nullptr;      // the target, when it is a joystick's area
+    Selectable* selectable = nullptr;  // the control a press there goes to, if any
     explicit operator bool() const { return object != nullptr; }
   };
   // The top-most raycast target under a screen point.
@@ -101,8 +101,8 @@ class UiSystem final : public EngineModule, public UiDrawSource {
 
   Runtime& _runtime;
   UiSystem* _previous = nullptr;
-  std::vector<Canvas*> _canvases;            // in the order they were enabled
-  mutable std::vector<Canvas*> _sorted;      // scratch: root canvases by sorting order
+  std::vector<Canvas*> _canvases;        // in the order they were enabled
+  mutable std::vector<Canvas*> _sorted;  // scratch: root canvases by sorting order
   UiDrawList _drawList;
   UiDrawBuilder _builder;
   uint64_t _processedFrame = ~uint64_t(0);

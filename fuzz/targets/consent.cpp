@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+
 #include "services/consent/LocalConsentService.h"
+
+#include "ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::Log::SetEcho(false), true);

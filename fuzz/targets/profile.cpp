@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+
 #include "game/profile/PlayerData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

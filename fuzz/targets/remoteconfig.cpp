@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+
 #include "services/remoteconfig/LocalRemoteConfig.h"
 #include "services/remoteconfig/RemoteValue.h"
 
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   std::map<std::string, std::string> values;
   std::string error;
-  if (!services::LocalRemoteConfig::ParseConfig(std::string(reinterpret_cast<const char*>(data), size), "fuzz",
-                                                values, error))
+  if (!services::LocalRemoteConfig::ParseConfig(std::string(reinterpret_cast<const char*>(data), size), "fuzz", values,
+                                                error))
     return 0;
   for (const auto& [key, text] : values) {
     services::RemoteValue v{key, text, true};

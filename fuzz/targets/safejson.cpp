@@ -1,9 +1,9 @@
 // Any outside JSON text, strict and tolerant, through the one parser every reader uses.
+#include "engine/core/SafeJson.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "engine/core/SafeJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,13 +1,15 @@
 // settings.db as it is found in the data folder: any bytes at all. The store must open it (or
 // set it aside), and every call must answer.
+#include "engine/store/SettingsStore.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "engine/core/Log.h"
-#include "engine/store/SettingsStore.h"
+
+#include "ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::Log::SetEcho(false), true);

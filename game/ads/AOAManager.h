@@ -11,12 +11,12 @@ namespace kelvora {
 // application goes to the background, for the resume decision.
 class AOAManager : public SceneSingleton<AOAManager> {
  public:
-  std::string AD_UNIT_ID;     // the app-open unit (configuration)
-  bool ad = false;            // an app-open ad is loaded
-  bool isShowingAd = false;   // on screen, or closed less than 3 s ago
-  int64_t switchAppsTime = 0; // local clock seconds when the application last went to the background
-  bool dropAOA = false;       // read by nothing
-  bool _isGameStared = false; // never set
+  std::string AD_UNIT_ID;      // the app-open unit (configuration)
+  bool ad = false;             // an app-open ad is loaded
+  bool isShowingAd = false;    // on screen, or closed less than 3 s ago
+  int64_t switchAppsTime = 0;  // local clock seconds when the application last went to the background
+  bool dropAOA = false;        // read by nothing
+  bool _isGameStared = false;  // never set
 
   // True exactly when an app-open ad is loaded.
   static bool IsAdAvailable();

@@ -12,13 +12,13 @@ struct AdConfig {
   std::string interstitialUnitId = "local-interstitial";
   std::string rewardedUnitId = "local-rewarded";
   std::string bannerUnitId = "local-banner";
-  std::string countryCode = "US";             // the mediation service's configured country
+  std::string countryCode = "US";               // the mediation service's configured country
   std::string mediationPlatformName = "local";  // sent as "ad_platform" with mediation revenue
   std::string appOpenUnitId = "local-app-open";
   std::string collapsibleBannerUnitId = "local-collapsible-banner";
   std::string secondAdServiceName = "local";  // "ad_platform" (and "... Network") of the second service
   std::string attributionHostName = "localhost";
-  std::string attributionMediationCode = "local";     // the attribution platform's code for the mediation service
+  std::string attributionMediationCode = "local";      // the attribution platform's code for the mediation service
   std::string attributionSecondServiceCode = "local";  // ... and for the second ad service
 
   // Reads <assetsDir>/config/ads.json.

@@ -12,12 +12,14 @@ services::AdRevenueReport AdRevenueLog::Report(const Entry& e) {
   report.mediationNetwork = e.mediationCode;
   report.revenue = e.revenue;
   report.currency = e.currency;
-  report.additional = {{"ad_platform", e.platform}, {"ad_source", e.source},   {"ad_unit_name", e.unitName},
+  report.additional = {{"ad_platform", e.platform}, {"ad_source", e.source},  {"ad_unit_name", e.unitName},
                        {"ad_format", e.format},     {"currency", e.currency}, {"value", NumberText(e.revenue)}};
   return report;
 }
 
-void AdRevenueLog::Send(const Entry& entry) { services::ServiceHub::Current().attribution().LogAdRevenue(Report(entry)); }
+void AdRevenueLog::Send(const Entry& entry) {
+  services::ServiceHub::Current().attribution().LogAdRevenue(Report(entry));
+}
 
 std::string AdRevenueLog::NumberText(double value) {
   char text[32];

@@ -11,13 +11,13 @@ namespace kelvora {
 class AdRevenueLog {
  public:
   struct Entry {
-    std::string platform;         // ad_platform: the ad service's name
-    std::string mediationCode;    // the attribution platform's code for that service
-    std::string network;          // the network that filled the ad
-    std::string source;           // ad_source
-    std::string unitName;         // ad_unit_name
-    std::string format;           // ad_format
-    double revenue = 0;           // in `currency`
+    std::string platform;       // ad_platform: the ad service's name
+    std::string mediationCode;  // the attribution platform's code for that service
+    std::string network;        // the network that filled the ad
+    std::string source;         // ad_source
+    std::string unitName;       // ad_unit_name
+    std::string format;         // ad_format
+    double revenue = 0;         // in `currency`
     std::string currency = "USD";
   };
 

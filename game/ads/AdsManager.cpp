@@ -1,15 +1,17 @@
 #include "game/ads/AdsManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
+#include "services/ServiceHub.h"
+
 #include "game/ads/AdConfig.h"
 #include "game/ads/MediationManager.h"
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
-#include "services/ServiceHub.h"
 
 namespace kelvora {
 
@@ -47,8 +49,10 @@ void AdsManager::SetAdResume(bool isShowAdResume) {
 }
 
 void AdsManager::RequestInterstitial(std::function<void()> onFinish) {
-  if (MediationManager* m = MediationManager::ins.get()) m->ShowInterstitial("", std::move(onFinish));
-  else if (onFinish) onFinish();  // nothing to show: the ad counts as over at once
+  if (MediationManager* m = MediationManager::ins.get())
+    m->ShowInterstitial("", std::move(onFinish));
+  else if (onFinish)
+    onFinish();  // nothing to show: the ad counts as over at once
 }
 
 void AdsManager::ShowInterstitial(std::function<void()> callback, bool resume, bool isSpam) {
@@ -59,11 +63,15 @@ void AdsManager::ShowInterstitial(std::function<void()> callback, bool resume, b
     const bool splash = splash_show_ads;
     auto afterWarning = [splash] {
       CanvasManager* h = CanvasManager::ins.get();
-      if (splash && h) h->ShowAdsSplash([] { RequestInterstitial(nullptr); }, kSplashSeconds);
-      else RequestInterstitial(nullptr);
+      if (splash && h)
+        h->ShowAdsSplash([] { RequestInterstitial(nullptr); }, kSplashSeconds);
+      else
+        RequestInterstitial(nullptr);
     };
-    if (holder) holder->ShowAdsWarning(afterWarning, kWarningSeconds);
-    else afterWarning();
+    if (holder)
+      holder->ShowAdsWarning(afterWarning, kWarningSeconds);
+    else
+      afterWarning();
     return;
   }
   if (resume) {
@@ -77,8 +85,10 @@ void AdsManager::ShowInterstitial(std::function<void()> callback, bool resume, b
     if (self) self->_timeInter = 0;
     StoredKeys::SetFlag(StoredKeys::ADS_SHOW_RESUME, false);
   };
-  if (splash_show_ads && holder) holder->ShowAdsSplash([finished] { RequestInterstitial(finished); }, kSplashSeconds);
-  else RequestInterstitial(finished);
+  if (splash_show_ads && holder)
+    holder->ShowAdsSplash([finished] { RequestInterstitial(finished); }, kSplashSeconds);
+  else
+    RequestInterstitial(finished);
 }
 
 bool AdsManager::IsRewardReady() const {

@@ -17,24 +17,24 @@ class AdsManager : public engine::Component {
   // The first instance created (a second one stays unregistered).
   static inline engine::Ref<AdsManager> Instance;
 
-  bool ENABLE_DEBUG = false;        // editor; no decision reads it
+  bool ENABLE_DEBUG = false;  // editor; no decision reads it
   // Test hook: when true the level controller builds no map and uses the one laid out in the
   // scene as it stands.
   bool IS_TEST_MAP = false;
-  bool IS_SHOW_ADS_EDITOR = false;  // editor; no decision reads it
-  bool IS_SHOW_IN_PLAY_HIT = true;  // only written to a log line when the player is hit
-  int RateInLevel = 2;              // remote "LEVEL_SHOW_RATE"; only written to a log line
-  bool isSpamAds = true;            // remote "IS_SPAM"; while true no end-of-level interstitial popup
-  bool splash_show_ads = false;     // remote; an interstitial is preceded by the 1 s ad splash
-  bool popup_show_ads = true;       // remote; no decision reads it
-  bool show_collap_ad = true;       // remote; read only by MediationManager::ShowBanner
+  bool IS_SHOW_ADS_EDITOR = false;     // editor; no decision reads it
+  bool IS_SHOW_IN_PLAY_HIT = true;     // only written to a log line when the player is hit
+  int RateInLevel = 2;                 // remote "LEVEL_SHOW_RATE"; only written to a log line
+  bool isSpamAds = true;               // remote "IS_SPAM"; while true no end-of-level interstitial popup
+  bool splash_show_ads = false;        // remote; an interstitial is preceded by the 1 s ad splash
+  bool popup_show_ads = true;          // remote; no decision reads it
+  bool show_collap_ad = true;          // remote; read only by MediationManager::ShowBanner
   int64_t time_reload_collap_ad = 30;  // seconds between collapsible banner reloads
-  float _timeInter = 0;             // scaled seconds since the last finished interstitial
-  float _timeCollectGc = 0;         // returns to 0 each time it reaches 10 s; read by nothing
+  float _timeInter = 0;                // scaled seconds since the last finished interstitial
+  float _timeCollectGc = 0;            // returns to 0 each time it reaches 10 s; read by nothing
   // Name of the stored key that SetAdResume writes.
   std::string ad_resume_config = "ad_resume_config";
-  bool AOA_IsShow = true;           // remote "show_open_ads"; permits the app-open ad
-  bool isShowingAds = false;        // while true the player's control ignores touches
+  bool AOA_IsShow = true;     // remote "show_open_ads"; permits the app-open ad
+  bool isShowingAds = false;  // while true the player's control ignores touches
 
   static void reflect(engine::Reflector& r) {
     r.field("ENABLE_DEBUG", &AdsManager::ENABLE_DEBUG);

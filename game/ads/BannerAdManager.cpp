@@ -4,15 +4,17 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Uuid.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
+#include "services/ServiceHub.h"
+
 #include "game/ads/AdRevenueLog.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "services/ServiceHub.h"
 
 namespace kelvora {
 
@@ -67,9 +69,7 @@ void BannerAdManager::LoadBannerAd() {
   cb.loadFailed = [](const services::AdError& error) {
     engine::Log::Error("Collapsible banner view failed to load an ad with error : " + error.message);
   };
-  cb.impression = [](const services::AdInfo&) {
-    engine::Log::Info("Collapsible banner view recorded an impression.");
-  };
+  cb.impression = [](const services::AdInfo&) { engine::Log::Info("Collapsible banner view recorded an impression."); };
   cb.clicked = [](const services::AdInfo&) { engine::Log::Info("Collapsible banner view was clicked."); };
   cb.displayed = [](const services::AdInfo&) {
     engine::Log::Info("Collapsible banner view full screen content opened.");

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/routine/Routine.h"
+
+#include "services/analytics/AnalyticsParam.h"
+
 #include "game/ads/AdConfig.h"
 #include "game/foundation/SceneSingleton.h"
-#include "services/analytics/AnalyticsParam.h"
 
 namespace kelvora {
 
@@ -14,11 +16,11 @@ namespace kelvora {
 // of game time.
 class BannerAdManager : public SceneSingleton<BannerAdManager> {
  public:
-  bool IsInitCompleted = false;    // set by Setup, which the flow does not call
-  std::string _adUnitId_banner;    // the collapsible banner's unit (configuration)
-  bool bannerView = false;         // a banner exists
+  bool IsInitCompleted = false;           // set by Setup, which the flow does not call
+  std::string _adUnitId_banner;           // the collapsible banner's unit (configuration)
+  bool bannerView = false;                // a banner exists
   std::function<void()> _onInter_Finish;  // unused
-  float timeShowCollapse = 0;      // scaled seconds since the banner was last loaded, shown or closed
+  float timeShowCollapse = 0;             // scaled seconds since the banner was last loaded, shown or closed
 
   void Awake() override;
   // Reloads the banner when its time has come, then counts the frame's scaled time.

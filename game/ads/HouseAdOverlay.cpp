@@ -5,9 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/lang/GameLanguage.h"
-#include "game/foundation/StoredKeys.h"
+
 #include "services/ServiceHub.h"
+
+#include "game/foundation/StoredKeys.h"
+#include "game/lang/GameLanguage.h"
 
 namespace kelvora {
 
@@ -67,7 +69,8 @@ void HouseAdOverlay::Update() {
     if (left != _secondsShown) {
       _secondsShown = left;
       const bool rewarded = ad.format == services::AdFormat::Rewarded;
-      txtCountdown->setText(GameLanguage::Get(rewarded ? "housead.reward_in" : "housead.closes_in") + std::to_string(left));
+      txtCountdown->setText(GameLanguage::Get(rewarded ? "housead.reward_in" : "housead.closes_in") +
+                            std::to_string(left));
     }
   }
 

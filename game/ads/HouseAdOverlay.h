@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+
 #include "services/ads/AdTypes.h"
 
 namespace kelvora {

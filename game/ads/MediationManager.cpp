@@ -8,13 +8,15 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
+#include "services/ServiceHub.h"
+
 #include "game/ads/AdRevenueLog.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
 #include "game/ads/ImpressionData.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/foundation/Timer.h"
-#include "services/ServiceHub.h"
 
 namespace kelvora {
 

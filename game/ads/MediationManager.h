@@ -18,11 +18,11 @@ class MediationManager : public SceneSingleton<MediationManager> {
  public:
   using Action = std::function<void()>;
 
-  Action OnRewardAds_Complete;  // the rewarded ad closed after granting its reward
-  Action OnRewardAds_Fail;      // the rewarded ad could not show or closed without reward
-  Action OnInter_Finish;        // the interstitial closed, failed to display or was not ready
-  bool recieveReward = false;   // the current rewarded ad granted its reward
-  bool showingVideoAds = false; // a full-screen ad of this wrapper was started (read on resume)
+  Action OnRewardAds_Complete;   // the rewarded ad closed after granting its reward
+  Action OnRewardAds_Fail;       // the rewarded ad could not show or closed without reward
+  Action OnInter_Finish;         // the interstitial closed, failed to display or was not ready
+  bool recieveReward = false;    // the current rewarded ad granted its reward
+  bool showingVideoAds = false;  // a full-screen ad of this wrapper was started (read on resume)
   int interstitialRetryAttempt = 0;
   int rewardedRetryAttempt = 0;
   std::string _rewardPlacement;  // placement of the last rewarded request; only stored

@@ -42,8 +42,10 @@ TolvaneConfig TolvaneConfig::Load(const std::string& assetsDir, const std::strin
   auto read = [&](const char* member, std::string& field) {
     auto it = doc.find(member);
     if (it == doc.end()) return;
-    if (it->is_string()) field = it->get<std::string>();
-    else engine::Log::Error("TolvaneConfig: " + path + ": \"" + member + "\" must be a text; it stays empty");
+    if (it->is_string())
+      field = it->get<std::string>();
+    else
+      engine::Log::Error("TolvaneConfig: " + path + ": \"" + member + "\" must be a text; it stays empty");
   };
   read("bannerID_Mediation", c.bannerID_Mediation);
   read("interID_Mediation", c.interID_Mediation);

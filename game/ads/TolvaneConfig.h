@@ -13,7 +13,7 @@ struct TolvaneConfig {
   std::string rewardID_Mediation;
   std::string attribution_dev_keyID;  // secret: never logged, traced or written
   std::string attribution_IOS_APPID;
-  std::string installDataEndpoint;    // scheme and host of the attribution install-data service
+  std::string installDataEndpoint;  // scheme and host of the attribution install-data service
 
   static TolvaneConfig Load(const std::string& assetsDir, const std::string& dataDir);
 };

@@ -1,21 +1,23 @@
 #include "game/analytics/AnalyticsManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
+#include "services/ServiceHub.h"
+#include "services/analytics/AnalyticsLine.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/ImpressionData.h"
 #include "game/analytics/RemoteKeys.h"
 #include "game/emotes/Emoji.h"
 #include "game/foundation/GameHelper.h"
-#include "game/foundation/Timer.h"
 #include "game/foundation/StoredKeys.h"
-#include "services/ServiceHub.h"
-#include "services/analytics/AnalyticsLine.h"
+#include "game/foundation/Timer.h"
 
 // The emote switch lives on the emote singleton; until that class is part of the build the
 // remote-configuration steps that reach it are left out.
@@ -95,7 +97,8 @@ void AnalyticsManager::FetchRemoteData() {
 
 void AnalyticsManager::OnFetched(bool ok, const std::string& error) {
   if (!ok) {
-    if (error != _lastFetchFailure) engine::Log::Warning("AnalyticsManager: remote configuration fetch failed: " + error);
+    if (error != _lastFetchFailure)
+      engine::Log::Warning("AnalyticsManager: remote configuration fetch failed: " + error);
     _lastFetchFailure = error;
     engine::Ref<AnalyticsManager> self = this;
     Timer::Schedule(this, kRetrySeconds, [self] {

@@ -6,10 +6,12 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+
+#include "services/analytics/AnalyticsParam.h"
+
 #include "game/ads/AdConfig.h"
 #include "game/analytics/AnalyticsEventID.h"
 #include "game/analytics/AnalyticsParamID.h"
-#include "services/analytics/AnalyticsParam.h"
 
 namespace kelvora {
 

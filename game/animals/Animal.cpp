@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+
 #include "game/foundation/SimplePool.h"
 #include "game/level/GameManager.h"
 #include "game/maps/MapManager.h"
@@ -17,8 +18,8 @@ namespace kelvora {
 ENGINE_COMPONENT(Animal);
 
 namespace {
-constexpr int kFirstWalkAt = 4;  // idle ends before the walk (the fifth starts it)
-constexpr int kLastIdleAt = 9;   // idle ends before death (the tenth ends the life)
+constexpr int kFirstWalkAt = 4;              // idle ends before the walk (the fifth starts it)
+constexpr int kLastIdleAt = 9;               // idle ends before death (the tenth ends the life)
 constexpr int kRouteMin = 7, kRouteMax = 9;  // waypoints of the walk
 constexpr int kPathResolution = 10;
 }  // namespace
@@ -92,14 +93,17 @@ void Animal::SetupSpawn(int isLandIndx) {
 void Animal::EvtIdleEnd() {
   const int n = _idleEndCount;
   _idleEndCount = n + 1;
-  if (n == kLastIdleAt) DieEnd();
-  else if (n == kFirstWalkAt) IdleEnd();
+  if (n == kLastIdleAt)
+    DieEnd();
+  else if (n == kFirstWalkAt)
+    IdleEnd();
 }
 
 void Animal::IdleEnd() {
   ani_stage = AnimStage::Walk;
   MapManager* map = MapManager::ins.get();
-  if (!map || _islandIndex < 0 || _islandIndex >= int(map->listIsland.size()) || !map->listIsland[size_t(_islandIndex)]) {
+  if (!map || _islandIndex < 0 || _islandIndex >= int(map->listIsland.size()) ||
+      !map->listIsland[size_t(_islandIndex)]) {
     engine::Log::Error("animal '" + gameObject()->name() + "': island " + std::to_string(_islandIndex) +
                        " is not on the map; it stays where it is");
     return;
@@ -188,8 +192,7 @@ void Animal::LateUpdate() {
     case AnimStage::Idle:
       if (animator) animator->SetTrigger("Idle A");
       break;
-    case AnimStage::None:
-      break;
+    case AnimStage::None: break;
   }
 }
 

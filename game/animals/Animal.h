@@ -1,13 +1,13 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+
 #include "game/animals/AnimStage.h"
 #include "game/animals/AnimalInfo.h"
 #include "game/animals/AnimalName.h"

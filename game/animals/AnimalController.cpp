@@ -4,11 +4,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/animals/Animal.h"
 #include "game/foundation/SimplePool.h"
 #include "game/level/GameManager.h"
-#include "game/racers/CharacterBase.h"
 #include "game/maps/MapManager.h"
+#include "game/racers/CharacterBase.h"
 
 namespace kelvora {
 
@@ -40,7 +41,8 @@ void AnimalController::SpawnAnimal() {
   engine::GameObject* go = SimplePool::Spawn(row->obj, glm::vec3(0), engine::EulerToQuat({0, yaw, 0}));
   Animal* animal = go ? go->GetComponent<Animal>() : nullptr;
   if (!animal) {
-    engine::Log::Error("AnimalController: template '" + row->obj.name() + "' has no Animal on its root; no animal spawned");
+    engine::Log::Error("AnimalController: template '" + row->obj.name() +
+                       "' has no Animal on its root; no animal spawned");
     if (go) SimplePool::Despawn(go);
     return;
   }

@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Template.h"
+
 #include "game/foundation/SceneSingleton.h"
 
 namespace kelvora {
@@ -17,7 +18,7 @@ class AnimalController : public SceneSingleton<AnimalController> {
   engine::TemplateRef animalRegister;
   // 0 until the spawner has decided, then 1: a level gets at most one animal.
   int numBoss = 0;
-  int numEnemy = 0;  // authored; read by nothing
+  int numEnemy = 0;      // authored; read by nothing
   float _countTime = 0;  // seconds since the spawner exists (until it decides)
   // The animal it spawned (from the pool: inactive again once it is gone).
   engine::Ref<Animal> spawned;

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+
 #include "game/animals/Animal.h"
 
 namespace kelvora {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Template.h"
+
 #include "game/animals/AnimalName.h"
 #include "game/animals/AnimalType.h"
 

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/PortableGlm.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
-#include "engine/core/PortableMath.h"
-#include "engine/core/PortableGlm.h"
 
 namespace kelvora {
 

@@ -3,6 +3,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+
 #include "game/animals/AnimalInfo.h"
 
 namespace kelvora {
@@ -13,9 +14,7 @@ class AnimalScripable : public engine::Component {
  public:
   std::vector<AnimalInfo> listAnimalRegister;
 
-  static void reflect(engine::Reflector& r) {
-    r.field("listAnimalRegister", &AnimalScripable::listAnimalRegister);
-  }
+  static void reflect(engine::Reflector& r) { r.field("listAnimalRegister", &AnimalScripable::listAnimalRegister); }
 };
 
 }  // namespace kelvora

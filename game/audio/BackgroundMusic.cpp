@@ -1,6 +1,7 @@
 #include "game/audio/BackgroundMusic.h"
 
 #include "engine/scene/GameObject.h"
+
 #include "game/audio/SoundController.h"
 
 namespace kelvora {
@@ -19,8 +20,10 @@ void BackgroundMusic::LateUpdate() {
   const bool wanted = sound && sound->OnSound && sound->OnMusic;
   if (wanted == _playing) return;
   _playing = wanted;
-  if (wanted) SoundController::PlayBackgroundSound(&music, loop);
-  else SoundController::StopBackgroundSound();
+  if (wanted)
+    SoundController::PlayBackgroundSound(&music, loop);
+  else
+    SoundController::StopBackgroundSound();
 }
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+
 #include "game/audio/SoundInfor.h"
 
 namespace kelvora {
@@ -14,7 +15,9 @@ class BackgroundMusic : public engine::Component {
   SoundInfor music;
   bool loop = true;
 
-  static void reflect(engine::Reflector& r) { r.field("music", &BackgroundMusic::music).field("loop", &BackgroundMusic::loop); }
+  static void reflect(engine::Reflector& r) {
+    r.field("music", &BackgroundMusic::music).field("loop", &BackgroundMusic::loop);
+  }
 
   void Start() override;
   void LateUpdate() override;

@@ -3,9 +3,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
 #include "game/audio/VibrationsManager.h"
-#include "game/foundation/Yielders.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/foundation/Yielders.h"
 
 namespace kelvora {
 
@@ -130,8 +131,10 @@ void SoundController::ChangeSound() {
 void SoundController::ChangeMusic() {
   const bool wasOn = OnMusic;
   OnMusic = !OnMusic;
-  if (wasOn) StopBackgroundSound();
-  else ResumeBackgroundSound();
+  if (wasOn)
+    StopBackgroundSound();
+  else
+    ResumeBackgroundSound();
   StoredKeys::SetFlag(StoredKeys::MUSIC, OnMusic);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+
 #include "game/audio/SoundInfor.h"
 
 namespace kelvora {
@@ -36,9 +37,9 @@ class SoundController : public engine::Component {
   // The running pay-snow routine; empty when none runs.
   engine::RoutineHandle i_Hyu;
 
-  SoundInfor hit;  // a racer knocked down
-  SoundInfor win;  // the result of the finish kick
-  SoundInfor hyu;  // the player's ball paying snow
+  SoundInfor hit;    // a racer knocked down
+  SoundInfor win;    // the result of the finish kick
+  SoundInfor hyu;    // the player's ball paying snow
   SoundInfor click;  // a button of the screens
 
   static void reflect(engine::Reflector& r) {

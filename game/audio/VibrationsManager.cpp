@@ -3,6 +3,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
 #include "game/audio/SoundController.h"
 
 namespace kelvora {

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterBase.h"
@@ -165,8 +166,10 @@ void AutoPilot::Tick(engine::Runtime& runtime) {
         break;
       }
       glm::vec2 direction(0);
-      if (_steering.Decide(runtime.time().deltaTime, direction)) _finger.Hold(direction);
-      else _finger.Release();
+      if (_steering.Decide(runtime.time().deltaTime, direction))
+        _finger.Hold(direction);
+      else
+        _finger.Release();
       LevelResult result;
       if (ReadDecision(result)) {
         _finger.Release();

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
+
 #include "game/autoplay/LevelResult.h"
 #include "game/autoplay/RaceSteering.h"
 #include "game/autoplay/VirtualFinger.h"
@@ -36,10 +37,10 @@ class GameManager;
 class AutoPilot final : public engine::EngineModule {
  public:
   struct Options {
-    int levels = 0;                // stop after this many ended levels; 0: never
-    double maxRaceSeconds = 600;   // game seconds a race may last before the pilot gives up
-    double startDelay = 0.6;       // seconds a person takes to press start once the level is ready
-    double maxWaitSeconds = 180;   // real (headless: simulated) seconds without a race to play
+    int levels = 0;               // stop after this many ended levels; 0: never
+    double maxRaceSeconds = 600;  // game seconds a race may last before the pilot gives up
+    double startDelay = 0.6;      // seconds a person takes to press start once the level is ready
+    double maxWaitSeconds = 180;  // real (headless: simulated) seconds without a race to play
   };
   using ResultCallback = std::function<void(const LevelResult&)>;
 
@@ -72,12 +73,12 @@ class AutoPilot final : public engine::EngineModule {
   ResultCallback _onLevelEnded;
   RaceSteering _steering;
   Phase _phase = Phase::WaitingForLevel;
-  engine::Ref<GameManager> _level;     // the level controller of the level being played
+  engine::Ref<GameManager> _level;  // the level controller of the level being played
   VirtualFinger _finger;
-  double _lastTapAt = -1e9;            // real seconds
+  double _lastTapAt = -1e9;  // real seconds
   // Real time the booster's question was first seen up; -1 while it is not.
   double _askedSince = -1;
-  double _waitingSince = 0;            // real seconds since the pilot last had a race or a result
+  double _waitingSince = 0;  // real seconds since the pilot last had a race or a result
   double _readySince = 0;
   double _raceStartTime = 0;
   uint64_t _raceStartFrame = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
 #include "game/animals/Animal.h"
 #include "game/animals/AnimalController.h"
 #include "game/crossings/Bridge.h"
@@ -18,17 +19,17 @@
 namespace kelvora {
 
 namespace {
-constexpr float kReached = 1.3f;          // a loop waypoint this close counts as reached
-constexpr float kMinLeg = 4;              // loop legs are at least this long
-constexpr float kLaneTolerance = 0.35f;   // how far off the lane's centre the pilot may enter
-constexpr float kLineUpDistance = 3;      // lined up with the lane from this far before the deck
-constexpr float kBoardReach = 9;          // a ride of the lane this far ahead is walked into
-constexpr float kDangerRadius = 3.2f;     // bots closer than this with a bigger ball are dodged
-constexpr float kPickupRadius = 1.8f;     // pickups are passed at least this far away
-constexpr float kAnimalRadius = 4.0f;     // animals that would knock the racer down are given this berth
+constexpr float kReached = 1.3f;         // a loop waypoint this close counts as reached
+constexpr float kMinLeg = 4;             // loop legs are at least this long
+constexpr float kLaneTolerance = 0.35f;  // how far off the lane's centre the pilot may enter
+constexpr float kLineUpDistance = 3;     // lined up with the lane from this far before the deck
+constexpr float kBoardReach = 9;         // a ride of the lane this far ahead is walked into
+constexpr float kDangerRadius = 3.2f;    // bots closer than this with a bigger ball are dodged
+constexpr float kPickupRadius = 1.8f;    // pickups are passed at least this far away
+constexpr float kAnimalRadius = 4.0f;    // animals that would knock the racer down are given this berth
 constexpr float kStuckSeconds = 0.8f;
 constexpr float kStuckDistance = 0.5f;
-constexpr float kDeckDone = 0.01f;        // snow still owed below this: the deck is complete
+constexpr float kDeckDone = 0.01f;  // snow still owed below this: the deck is complete
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 glm::vec2 Normalized(glm::vec2 v) {
@@ -213,8 +214,7 @@ bool RaceSteering::Decide(float dt, glm::vec2& stick) {
     return true;
   }
   const Bridge_Normal* deck = dynamic_cast<const Bridge_Normal*>(c);
-  const float remaining =
-      deck ? std::max(0.0f, deck->maxScale - deck->curScale) * deck->ratioConvert : c->maxEnergy;
+  const float remaining = deck ? std::max(0.0f, deck->maxScale - deck->curScale) * deck->ratioConvert : c->maxEnergy;
   const bool deckDone = remaining < kDeckDone;
   const float ball = player->BallSize();
   const glm::vec3 entrance = c->transform()->position();

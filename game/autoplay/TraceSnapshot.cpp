@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "game/racers/CharacterBase.h"
 
 namespace kelvora {

@@ -13,9 +13,7 @@ glm::vec2 VirtualFinger::StickOrigin() {
   return {0.5f * float(Input::screenWidth()), 0.72f * float(Input::screenHeight())};
 }
 
-float VirtualFinger::StickPush() {
-  return 0.22f * float(std::min(Input::screenWidth(), Input::screenHeight()));
-}
+float VirtualFinger::StickPush() { return 0.22f * float(std::min(Input::screenWidth(), Input::screenHeight())); }
 
 bool VirtualFinger::Tap(glm::vec2 screen) {
   if (_down) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/ui/PanelMotion.h"
 
 namespace kelvora {
@@ -9,10 +10,14 @@ namespace kelvora {
 ENGINE_COMPONENT(ConsentForm);
 
 void ConsentForm::Awake() {
-  if (btnAccept) btnAccept->onClick.AddListener([this] { BtnAccept(); });
-  else engine::Log::Error("ConsentForm '" + name() + "': btnAccept is not set");
-  if (btnDecline) btnDecline->onClick.AddListener([this] { BtnDecline(); });
-  else engine::Log::Error("ConsentForm '" + name() + "': btnDecline is not set");
+  if (btnAccept)
+    btnAccept->onClick.AddListener([this] { BtnAccept(); });
+  else
+    engine::Log::Error("ConsentForm '" + name() + "': btnAccept is not set");
+  if (btnDecline)
+    btnDecline->onClick.AddListener([this] { BtnDecline(); });
+  else
+    engine::Log::Error("ConsentForm '" + name() + "': btnDecline is not set");
 }
 
 void ConsentForm::Show(std::function<void(bool)> answer) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "services/ServiceHub.h"
 
 namespace kelvora {

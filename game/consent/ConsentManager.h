@@ -6,8 +6,10 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
-#include "game/consent/ConsentForm.h"
+
 #include "services/consent/IConsentService.h"
+
+#include "game/consent/ConsentForm.h"
 
 namespace kelvora {
 
@@ -50,8 +52,7 @@ class ConsentManager : public engine::Component {
   void Awake() override;
 
   // Stores the three hooks and starts the consent step; returns before it ends.
-  void InitConsent(std::function<void()> callback, std::function<void()> pauseFunc,
-                   std::function<void()> resumeFunc);
+  void InitConsent(std::function<void()> callback, std::function<void()> pauseFunc, std::function<void()> resumeFunc);
 
  private:
   void ConnectForm();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+
 #include "game/foundation/Timer.h"
 
 namespace kelvora {

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/crossings/BridgeType.h"
 
 namespace kelvora {

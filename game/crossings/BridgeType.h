@@ -33,8 +33,8 @@ inline constexpr bool IsConnectorType(BridgeType type) {
 
 }  // namespace kelvora
 
-ENGINE_ENUM_NAMES(kelvora::BridgeType, "Normal", "Ice", "Normal_Stair", "Ice_Bridge", "Lava",
-                  "Elevator", "Ray", "Ice_Auto", "Normal_x2", "Ice_x2", "Ice_Auto_x2");
+ENGINE_ENUM_NAMES(kelvora::BridgeType, "Normal", "Ice", "Normal_Stair", "Ice_Bridge", "Lava", "Elevator", "Ray",
+                  "Ice_Auto", "Normal_x2", "Ice_x2", "Ice_Auto_x2");
 
 namespace kelvora {
 static_assert(engine::EnumNames<BridgeType>::names.size() == size_t(kBridgeTypeCount),

@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+
 #include "game/crossings/RideSupport.h"
 #include "game/racers/CharacterBase.h"
 #include "game/racers/RacerAnimStage.h"
@@ -57,12 +58,11 @@ void Bridge_Elevator::OnStart(CharacterBase* character) {
 
   engine::Ref<CharacterBase> rider = character;
   engine::Ref<Bridge_Elevator> self = this;
-  engine::Tween walkIn =
-      engine::Tween::Move(racer.transform(), at + glm::vec3(0, 0, kWalkInDistance), kWalkInSeconds)
-          .SetEase(engine::Ease::Linear)
-          .OnUpdate([rider] {
-            if (rider) rider->_oldstage = rider->_stage;
-          });
+  engine::Tween walkIn = engine::Tween::Move(racer.transform(), at + glm::vec3(0, 0, kWalkInDistance), kWalkInSeconds)
+                             .SetEase(engine::Ease::Linear)
+                             .OnUpdate([rider] {
+                               if (rider) rider->_oldstage = rider->_stage;
+                             });
   // The ride's racer and home wait in a seat of the elevator, so the callbacks hold no more than
   // fits in a callback without a heap block; past the seats, the callback holds them itself.
   if (RideSeat* seat = FreeSeat()) {
@@ -103,12 +103,11 @@ void Bridge_Elevator::Ride(RideSeat* seat) {
   }
   engine::Ref<Bridge_Elevator> self = this;
   // No ease is asked for: the tweens' default ease applies.
-  engine::Tween::Move(transBox->transform(), transEnd->transform()->position(), kRideSeconds)
-      .OnComplete([self, seat] {
-        if (!self) return;
-        seat->taken = false;
-        if (seat->rider) self->WalkOut(seat->rider.get(), seat->home.get());
-      });
+  engine::Tween::Move(transBox->transform(), transEnd->transform()->position(), kRideSeconds).OnComplete([self, seat] {
+    if (!self) return;
+    seat->taken = false;
+    if (seat->rider) self->WalkOut(seat->rider.get(), seat->home.get());
+  });
 }
 
 void Bridge_Elevator::Ride(CharacterBase* character, engine::Transform* home) {

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/crossings/Bridge.h"
 
 namespace kelvora {

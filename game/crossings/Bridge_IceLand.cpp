@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+
 #include "game/crossings/RideSupport.h"
 #include "game/foundation/Timer.h"
 #include "game/racers/CharacterBase.h"
@@ -13,7 +14,7 @@ ENGINE_COMPONENT(Bridge_IceLand);
 
 namespace {
 constexpr int kPathResolution = 10;
-constexpr size_t kClimbPoints = 4;     // listPosRay[0..3]
+constexpr size_t kClimbPoints = 4;  // listPosRay[0..3]
 }  // namespace
 
 void Bridge_IceLand::reflect(engine::Reflector& r) {

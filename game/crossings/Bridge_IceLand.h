@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
+
 #include "game/crossings/Bridge.h"
 
 namespace kelvora {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/emotes/EmojiControl.h"
 #include "game/racers/CharacterBase.h"
 

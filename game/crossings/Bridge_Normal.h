@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
+
 #include "game/crossings/Bridge.h"
 
 namespace kelvora {
@@ -21,15 +22,15 @@ class CharacterBase;
 // hooks below. Racers of other lanes and objects not tagged "Player" are ignored throughout.
 class Bridge_Normal : public Bridge {
  public:
-  float curScale = 0;               // current deck length
-  bool _isTrigger = false;          // the lane's racer is inside the crossing's volume
-  engine::Ref<engine::Transform> snowBall;  // the racer's ball (its objSnow)
-  glm::vec3 _tmpSize{0};            // the probe: ball minus deck origin plus an offset ahead
-  float _maxSize = 0;               // the deck's full length
-  float _tmpScale = 0;              // target deck length of this frame
-  glm::vec3 _sizeScale{1, 1, 0};    // added to the deck scale
+  float curScale = 0;                            // current deck length
+  bool _isTrigger = false;                       // the lane's racer is inside the crossing's volume
+  engine::Ref<engine::Transform> snowBall;       // the racer's ball (its objSnow)
+  glm::vec3 _tmpSize{0};                         // the probe: ball minus deck origin plus an offset ahead
+  float _maxSize = 0;                            // the deck's full length
+  float _tmpScale = 0;                           // target deck length of this frame
+  glm::vec3 _sizeScale{1, 1, 0};                 // added to the deck scale
   engine::Ref<CharacterBase> _characterConnect;  // the racer on the crossing
-  float ratioConvert = 0;           // snow per metre of deck: maxEnergy / length
+  float ratioConvert = 0;                        // snow per metre of deck: maxEnergy / length
 
   static void reflect(engine::Reflector& r);
 

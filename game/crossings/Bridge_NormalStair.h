@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+
 #include "game/crossings/Bridge_Normal.h"
 
 namespace kelvora {

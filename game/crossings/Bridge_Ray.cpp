@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+
 #include "game/crossings/RideSupport.h"
 #include "game/foundation/Timer.h"
 #include "game/racers/CharacterBase.h"
@@ -16,8 +17,8 @@ ENGINE_COMPONENT(Bridge_Ray);
 
 namespace {
 constexpr int kPathResolution = 10;
-constexpr size_t kFirstLegEnd = 4;   // the first leg is listPosRay[1..3]
-constexpr float kJumpHeight = 2;     // the jump's midpoint is raised this much
+constexpr size_t kFirstLegEnd = 4;  // the first leg is listPosRay[1..3]
+constexpr float kJumpHeight = 2;    // the jump's midpoint is raised this much
 constexpr float kBigBallLift = 0.25f;
 const glm::vec3 kReleaseVelocity{0, -20, 12};
 constexpr float kTurnBackSeconds = 0.5f;
@@ -88,8 +89,7 @@ void Bridge_Ray::OnTriggerCharacter(CharacterBase* character) {
   engine::Ref<CharacterBase> rider = character;
   engine::Ref<Bridge_Ray> self = this;
   const std::array<glm::vec3, 3> jump = GetPathPlayer(character);
-  engine::Tween::Path(racer.transform(), jump, kJumpSeconds, engine::PathType::CatmullRom,
-                      kPathResolution)
+  engine::Tween::Path(racer.transform(), jump, kJumpSeconds, engine::PathType::CatmullRom, kPathResolution)
       .SetEase(engine::Ease::Linear)
       .OnUpdate([rider] {
         if (rider) rider->_oldstage = rider->_stage;

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+
 #include "game/crossings/Bridge.h"
 
 namespace kelvora {

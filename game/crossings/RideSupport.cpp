@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+
 #include "game/racers/CharacterBase.h"
 #include "game/racers/PlayerController.h"
 
@@ -32,8 +33,9 @@ void StopRacer(CharacterBase& racer) {
 bool Board(CharacterBase& racer, int stepNext, size_t pathPoints, std::string_view kind,
            const engine::GameObject& crossing) {
   if (pathPoints < kFewestRidePoints) {
-    engine::Log::Error(std::string(kind) + " '" + crossing.name() + "': listPosRay holds " + std::to_string(pathPoints) + " points, at least " +
-                       std::to_string(kFewestRidePoints) + " are needed; no ride");
+    engine::Log::Error(std::string(kind) + " '" + crossing.name() + "': listPosRay holds " +
+                       std::to_string(pathPoints) + " points, at least " + std::to_string(kFewestRidePoints) +
+                       " are needed; no ride");
     return false;
   }
   racer.isBlockControl = true;

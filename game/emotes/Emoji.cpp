@@ -11,7 +11,8 @@ void Emoji::Awake() {
   SceneSingleton<Emoji>::Awake();
   for (const auto* list : {&emojiFun, &emojiSad})
     for (const engine::TemplateRef& picture : *list)
-      if (!picture) engine::Log::Error("Emoji: emote picture '" + picture.name() + "' does not load; it is never shown");
+      if (!picture)
+        engine::Log::Error("Emoji: emote picture '" + picture.name() + "' does not load; it is never shown");
 }
 
 const engine::TemplateRef* Emoji::Pick(const std::vector<engine::TemplateRef>& list) {

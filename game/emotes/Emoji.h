@@ -3,6 +3,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Template.h"
+
 #include "game/foundation/SceneSingleton.h"
 
 namespace kelvora {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+
 #include "game/emotes/Emoji.h"
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Yielders.h"
@@ -44,8 +45,10 @@ void EmojiControl::ShowEmoji(bool isFun, bool isLock) {
   const engine::TemplateRef* picture = isFun ? emoji->GetFun() : emoji->GetSad();
   const bool left = a <= 49;
   Record(isFun, isShowingLeft || isShowingRight ? "dropped" : left ? "left" : "right");
-  if (left) ShowLeft(picture);
-  else ShowRight(picture);
+  if (left)
+    ShowLeft(picture);
+  else
+    ShowRight(picture);
 }
 
 void EmojiControl::ShowLeft(const engine::TemplateRef* emoji) { Show(emoji, true); }
@@ -96,8 +99,10 @@ void EmojiControl::Show(const engine::TemplateRef* emoji, bool left) {
     rect->sizeDelta = {0, 0};
   }
   t->setLocalScale(glm::vec3(1));
-  if (left) i_ShowLeft = StartRoutine(ie_Show(true));
-  else i_ShowRight = StartRoutine(ie_Show(false));
+  if (left)
+    i_ShowLeft = StartRoutine(ie_Show(true));
+  else
+    i_ShowRight = StartRoutine(ie_Show(false));
 }
 
 engine::Routine EmojiControl::ie_Show(bool left) {

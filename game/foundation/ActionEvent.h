@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+
 #include "game/foundation/MulticastDelegate.h"
 
 namespace kelvora {

@@ -1,15 +1,15 @@
 #include "game/foundation/GameHelper.h"
 
-#include "engine/runtime/Runtime.h"
-#include "services/ServiceHub.h"
-#include "services/clock/LocalDeviceClock.h"
-
 #include <ctime>
 #include <vector>
 
-#include "engine/text/Utf8.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/text/Utf8.h"
+
+#include "services/ServiceHub.h"
+#include "services/clock/LocalDeviceClock.h"
 
 namespace kelvora {
 
@@ -22,8 +22,7 @@ std::string GameHelper::ConvetIndex(int index) {
 
 void GameHelper::ThrowNotMember(int value, int count) {
   throw std::invalid_argument("GameHelper.ToEnum: " + std::to_string(value) +
-                              " is no member of the enumeration (members are 0 to " +
-                              std::to_string(count - 1) + ")");
+                              " is no member of the enumeration (members are 0 to " + std::to_string(count - 1) + ")");
 }
 
 void GameHelper::RemoveAllChild(engine::Transform* parent) {
@@ -37,8 +36,7 @@ void GameHelper::RemoveAllChildOnEditor(engine::Transform* parent) {
   if (!parent) return;
   engine::World& world = parent->gameObject()->world();
   const int count = parent->childCount();
-  for (int i = 0; i < count && parent->childCount() > 0; ++i)
-    world.DestroyImmediate(parent->GetChild(0)->gameObject());
+  for (int i = 0; i < count && parent->childCount() > 0; ++i) world.DestroyImmediate(parent->GetChild(0)->gameObject());
 }
 
 namespace {
@@ -83,10 +81,16 @@ void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     int taken = 1;
     bool ok = true;
     for (; taken < length; ++taken) {
-      if (i + size_t(taken) >= n) { ok = false; break; }
+      if (i + size_t(taken) >= n) {
+        ok = false;
+        break;
+      }
       const unsigned char b = static_cast<unsigned char>(text[i + size_t(taken)]);
       const bool inRange = taken == 1 ? (b >= lo && b <= hi) : IsContinuation(b);
-      if (!inRange) { ok = false; break; }
+      if (!inRange) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (b & 0x3F);
     }
     out.push_back(ok ? cp : kReplacement);

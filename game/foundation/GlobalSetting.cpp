@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/runtime/Runtime.h"
+
 #include "game/foundation/StoredKeys.h"
 
 namespace kelvora {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+
 #include "game/foundation/PoolMember.h"
 
 namespace kelvora {

@@ -43,7 +43,7 @@ class Pool : public std::enable_shared_from_this<Pool> {
 
   const engine::Template* _template = nullptr;
   engine::Ref<engine::GameObject> _original;
-  std::string _originalName;  // for the message once the original is gone
+  std::string _originalName;                               // for the message once the original is gone
   std::vector<engine::Ref<engine::GameObject>> _inactive;  // a stack: last despawned on top
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+
 #include "game/foundation/Pool.h"
 #include "game/foundation/PoolMember.h"
 
@@ -24,8 +25,8 @@ void SimplePool::ResetForNewWorld() { pools.clear(); }
 
 size_t SimplePool::PoolCount() { return SameWorld() ? pools.size() : 0; }
 
-Pool* SimplePool::FindOrCreate(const Key& key, const engine::Template* source,
-                               engine::GameObject* original, size_t qty) {
+Pool* SimplePool::FindOrCreate(const Key& key, const engine::Template* source, engine::GameObject* original,
+                               size_t qty) {
   if (!SameWorld()) {
     engine::Log::Error("SimplePool: no world is running; nothing spawned.");
     return nullptr;

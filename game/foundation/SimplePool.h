@@ -38,8 +38,7 @@ class SimplePool {
   static engine::GameObject* Spawn(const engine::TemplateRef& source, const glm::vec3& position,
                                    const glm::quat& rotation);
   // Spawns copies of a live object (a hidden original kept in the scene).
-  static engine::GameObject* Spawn(engine::GameObject* source, const glm::vec3& position,
-                                   const glm::quat& rotation);
+  static engine::GameObject* Spawn(engine::GameObject* source, const glm::vec3& position, const glm::quat& rotation);
 
   // Deactivates the instance and returns it to its pool; an object no pool made is destroyed
   // (at the end of the frame) with a log line.
@@ -56,8 +55,7 @@ class SimplePool {
     uint32_t generation = 0;
     auto operator<=>(const Key&) const = default;
   };
-  static Pool* FindOrCreate(const Key& key, const engine::Template* source,
-                            engine::GameObject* original, size_t qty);
+  static Pool* FindOrCreate(const Key& key, const engine::Template* source, engine::GameObject* original, size_t qty);
   static bool SameWorld();
 
   static std::map<Key, std::shared_ptr<Pool>> pools;

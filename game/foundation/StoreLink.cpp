@@ -14,7 +14,9 @@ constexpr size_t kMaxConfigBytes = 64 * 1024;
 }  // namespace
 
 bool StoreLink::IsHost(const std::string& text) {
-  const std::string scheme = text.rfind("https://", 0) == 0 ? "https://" : text.rfind("http://", 0) == 0 ? "http://" : "";
+  const std::string scheme = text.rfind("https://", 0) == 0  ? "https://"
+                             : text.rfind("http://", 0) == 0 ? "http://"
+                                                             : "";
   if (scheme.empty() || text.size() == scheme.size() || text.size() > 200) return false;
   for (size_t i = scheme.size(); i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);

@@ -13,8 +13,8 @@ engine::SettingsStore& Store() { return engine::Runtime::Current()->settings(); 
 bool Expect(const StoredKey& key, bool isText, const char* accessor) {
   const bool ok = (key.type == StoredType::Text) == isText;
   if (!ok) {
-    engine::Log::Error(std::string("StoredKeys::") + accessor + " used on \"" + std::string(key.name) + "\", which is " +
-                       (key.type == StoredType::Text ? "a text" : "an integer") + " key");
+    engine::Log::Error(std::string("StoredKeys::") + accessor + " used on \"" + std::string(key.name) +
+                       "\", which is " + (key.type == StoredType::Text ? "a text" : "an integer") + " key");
     ENGINE_ASSERT(ok, "stored key used with the accessor of another type");
   }
   return ok;

@@ -31,38 +31,68 @@ struct StoredKey {
 // answers the default).
 class StoredKeys {
  public:
-  static constexpr StoredKey LEVEL{"Level", StoredType::Int, 0, "", false, 0,
+  static constexpr StoredKey LEVEL{"Level",
+                                   StoredType::Int,
+                                   0,
+                                   "",
+                                   false,
+                                   0,
                                    "zero-based index of the level to play next (screens show it plus one)"};
-  static constexpr StoredKey PLAYER_DATA{"PlayerData", StoredType::Text, 0, "", false, 0,
-                                         "the profile in its JSON form; empty text: no stored profile"};
+  static constexpr StoredKey PLAYER_DATA{
+      "PlayerData", StoredType::Text, 0, "", false, 0, "the profile in its JSON form; empty text: no stored profile"};
   // As many characters as the home screen's name field takes (its characterLimit).
-  static constexpr StoredKey PLAYER_NAME{"player_name", StoredType::Text, 0, "Player", false, 0,
-                                         "the name the player typed", 16};
+  static constexpr StoredKey PLAYER_NAME{
+      "player_name", StoredType::Text, 0, "Player", false, 0, "the name the player typed", 16};
   static constexpr StoredKey SOUND{"SOUND", StoredType::Flag, 1, "", false, 0, "sound effects on"};
   static constexpr StoredKey MUSIC{"MUSIC", StoredType::Flag, 1, "", false, 0, "music on"};
   static constexpr StoredKey VIBRATION{"VIBRATION", StoredType::Flag, 1, "", false, 0, "vibration on"};
-  static constexpr StoredKey SETTING_LANG{"SETTING_LANG", StoredType::Text, 0, "", false, 0,
+  static constexpr StoredKey SETTING_LANG{"SETTING_LANG",
+                                          StoredType::Text,
+                                          0,
+                                          "",
+                                          false,
+                                          0,
                                           "language code chosen; empty text: the device language decides"};
-  static constexpr StoredKey INTER_TIME{"inter_time", StoredType::Int, 0, "", true, 25,
+  static constexpr StoredKey INTER_TIME{"inter_time",
+                                        StoredType::Int,
+                                        0,
+                                        "",
+                                        true,
+                                        25,
                                         "minimum seconds between interstitials (remote configuration copies it here)"};
-  static constexpr StoredKey INTER_RESUME{"inter_resume", StoredType::Flag, 0, "", true, 1,
+  static constexpr StoredKey INTER_RESUME{"inter_resume",
+                                          StoredType::Flag,
+                                          0,
+                                          "",
+                                          true,
+                                          1,
                                           "show an interstitial when the game resumes (remote configuration)"};
   static constexpr StoredKey RATE_CONFIG{"rate_config", StoredType::Int, 0, "", true, 3, "rating configuration"};
-  static constexpr StoredKey ADS_SHOW_RESUME{"ads_show_resume", StoredType::Flag, 0, "", false, 0,
+  static constexpr StoredKey ADS_SHOW_RESUME{"ads_show_resume",
+                                             StoredType::Flag,
+                                             0,
+                                             "",
+                                             false,
+                                             0,
                                              "reset to 0 when ad pacing starts and after each paced interstitial"};
-  static constexpr StoredKey AD_RESUME_CONFIG{"ad_resume_config", StoredType::Flag, 0, "", true, 0,
-                                              "whether a resume interstitial is allowed"};
-  static constexpr StoredKey SHOW_ADS{"show_ads", StoredType::Int, 1, "", false, 0,
-                                      "ads may be shown when the value is 1"};
-  static constexpr StoredKey FIRST_LOADING{"FirstLoading", StoredType::Int, 0, "", false, 0,
+  static constexpr StoredKey AD_RESUME_CONFIG{
+      "ad_resume_config", StoredType::Flag, 0, "", true, 0, "whether a resume interstitial is allowed"};
+  static constexpr StoredKey SHOW_ADS{
+      "show_ads", StoredType::Int, 1, "", false, 0, "ads may be shown when the value is 1"};
+  static constexpr StoredKey FIRST_LOADING{"FirstLoading",
+                                           StoredType::Int,
+                                           0,
+                                           "",
+                                           false,
+                                           0,
                                            "present once the first loading has handed over (only presence counts)"};
   static constexpr StoredKey PLAYED{"Played", StoredType::Int, 0, "", false, 0, "1 once the start button was pressed"};
   static constexpr StoredKey RATE{"Rate", StoredType::Int, 0, "", false, 0, "star index the player chose (0 to 4)"};
 
   static constexpr std::array<const StoredKey*, 16> all{
-      &LEVEL,        &PLAYER_DATA, &PLAYER_NAME,     &SOUND,            &MUSIC,    &VIBRATION,
-      &SETTING_LANG, &INTER_TIME,  &INTER_RESUME,    &RATE_CONFIG,      &ADS_SHOW_RESUME,
-      &AD_RESUME_CONFIG, &SHOW_ADS, &FIRST_LOADING, &PLAYED,           &RATE};
+      &LEVEL,        &PLAYER_DATA,   &PLAYER_NAME,  &SOUND,       &MUSIC,           &VIBRATION,
+      &SETTING_LANG, &INTER_TIME,    &INTER_RESUME, &RATE_CONFIG, &ADS_SHOW_RESUME, &AD_RESUME_CONFIG,
+      &SHOW_ADS,     &FIRST_LOADING, &PLAYED,       &RATE};
 
   // The entry for a key name, or null.
   static const StoredKey* Find(std::string_view name);

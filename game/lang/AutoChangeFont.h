@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/ui/Text.h"
+
 #include "game/lang/LanguageLabel.h"
 
 namespace kelvora {

@@ -1,6 +1,7 @@
 #include "game/lang/AutoChangeFontTM.h"
 
 #include "engine/reflect/Reflect.h"
+
 #include "game/lang/GameLanguage.h"
 
 namespace kelvora {

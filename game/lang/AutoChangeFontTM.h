@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/text/TextMesh.h"
+
 #include "game/lang/LanguageLabel.h"
 
 namespace kelvora {

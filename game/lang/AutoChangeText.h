@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
+
 #include "game/lang/LanguageLabel.h"
 
 namespace kelvora {

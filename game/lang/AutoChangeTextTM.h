@@ -3,6 +3,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/text/TextMesh.h"
+
 #include "game/lang/LanguageLabel.h"
 
 namespace kelvora {

@@ -1,13 +1,13 @@
 #include "game/lang/GameLanguage.h"
 
-
 #include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/StoredKeys.h"
 
@@ -25,9 +25,9 @@ struct DeviceCode {
   const char* code;
 };
 constexpr DeviceCode kDeviceCodes[] = {
-    {"Chinese", "ZH"},  {"English", "EN"}, {"French", "FR"},     {"German", "DE"},
-    {"Italian", "IT"},  {"Japanese", "JP"}, {"Korean", "KR"},    {"Portuguese", "PT"},
-    {"Russian", "RU"},  {"Spanish", "ES"}, {"Vietnamese", "VI"},
+    {"Chinese", "ZH"}, {"English", "EN"},  {"French", "FR"},     {"German", "DE"},
+    {"Italian", "IT"}, {"Japanese", "JP"}, {"Korean", "KR"},     {"Portuguese", "PT"},
+    {"Russian", "RU"}, {"Spanish", "ES"},  {"Vietnamese", "VI"},
 };
 }  // namespace
 

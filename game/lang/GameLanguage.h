@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+
 #include "game/foundation/MulticastDelegate.h"
 #include "game/lang/LanguageAsset.h"
 #include "game/lang/LanguageTable.h"

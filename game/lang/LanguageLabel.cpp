@@ -4,14 +4,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/lang/GameLanguage.h"
 
 namespace kelvora {
 
 template <class Label>
 std::string LanguageLabel<Label>::LanguageFont() {
-  if constexpr (std::is_same_v<Label, engine::Text>) return GameLanguage::Font();
-  else return GameLanguage::TMFont();
+  if constexpr (std::is_same_v<Label, engine::Text>)
+    return GameLanguage::Font();
+  else
+    return GameLanguage::TMFont();
 }
 
 template <class Label>
@@ -48,8 +51,10 @@ void LanguageLabel<Label>::ChangeFont() {
   Label* label = _label.get();
   if (!label) return;
   if (const std::string* id = TextId()) label->setText(GameLanguage::Get(*id));
-  if (GameLanguage::DefaultLanguage) label->font = df_font;
-  else if (const std::string font = LanguageFont(); !font.empty()) label->font = font;
+  if (GameLanguage::DefaultLanguage)
+    label->font = df_font;
+  else if (const std::string font = LanguageFont(); !font.empty())
+    label->font = font;
 }
 
 template class LanguageLabel<engine::Text>;

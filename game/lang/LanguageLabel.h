@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Text.h"
+
 #include "game/foundation/MulticastDelegate.h"
 
 namespace kelvora {

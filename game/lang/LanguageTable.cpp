@@ -38,8 +38,7 @@ void LanguageTable::Parse(std::string_view text, const std::string& source, Lang
     bool earlier = false;
     for (size_t k = 1; k < j; ++k) earlier = earlier || header[k] == header[j];
     if (earlier) {
-      problem("line 1: language code '" + code + "' is named twice; column " + std::to_string(j + 1) +
-              " is ignored");
+      problem("line 1: language code '" + code + "' is named twice; column " + std::to_string(j + 1) + " is ignored");
       continue;
     }
     columns[j] = &out[code];

@@ -1,25 +1,26 @@
 #include "game/level/GameManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/Reflect.h"
-#include "engine/scene/GameObject.h"
-#include "game/animals/AnimalInfo.h"
-#include "game/maps/MapManager.h"
-#include "game/racers/CharacterBase.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/foundation/StoredKeys.h"
+
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "game/animals/AnimalInfo.h"
 #include "game/animals/AnimalScripable.h"
 #include "game/foundation/GameHelper.h"
 #include "game/foundation/SimplePool.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/foundation/Timer.h"
 #include "game/level/ItemGold.h"
-#include "game/profile/ProgressMerge.h"
 #include "game/maps/ConnectorManager.h"
+#include "game/maps/MapManager.h"
+#include "game/profile/ProgressMerge.h"
+#include "game/racers/CharacterBase.h"
 #include "game/screens/CanvasManager.h"
 
 namespace kelvora {
@@ -52,20 +53,19 @@ int GameManager::ReadStoredLevel() {
   }
   const int stored = StoredKeys::GetInt(StoredKeys::LEVEL);
   if (stored < 0) {
-    engine::Log::Error("stored \"" + key + "\" is " + std::to_string(stored) + ", not a level index; playing level index 0");
+    engine::Log::Error("stored \"" + key + "\" is " + std::to_string(stored) +
+                       ", not a level index; playing level index 0");
     return 0;
   }
   if (stored > kMaxLevel) {
-    engine::Log::Error("stored \"" + key + "\" is " + std::to_string(stored) + ", past the last level; playing level index " +
-                       std::to_string(kMaxLevel));
+    engine::Log::Error("stored \"" + key + "\" is " + std::to_string(stored) +
+                       ", past the last level; playing level index " + std::to_string(kMaxLevel));
     return kMaxLevel;
   }
   return stored;
 }
 
-std::string GameManager::StartLevelEventName(int level) {
-  return "start_level_" + GameHelper::ConvetIndex(level + 1);
-}
+std::string GameManager::StartLevelEventName(int level) { return "start_level_" + GameHelper::ConvetIndex(level + 1); }
 
 void GameManager::Awake() {
   ins = this;
@@ -132,8 +132,7 @@ bool GameManager::BuildHandBuiltMap() {
   } else {
     engine::Log::Error("GameManager: mapParent is not set; the hand-built map is placed at the scene root");
   }
-  engine::GameObject* map =
-      gameObject()->world().Instantiate(*source, glm::vec3(0), glm::quat(1, 0, 0, 0), parent);
+  engine::GameObject* map = gameObject()->world().Instantiate(*source, glm::vec3(0), glm::quat(1, 0, 0, 0), parent);
   map->GetComponent<MapManager>()->GenMap();
   return true;
 }
@@ -154,8 +153,10 @@ void GameManager::BuildGeneratedMap() {
 
 void GameManager::StartGame() {
   const std::string event = StartLevelEventName(level);
-  if (AnalyticsManager* analytics = AnalyticsManager::Instance.get()) analytics->LogEvent(event, "", 0);
-  else engine::Log::Warning("GameManager: no AnalyticsManager; event " + event + " not sent");
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
+    analytics->LogEvent(event, "", 0);
+  else
+    engine::Log::Warning("GameManager: no AnalyticsManager; event " + event + " not sent");
   if (CanvasManager* canvas = CanvasManager::ins.get()) {
     if (canvas->panelIngame) canvas->panelIngame->Open();
     if (canvas->panelHome) canvas->panelHome->SetActive(false);
@@ -174,7 +175,8 @@ int GameManager::GetIdChar() { return idChar++; }
 void GameManager::SetEndGame(int id, CharacterBase* character) {
   CanvasManager* canvas = CanvasManager::ins.get();
   if (!canvas) {
-    engine::Log::Error("GameManager: no CanvasManager to show the end of level (winner lane " + std::to_string(id) + ")");
+    engine::Log::Error("GameManager: no CanvasManager to show the end of level (winner lane " + std::to_string(id) +
+                       ")");
     return;
   }
   if (canvas->panelIngame) canvas->panelIngame->gameObject()->SetActive(false);

@@ -7,6 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+
 #include "game/animals/AnimalName.h"
 
 namespace engine {

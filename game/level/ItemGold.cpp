@@ -4,6 +4,7 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/Collision.h"
 #include "engine/tween/Tween.h"
+
 #include "game/foundation/SimplePool.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/CharacterBase.h"

@@ -17,9 +17,9 @@ class ItemGold : public engine::Component {
  public:
   // The blob shadow: shown only while the coin lies low (world y below kShadowBelowY).
   engine::Ref<engine::GameObject> objShadow;
-  engine::Ref<engine::Collider> col;      // the coin's solid collider
-  engine::Ref<engine::Rigidbody> rigid;   // the coin's physics body
-  int _value = 0;  // coins added to the profile when the player picks this one up
+  engine::Ref<engine::Collider> col;     // the coin's solid collider
+  engine::Ref<engine::Rigidbody> rigid;  // the coin's physics body
+  int _value = 0;                        // coins added to the profile when the player picks this one up
 
   static void reflect(engine::Reflector& r) {
     r.field("objShadow", &ItemGold::objShadow)

@@ -3,6 +3,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+
 #include "game/maps/BridgeRegister.h"
 
 namespace kelvora {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
+
 #include "game/crossings/Bridge.h"
 
 namespace kelvora {

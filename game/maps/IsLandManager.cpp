@@ -68,8 +68,7 @@ void IsLandManager::DrawWaypoints(int numNode, std::vector<glm::vec3>& out) cons
   }
 }
 
-std::vector<glm::vec3> IsLandManager::GetPath(const glm::vec3& startPos, const glm::vec3& endPos,
-                                               int numNode) const {
+std::vector<glm::vec3> IsLandManager::GetPath(const glm::vec3& startPos, const glm::vec3& endPos, int numNode) const {
   std::vector<glm::vec3> path;
   GetPath(startPos, endPos, numNode, path);
   return path;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/reflect/Reflect.h"
+
 #include "game/crossings/BridgeType.h"
 #include "game/maps/MapElementType.h"
 

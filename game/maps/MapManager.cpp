@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/World.h"
+
 #include "game/foundation/GameHelper.h"
 #include "game/level/GameManager.h"
 #include "game/maps/BridgeData.h"
@@ -94,9 +95,7 @@ void MapManager::GenMap() {
   for (size_t i = 0; i < mapRegister.size(); ++i) {
     const MapInfo& info = mapRegister[i];
     switch (info.typeElement) {
-      case MapElementType::Bridge:
-        SpawnBridge(info.typeBridge, _step);
-        break;
+      case MapElementType::Bridge: SpawnBridge(info.typeBridge, _step); break;
       case MapElementType::Island: {
         bool booster = false;
         if (i + 1 < mapRegister.size()) {
@@ -108,9 +107,7 @@ void MapManager::GenMap() {
         SpawnIsland(false, booster);
         break;
       }
-      default:
-        SpawnIsland(true, false);
-        break;
+      default: SpawnIsland(true, false); break;
     }
   }
   WriteMapRecord();
@@ -200,14 +197,16 @@ void MapManager::SpawnBridge(BridgeType type, int step) {
   if (!source) {
     // No crossing in any lane: racers of this level stop at the island before the gap.
     std::string why;
-    if (value < 0 || value >= kBridgeTypeCount) why = "is no crossing kind";
-    else if (!registry) why = "has no crossing registry to look up";
+    if (value < 0 || value >= kBridgeTypeCount)
+      why = "is no crossing kind";
+    else if (!registry)
+      why = "has no crossing registry to look up";
     else if (const BridgeRegister* row = registry->Find(type))
       why = "has a template ('" + row->obj.name() + "') that does not load";
-    else why = "has no template in '" + bridgeData.name() + "'";
-    engine::Log::Error(Where(*this) + ": crossing type " + std::to_string(value) + " (" +
-                       BridgeTypeName(type) + ") " + why + "; the gap before stage " +
-                       std::to_string(step) + " has no crossing");
+    else
+      why = "has no template in '" + bridgeData.name() + "'";
+    engine::Log::Error(Where(*this) + ": crossing type " + std::to_string(value) + " (" + BridgeTypeName(type) + ") " +
+                       why + "; the gap before stage " + std::to_string(step) + " has no crossing");
     return;
   }
 
@@ -278,10 +277,12 @@ ConnectorManager* MapManager::Connectors() {
   if (!connectorManager) connectorManager = ConnectorManager::ins;
   ConnectorManager* connectors = connectorManager.get();
   if (!connectors) {
-    engine::Log::Error(Where(*this) + ": no connectorManager and no live ConnectorManager; "
+    engine::Log::Error(Where(*this) +
+                       ": no connectorManager and no live ConnectorManager; "
                        "crossings are laid out but not registered");
   } else if (connectors->transform()->IsChildOf(transform())) {
-    engine::Log::Error(Where(*this) + ": connectorManager sits below the map builder, whose "
+    engine::Log::Error(Where(*this) +
+                       ": connectorManager sits below the map builder, whose "
                        "children are cleared with every map; it must live elsewhere");
   }
   return connectors;
@@ -298,8 +299,10 @@ void MapManager::WriteMapRecord() const {
     const auto& names = engine::EnumNames<MapElementType>::names;
     engine::Trace::AppendString(plan, element >= 0 && element < int(names.size()) ? names[size_t(element)] : "?");
     plan += ',';
-    if (info.typeElement == MapElementType::Bridge) engine::Trace::AppendString(plan, BridgeTypeName(info.typeBridge));
-    else plan += "null";
+    if (info.typeElement == MapElementType::Bridge)
+      engine::Trace::AppendString(plan, BridgeTypeName(info.typeBridge));
+    else
+      plan += "null";
     plan += ']';
   }
   plan += ']';

@@ -8,6 +8,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+
 #include "game/crossings/Bridge.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/maps/IsLandManager.h"

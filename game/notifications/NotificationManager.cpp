@@ -1,6 +1,7 @@
 #include "game/notifications/NotificationManager.h"
 
 #include "engine/core/Log.h"
+
 #include "game/notifications/NotificationSupport.h"
 
 namespace kelvora {

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+
 #include "game/popups/PopupManager.h"
 
 namespace kelvora::PopupSystem {

@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+
 #include "game/foundation/MulticastDelegate.h"
 #include "game/popups/BasePopup.h"
 #include "game/popups/PopupEvent.h"

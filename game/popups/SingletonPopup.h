@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/scene/World.h"
+
 #include "game/popups/BasePopup.h"
 #include "game/popups/PopupManager.h"
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "engine/runtime/Runtime.h"
+
 #include "game/foundation/StoredKeys.h"
 #include "game/profile/ProgressMerge.h"
 
@@ -20,7 +21,8 @@ std::string FreeBackupPath(const std::string& dir) {
   const std::string stem = dir + "/PlayerData.unreadable-" + std::to_string(std::time(nullptr));
   std::string path = stem + ".json";
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ec)); ++n) path = stem + "-" + std::to_string(n) + ".json";
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ec)); ++n)
+    path = stem + "-" + std::to_string(n) + ".json";
   return path;
 }
 
@@ -28,8 +30,7 @@ std::string FreeBackupPath(const std::string& dir) {
 
 void DataManager::Awake() {
   SceneSingleton::Awake();
-  if (!skinRegister)
-    engine::Log::Error("DataManager '" + name() + "': skinRegister is not set; no skin is listed");
+  if (!skinRegister) engine::Log::Error("DataManager '" + name() + "': skinRegister is not set; no skin is listed");
   _reloadListener = StoredKeys::ListenForStoredProgress([this] { TakeUpStoredProgress(); });
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+
 #include "game/foundation/SceneSingleton.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/SkinRegister.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SafeJson.h"
 #include "engine/core/Trace.h"
+
 #include "game/profile/DataManager.h"
 #include "game/profile/SkinRegister.h"
 
@@ -45,12 +46,15 @@ bool ReadSkin(const nlohmann::json& v, PlayerSkin& out) {
 
 void PlayerData::AddGem(int gem) {
   const int64_t sum = int64_t(coinCollected) + gem;
-  const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  if (held != sum) engine::Log::Warning("PlayerData.AddGem: the balance would leave 32 bits; held at " + std::to_string(held));
+  const int64_t held =
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  if (held != sum)
+    engine::Log::Warning("PlayerData.AddGem: the balance would leave 32 bits; held at " + std::to_string(held));
   const int32_t before = coinCollected;
   coinCollected = int32_t(held);
   if (coinCollected != before)
-    if (auto r = engine::Trace::Begin("coins")) r.Int("delta", int64_t(coinCollected) - before).Int("total", coinCollected);
+    if (auto r = engine::Trace::Begin("coins"))
+      r.Int("delta", int64_t(coinCollected) - before).Int("total", coinCollected);
   if (DataManager* dm = DataManager::ins.get())
     dm->SaveData();
   else

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/reflect/Reflect.h"
+
 #include "game/profile/PlayerSkin.h"
 
 namespace kelvora {
@@ -47,8 +48,8 @@ struct PlayerData {
 
   // Reading the stored form back.
   struct ReadResult {
-    bool ok = false;           // false: the text cannot be used at all (see error)
-    std::string error;         // what was wrong, naming the member
+    bool ok = false;                    // false: the text cannot be used at all (see error)
+    std::string error;                  // what was wrong, naming the member
     std::vector<std::string> warnings;  // read, but something was dropped or filled in
   };
   // The game writes well under a hundred bytes; a stored text beyond this is not a profile.

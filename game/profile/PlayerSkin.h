@@ -9,5 +9,4 @@ constexpr int kPlayerSkinCount = 8;
 
 }  // namespace kelvora
 
-ENGINE_ENUM_NAMES(kelvora::PlayerSkin, "Skin_0", "Skin_1", "Skin_2", "Skin_3", "Skin_4", "Skin_5", "Skin_6",
-                  "Skin_7");
+ENGINE_ENUM_NAMES(kelvora::PlayerSkin, "Skin_0", "Skin_1", "Skin_2", "Skin_3", "Skin_4", "Skin_5", "Skin_6", "Skin_7");

@@ -21,19 +21,19 @@ PlayerData ProgressMerge::Profiles(const PlayerData& stored, const PlayerData& s
 
 void ProgressMerge::Install(const PlayerData& start, std::function<void(const std::string&)> keepUnreadable) {
   StoredKeys::SetIntMerge(StoredKeys::LEVEL, Levels);
-  StoredKeys::SetTextMerge(StoredKeys::PLAYER_DATA, [start, keepUnreadable](const std::string& stored,
-                                                                             const std::string& session) {
-    PlayerData storedProfile, sessionProfile;
-    if (!PlayerData::FromJson(stored, storedProfile).ok) {
-      // Nothing of it can be read: it is kept aside, and the run's profile stands.
-      if (keepUnreadable) keepUnreadable(stored);
-      return session;
-    }
-    if (!PlayerData::FromJson(session, sessionProfile).ok) return stored;
-    std::string merged;
-    Profiles(storedProfile, sessionProfile, start).WriteJson(merged);
-    return merged;
-  });
+  StoredKeys::SetTextMerge(StoredKeys::PLAYER_DATA,
+                           [start, keepUnreadable](const std::string& stored, const std::string& session) {
+                             PlayerData storedProfile, sessionProfile;
+                             if (!PlayerData::FromJson(stored, storedProfile).ok) {
+                               // Nothing of it can be read: it is kept aside, and the run's profile stands.
+                               if (keepUnreadable) keepUnreadable(stored);
+                               return session;
+                             }
+                             if (!PlayerData::FromJson(session, sessionProfile).ok) return stored;
+                             std::string merged;
+                             Profiles(storedProfile, sessionProfile, start).WriteJson(merged);
+                             return merged;
+                           });
 }
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Template.h"
+
 #include "game/profile/PlayerSkin.h"
 
 namespace kelvora {

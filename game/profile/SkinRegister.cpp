@@ -20,8 +20,8 @@ void SkinRegister::Awake() {
   for (const SkinInfo& info : listSkin) {
     const int v = int(info.id);
     if (v >= 0 && v < kPlayerSkinCount && ++rows[size_t(v)] == 2)
-      engine::Log::Error("SkinRegister '" + name() + "': listSkin has more than one row for Skin_" +
-                         std::to_string(v) + "; only the first is used, and the all-owned test counts rows");
+      engine::Log::Error("SkinRegister '" + name() + "': listSkin has more than one row for Skin_" + std::to_string(v) +
+                         "; only the first is used, and the all-owned test counts rows");
   }
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+
 #include "game/profile/SkinInfo.h"
 
 namespace kelvora {

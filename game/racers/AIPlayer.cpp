@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+
 #include "game/animals/AnimalEvent.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
@@ -171,20 +172,18 @@ void AIPlayer::MoveAI(float delay) {
   _buffSpeed = CheckPlayerBehind() ? kBehindSpeedFactor : 1;
 
   engine::Ref<Bridge> crossing = c;
-  StartRoute(route, _curSpeed * _buffSpeed, engine::PathType::CatmullRom)
-      .SetDelay(delay)
-      .OnComplete([this, crossing] {
-        // At the entrance: straight across to two metres past the far end. _buffSpeed stays what
-        // it was when this loop was planned.
-        _isMoveUp = true;
-        Bridge* c = crossing.get();
-        if (!c || !c->endPos || !_mainIsland) return;
-        const float speed = CrossingSpeed(*c) * _buffSpeed;
-        // The island's GetPathEnd route (here, to skip the heap): start, then the far end.
-        const std::array<glm::vec3, 2> across{transform()->position(),
-                                              c->endPos->transform()->position() + kPastFarEnd * kForward};
-        StartRoute(across, speed, engine::PathType::Linear).OnComplete([this] { RefreshMove(0); });
-      });
+  StartRoute(route, _curSpeed * _buffSpeed, engine::PathType::CatmullRom).SetDelay(delay).OnComplete([this, crossing] {
+    // At the entrance: straight across to two metres past the far end. _buffSpeed stays what
+    // it was when this loop was planned.
+    _isMoveUp = true;
+    Bridge* c = crossing.get();
+    if (!c || !c->endPos || !_mainIsland) return;
+    const float speed = CrossingSpeed(*c) * _buffSpeed;
+    // The island's GetPathEnd route (here, to skip the heap): start, then the far end.
+    const std::array<glm::vec3, 2> across{transform()->position(),
+                                          c->endPos->transform()->position() + kPastFarEnd * kForward};
+    StartRoute(across, speed, engine::PathType::Linear).OnComplete([this] { RefreshMove(0); });
+  });
 }
 
 void AIPlayer::WalkToFinish(float delay) {
@@ -200,33 +199,41 @@ void AIPlayer::WalkToFinish(float delay) {
   const std::array<glm::vec3, 2> route{at, glm::vec3(at.x, at.y, line)};
   Timer::Schedule(this, delay, [this] { SetOff(); });
   _buffSpeed = CheckPlayerBehind() ? kBehindSpeedFactor : 1;
-  StartRoute(route, _curSpeed * _buffSpeed, engine::PathType::Linear)
-      .SetDelay(delay)
-      .OnComplete([this] { _stage = CharacterStage::Idle; });
+  StartRoute(route, _curSpeed * _buffSpeed, engine::PathType::Linear).SetDelay(delay).OnComplete([this] {
+    _stage = CharacterStage::Idle;
+  });
 }
 
 void AIPlayer::Update() {
   if (objTrail) {
-    if (_isInBridge || isBlockControl) objTrail->emitting = false;
-    else if (objSnow && objSnow->gameObject()->activeSelf()) objTrail->emitting = true;
+    if (_isInBridge || isBlockControl)
+      objTrail->emitting = false;
+    else if (objSnow && objSnow->gameObject()->activeSelf())
+      objTrail->emitting = true;
   }
   if (anim) {
     engine::Transform* skin = anim->transform();
-    if (_stage == CharacterStage::Lava_Move && _isInBridge && transSnowTop) skin->setPosition(transSnowTop->position());
-    else if (skin->localPosition() != glm::vec3(0)) skin->setLocalPosition(glm::vec3(0));
+    if (_stage == CharacterStage::Lava_Move && _isInBridge && transSnowTop)
+      skin->setPosition(transSnowTop->position());
+    else if (skin->localPosition() != glm::vec3(0))
+      skin->setLocalPosition(glm::vec3(0));
   }
   if (isBlockControl || _stage == CharacterStage::Die) return;
 
   if (_isInBridge) {
     if (_stage == CharacterStage::Ice_Move_Auto) {
-      if (_isMoveUp && anim) anim->SetInteger("stage", _timeRun <= timeCreateSnow ? 1 : _timeRun <= kFastRunTime ? 2 : 3);
+      if (_isMoveUp && anim)
+        anim->SetInteger("stage", _timeRun <= timeCreateSnow ? 1 : _timeRun <= kFastRunTime ? 2 : 3);
       return;
     }
   } else {
     if (_stage != CharacterStage::Run0 && _stage != CharacterStage::Run1 && _stage != CharacterStage::Run2) return;
-    if (_timeRun <= timeCreateSnow) _stage = CharacterStage::Run0;
-    else if (_timeRun <= kFastRunTime) _stage = CharacterStage::Run1;
-    else _stage = CharacterStage::Run2;
+    if (_timeRun <= timeCreateSnow)
+      _stage = CharacterStage::Run0;
+    else if (_timeRun <= kFastRunTime)
+      _stage = CharacterStage::Run1;
+    else
+      _stage = CharacterStage::Run2;
     _timeRun += engine::Time::deltaTime();
   }
   const bool ballActive = objSnow && objSnow->gameObject()->activeSelf();

@@ -7,6 +7,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+
 #include "game/racers/CharacterBase.h"
 
 namespace kelvora {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"
@@ -163,7 +164,8 @@ void CharacterBase::SnowBallBreak() {
 
   GameManager* gm = GameManager::ins.get();
   if (gm && objSnowRotate) {
-    if (engine::GameObject* fx = SimplePool::Spawn(gm->fx_SnowBreak, objSnowRotate->position(), glm::quat(1, 0, 0, 0))) {
+    if (engine::GameObject* fx =
+            SimplePool::Spawn(gm->fx_SnowBreak, objSnowRotate->position(), glm::quat(1, 0, 0, 0))) {
       fx->transform()->setLocalScale(glm::vec3(std::min(size, kMaxBreakEffectScale)));
       engine::Ref<engine::GameObject> effect = fx;
       Timer::Schedule(this, kBreakEffectSeconds, [effect] {
@@ -216,8 +218,7 @@ void CharacterBase::PushAnim() {
   auto run = [&](int plain) { a->SetInteger("stage", isBooster ? RacerAnimStage::BoosterSlide : plain); };
   switch (_stage) {
     case CharacterStage::None:
-    case CharacterStage::Lava_Move:
-      break;
+    case CharacterStage::Lava_Move: break;
     case CharacterStage::Idle:
       a->Play("Idle");
       a->SetInteger("stage", RacerAnimStage::Idle);

@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/TextMesh.h"
+
 #include "game/emotes/EmojiControl.h"
 #include "game/maps/IsLandManager.h"
 #include "game/racers/CharacterStage.h"
@@ -55,15 +56,15 @@ class CharacterBase : public engine::Component {
   engine::Ref<CharacterEvent> charEvent;
 
   // Tuning.
-  float speed = 6;           // running speed, metres per second
-  float speedSnow = 2;       // ball growth, scale units per second of running; must be > 0
-  float speedSnowEnd = 2;    // scale units per second the finish takes out of the ball
+  float speed = 6;              // running speed, metres per second
+  float speedSnow = 2;          // ball growth, scale units per second of running; must be > 0
+  float speedSnowEnd = 2;       // scale units per second the finish takes out of the ball
   float timeCreateSnow = 0.5f;  // running seconds before a ball appears; Run0/Run1 boundary
 
-  bool isCanHit = true;      // false: every hit is ignored (during rides)
-  bool isBooster = false;    // the player's speed booster is on
+  bool isCanHit = true;         // false: every hit is ignored (during rides)
+  bool isBooster = false;       // the player's speed booster is on
   bool isBlockControl = false;  // steering and route following suspended (during rides)
-  bool _isBounce = false;    // the roll animation is running
+  bool _isBounce = false;       // the roll animation is running
   // Lane: 0 the player, 1 and up the bots in the order they asked for one.
   int idCharacter = 0;
   // On a crossing: set and cleared by the crossings; the ball does not grow meanwhile.
@@ -71,14 +72,14 @@ class CharacterBase : public engine::Component {
   // Stage index of the island the racer is on; 0 (the start island) at the start.
   int curStage = 0;
   engine::Ref<IsLandManager> _mainIsland;
-  float maxScale = 10;       // largest ball size
-  float _timeRun = 0;        // accumulated running seconds; the ball size follows from it
-  bool isAutoFall = false;   // read by no racer logic
+  float maxScale = 10;      // largest ball size
+  float _timeRun = 0;       // accumulated running seconds; the ball size follows from it
+  bool isAutoFall = false;  // read by no racer logic
   // The furrow the ball leaves in the snow; its emitting flag is the drawing switch.
   engine::Ref<engine::TrailRenderer> objTrail;
   float _curSpeed = 0;
-  bool _isFirstAnim = false; // cleared at init and at every break; read by nothing
-  bool _isEndGame = false;   // the racer has reached the finish
+  bool _isFirstAnim = false;                // cleared at init and at every break; read by nothing
+  bool _isEndGame = false;                  // the racer has reached the finish
   engine::Ref<engine::Transform> transCam;  // where the end screen puts the camera for a bot win
   engine::Ref<EmojiControl> emojiControl;
   CharacterStage _stage = CharacterStage::Idle;

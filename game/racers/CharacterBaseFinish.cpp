@@ -1,5 +1,3 @@
-#include "game/racers/CharacterBase.h"
-
 #include <array>
 #include <span>
 #include <string>
@@ -12,6 +10,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+
+#include "services/ServiceHub.h"
+#include "services/attribution/IAttributionService.h"
+
 #include "game/audio/SoundController.h"
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Yielders.h"
@@ -19,11 +21,10 @@
 #include "game/maps/MapManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/BallDistance.h"
+#include "game/racers/CharacterBase.h"
 #include "game/racers/CharacterEvent.h"
 #include "game/racers/ScoreWin.h"
 #include "game/screens/CanvasManager.h"
-#include "services/ServiceHub.h"
-#include "services/attribution/IAttributionService.h"
 
 // The racer's finish, apart from its core (CharacterBase.cpp): walk to the kick point, kick the
 // ball down the score lane, count the score. It is the one part of a racer that reaches the
@@ -130,8 +131,9 @@ void CharacterBase::OnKick() {
   if (emojiControl) emojiControl->ShowEmoji(true, false);
   IsLandManager* island = _mainIsland.get();
   if (!island || island->listPathEndgame.size() < 3 || !objSnow) {
-    engine::Log::Error("racer '" + gameObject()->name() +
-                       "': the end island's score lane (IsLandManager.listPathEndgame) needs at least 3 points; no kick");
+    engine::Log::Error(
+        "racer '" + gameObject()->name() +
+        "': the end island's score lane (IsLandManager.listPathEndgame) needs at least 3 points; no kick");
     return;
   }
   std::array<glm::vec3, 2> firstLeg;
@@ -140,19 +142,20 @@ void CharacterBase::OnKick() {
     if (island->listPathEndgame[i]) firstLeg[firstPoints++] = island->listPathEndgame[i]->transform()->position();
 
   engine::World& world = gameObject()->world();
-  engine::GameObject* carrier =
-      _readyCarrier ? _readyCarrier->gameObject() : world.CreateObject("KickCarrier");
+  engine::GameObject* carrier = _readyCarrier ? _readyCarrier->gameObject() : world.CreateObject("KickCarrier");
   carrier->transform()->setPosition(objSnow->position());
   objSnow->SetParent(carrier->transform(), true);
   // From now on the camera follows the ball.
-  if (engine::GameObject* camera = world.FindWithTag("MainCamera")) camera->transform()->SetParent(carrier->transform(), true);
+  if (engine::GameObject* camera = world.FindWithTag("MainCamera"))
+    camera->transform()->SetParent(carrier->transform(), true);
   _kickCarrier = carrier->transform();
 
   SnowBallBonce();
   // The carrier's tweens belong to the carrier, not to the racer: they hold the racer by
   // reference and do nothing once it is gone.
   engine::Ref<CharacterBase> self(this);
-  engine::Tween::Path(carrier->transform(), std::span<const glm::vec3>(firstLeg.data(), firstPoints), kKickSpeed, engine::PathType::Linear, kKickPathResolution)
+  engine::Tween::Path(carrier->transform(), std::span<const glm::vec3>(firstLeg.data(), firstPoints), kKickSpeed,
+                      engine::PathType::Linear, kKickPathResolution)
       .SetSpeedBased()
       .SetEase(engine::Ease::Linear)
       .OnComplete([self] {
@@ -162,7 +165,8 @@ void CharacterBase::OnKick() {
         std::vector<glm::vec3> secondLeg;
         for (size_t i = 2; i < lane->listPathEndgame.size(); ++i)
           if (lane->listPathEndgame[i]) secondLeg.push_back(lane->listPathEndgame[i]->transform()->position());
-        engine::Tween::Path(racer->_kickCarrier.get(), secondLeg, kKickSpeed, engine::PathType::Linear, kKickPathResolution)
+        engine::Tween::Path(racer->_kickCarrier.get(), secondLeg, kKickSpeed, engine::PathType::Linear,
+                            kKickPathResolution)
             .SetSpeedBased()
             .SetEase(engine::Ease::Linear)
             .OnComplete([self] {
@@ -208,8 +212,11 @@ engine::Routine CharacterBase::ie_GetScoreSnow() {
     co_await Yielders::Get(kScoreWait);
   }
 
-  if (DataManager* data = DataManager::ins.get()) data->playerData.AddGem(coins);
-  else engine::Log::Error("racer '" + gameObject()->name() + "': no DataManager; the kick's " + std::to_string(coins) + " coins are lost");
+  if (DataManager* data = DataManager::ins.get())
+    data->playerData.AddGem(coins);
+  else
+    engine::Log::Error("racer '" + gameObject()->name() + "': no DataManager; the kick's " + std::to_string(coins) +
+                       " coins are lost");
   if (auto rec = engine::Trace::Begin("score")) rec.Int("zone", zone).Int("coins", coins);
   if ((gm = GameManager::ins.get())) gm->SetEndGame(idCharacter, this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+
 #include "game/racers/ListName.h"
 
 namespace kelvora {

@@ -1,6 +1,7 @@
 #include "game/racers/LaneColour.h"
 
 #include "engine/scene/GameObject.h"
+
 #include "game/level/GameManager.h"
 #include "game/maps/MapManager.h"
 #include "game/racers/CharacterBase.h"

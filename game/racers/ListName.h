@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/reflect/Reflect.h"
+
 #include "game/racers/Name.h"
 
 namespace kelvora {

@@ -6,14 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
-#include "game/foundation/StoredKeys.h"
+
 #include "game/ads/AdsManager.h"
 #include "game/animals/AnimalEvent.h"
 #include "game/audio/SoundController.h"
@@ -21,6 +21,7 @@
 #include "game/crossings/Bridge.h"
 #include "game/crossings/Bridge_Normal.h"
 #include "game/foundation/GameHelper.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"
 #include "game/level/GameManager.h"
@@ -45,10 +46,10 @@ constexpr float kBoostStep = 1.5f;        // booster: step length and running-ti
 constexpr float kHitLift = 0.3f;          // a knocked-down body is lifted this much
 constexpr float kBoostLift = 0.2f;        // a boosting body rides this much higher
 constexpr float kMinDirection = 0.00001f;
-constexpr float kRunTimeThreshold = 0.2f; // stick share needed for running time to count
-constexpr float kBallForLocalBoost = 4;   // above this ball size the booster flames are local
-constexpr float kRun1Until = 3;           // running seconds of the second running state (Run1)
-constexpr float kRunFastUntil = 4;        // running seconds of the RunFast clip on automatic ice
+constexpr float kRunTimeThreshold = 0.2f;  // stick share needed for running time to count
+constexpr float kBallForLocalBoost = 4;    // above this ball size the booster flames are local
+constexpr float kRun1Until = 3;            // running seconds of the second running state (Run1)
+constexpr float kRunFastUntil = 4;         // running seconds of the RunFast clip on automatic ice
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -138,8 +139,10 @@ void PlayerController::UpdateBoosterEffects() {
   bool global = false, local = false;
   if (isBooster) {
     const bool ballActive = objSnow && objSnow->gameObject()->activeSelf();
-    if (ballActive && BallSize() > kBallForLocalBoost) local = true;
-    else global = true;
+    if (ballActive && BallSize() > kBallForLocalBoost)
+      local = true;
+    else
+      global = true;
   }
   if (fx_Booster_Global && fx_Booster_Global->activeSelf() != global) fx_Booster_Global->SetActive(global);
   if (fx_Booster_Local && fx_Booster_Local->activeSelf() != local) fx_Booster_Local->SetActive(local);
@@ -147,15 +150,19 @@ void PlayerController::UpdateBoosterEffects() {
 
 void PlayerController::UpdateTrail() {
   if (!objTrail) return;
-  if (_isInBridge || (isBlockControl && !_isEndGame)) objTrail->emitting = false;
-  else if (objSnow && objSnow->gameObject()->activeSelf()) objTrail->emitting = true;
+  if (_isInBridge || (isBlockControl && !_isEndGame))
+    objTrail->emitting = false;
+  else if (objSnow && objSnow->gameObject()->activeSelf())
+    objTrail->emitting = true;
 }
 
 void PlayerController::PlaceSkin() {
   if (!anim) return;
   engine::Transform* skin = anim->transform();
-  if (_stage == CharacterStage::Lava_Move && _isInBridge && transSnowTop) skin->setPosition(transSnowTop->position());
-  else if (skin->localPosition() != glm::vec3(0)) skin->setLocalPosition(glm::vec3(0));
+  if (_stage == CharacterStage::Lava_Move && _isInBridge && transSnowTop)
+    skin->setPosition(transSnowTop->position());
+  else if (skin->localPosition() != glm::vec3(0))
+    skin->setLocalPosition(glm::vec3(0));
 }
 
 bool PlayerController::StickHeld() const {
@@ -323,7 +330,8 @@ void PlayerController::Step(const glm::vec2& stick, float dt) {
 
   _disMove = _moveDirection * dt * _curSpeed;
   const glm::vec3 step = isBooster ? _disMove * kBoostStep : _disMove;
-  if (GroundBelow(posCheckMove->position() + step)) TranslateMove(step);
+  if (GroundBelow(posCheckMove->position() + step))
+    TranslateMove(step);
   else if (_foreignLane && _moveDirection.z > kRunTimeThreshold && !_isInBridge) {
     // Stopped at another racer's crossing: say so rather than stand there silently.
     if (auto* reaction = GetComponent<NotYourLane>()) reaction->Trigger();
@@ -338,9 +346,12 @@ void PlayerController::PickRunStage() {
     if (charEvent) charEvent->SetBooster(true);
   } else {
     if (charEvent) charEvent->SetBooster(false);
-    if (_timeRun <= timeCreateSnow) _stage = CharacterStage::Run0;
-    else if (_timeRun <= kRun1Until) _stage = CharacterStage::Run1;
-    else _stage = CharacterStage::Run2;
+    if (_timeRun <= timeCreateSnow)
+      _stage = CharacterStage::Run0;
+    else if (_timeRun <= kRun1Until)
+      _stage = CharacterStage::Run1;
+    else
+      _stage = CharacterStage::Run2;
   }
 }
 
@@ -406,10 +417,14 @@ void PlayerController::OnTriggerExit(engine::Collider* other) {
   if (!other) return;
   if (_foreignLane && other->gameObject() == _foreignLane->gameObject()) _foreignLane = nullptr;
   const std::string& tag = other->gameObject()->tag();
-  if (tag == "WU") _onU = false;
-  else if (tag == "WD") _onD = false;
-  else if (tag == "WL") _onL = false;
-  else if (tag == "WR") _onR = false;
+  if (tag == "WU")
+    _onU = false;
+  else if (tag == "WD")
+    _onD = false;
+  else if (tag == "WL")
+    _onL = false;
+  else if (tag == "WR")
+    _onR = false;
 }
 
 // ---------------------------------------------------------------- ball, hits, stages
@@ -503,7 +518,8 @@ void PlayerController::WearSkin(PlayerSkin skinId) {
   PlayerData& profile = data->playerData;
   if (!profile.CheckSkinCollected(entry->id)) profile.skinCollected.push_back(entry->id);
   profile.skinUsed = entry->id;
-  if (const engine::Template* model = entry->model.get()) PutOnSkinModel(*model);
+  if (const engine::Template* model = entry->model.get())
+    PutOnSkinModel(*model);
   else
     engine::Log::Error("skin registry: Skin_" + std::to_string(int(skinId)) + " names no loadable model ('" +
                        entry->model.name() + "'); the racer keeps the model it wears");

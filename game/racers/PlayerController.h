@@ -11,6 +11,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Joystick.h"
+
 #include "game/profile/PlayerSkin.h"
 #include "game/racers/CharacterBase.h"
 

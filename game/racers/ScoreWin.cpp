@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/racers/SnowBall.h"
 
 namespace kelvora {

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/PortableGlm.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/racers/CharacterBase.h"
 #include "game/racers/CharacterEvent.h"
-#include "engine/core/PortableMath.h"
-#include "engine/core/PortableGlm.h"
 
 namespace kelvora {
 
@@ -94,9 +95,12 @@ SkinPoser::Rig SkinPoser::Evaluate(const engine::AnimatorPose& pose, bool onLava
   } else if (name == "kick") {
     // Wind up (the right leg back, a crouch), whip it through at the kick event, recover.
     float leg;
-    if (phase < 0.3f) leg = 0.6f * pose.swing * Ease(phase / 0.3f);
-    else if (phase < 0.42f) leg = 0.6f * pose.swing - 1.6f * pose.swing * Ease((phase - 0.3f) / 0.12f);
-    else leg = -pose.swing * (1 - Ease((phase - 0.42f) / 0.58f));
+    if (phase < 0.3f)
+      leg = 0.6f * pose.swing * Ease(phase / 0.3f);
+    else if (phase < 0.42f)
+      leg = 0.6f * pose.swing - 1.6f * pose.swing * Ease((phase - 0.3f) / 0.12f);
+    else
+      leg = -pose.swing * (1 - Ease((phase - 0.42f) / 0.58f));
     r.legPitch = {8, leg};
     const float crouch = phase < 0.35f ? Ease(phase / 0.3f) : 1 - Ease((phase - 0.35f) / 0.3f);
     r.squash = pose.squash * 2 * crouch;
@@ -312,8 +316,8 @@ void SkinPoser::Apply(const Rig& rig, float blend) {
     if (blend >= 1)
       t->setLocalPose(position, rotation, scale);
     else
-      t->setLocalPose(glm::mix(p.fromPosition, position, blend), engine::PortableGlm::Slerp(p.fromRotation, rotation, blend),
-                      glm::mix(p.fromScale, scale, blend));
+      t->setLocalPose(glm::mix(p.fromPosition, position, blend),
+                      engine::PortableGlm::Slerp(p.fromRotation, rotation, blend), glm::mix(p.fromScale, scale, blend));
   }
 }
 

@@ -45,13 +45,13 @@ class SkinPoser : public engine::Component {
   // Pitch > 0 tips a part's lower end backward (a limb) or its top forward (the body); roll > 0
   // swings a limb's lower end toward +x.
   struct Rig {
-    float lift = 0;         // the whole model up
-    float tilt = 0;         // the whole model pitched about its feet (lying down, belly slide)
-    float lean = 0;         // the upper body pitched about the hips
-    float bob = 0;          // the whole model up, with a stride (added to lift)
-    float squash = 0;       // the upper body squashed toward the hips (fraction)
-    float nod = 0;          // the head pitched about the neck
-    float turn = 0;         // the upper body yawed about the spine
+    float lift = 0;                              // the whole model up
+    float tilt = 0;                              // the whole model pitched about its feet (lying down, belly slide)
+    float lean = 0;                              // the upper body pitched about the hips
+    float bob = 0;                               // the whole model up, with a stride (added to lift)
+    float squash = 0;                            // the upper body squashed toward the hips (fraction)
+    float nod = 0;                               // the head pitched about the neck
+    float turn = 0;                              // the upper body yawed about the spine
     std::array<float, 2> legPitch{}, legRoll{};  // [left, right]
     std::array<float, 2> armPitch{}, armRoll{};
   };
@@ -70,7 +70,7 @@ class SkinPoser : public engine::Component {
     glm::vec3 restPosition{0};
     glm::quat restRotation{1, 0, 0, 0};
     glm::vec3 restScale{1};
-    glm::vec3 hinge{0};  // where a limb turns (its top), or the neck for the head group
+    glm::vec3 hinge{0};         // where a limb turns (its top), or the neck for the head group
     glm::vec3 fromPosition{0};  // where the blend into the current pose started
     glm::quat fromRotation{1, 0, 0, 0};
     glm::vec3 fromScale{1};

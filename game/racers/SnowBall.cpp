@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/animals/AnimalEvent.h"
 #include "game/racers/CharacterBase.h"
 

@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+
 #include "game/racers/CharacterBase.h"
 
 namespace kelvora {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/foundation/SimplePool.h"
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"

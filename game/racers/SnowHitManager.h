@@ -8,10 +8,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+
 #include "game/racers/CharacterBase.h"
 
 namespace kelvora {
-
 
 // Throws chunks of snow around a big rolling ball, in short bursts: while the ball is bigger
 // than kMinBallSize and its roll animation runs, every burst places 2 to 4 chunks 0.025 s apart
@@ -33,10 +33,10 @@ class SnowHitManager : public engine::Component {
         .field("transNeo", &SnowHitManager::transNeo);
   }
 
-  static constexpr float kMinBallSize = 2;       // a ball must be bigger than this to spray
-  static constexpr float kIdleSeconds = 0.25f;   // between checks, and after a burst
-  static constexpr float kChunkSeconds = 0.025f; // between the chunks of a burst
-  static constexpr float kChunkLife = 1;         // seconds a chunk stays
+  static constexpr float kMinBallSize = 2;        // a ball must be bigger than this to spray
+  static constexpr float kIdleSeconds = 0.25f;    // between checks, and after a burst
+  static constexpr float kChunkSeconds = 0.025f;  // between the chunks of a burst
+  static constexpr float kChunkLife = 1;          // seconds a chunk stays
   // Chunks of one spray alive at once: bursts of up to 4 every 0.35 s or more, each chunk 1 s.
   static constexpr std::size_t kChunksAlive = 16;
   static constexpr std::size_t kSprays = 4;  // the player's and three bots'

@@ -5,15 +5,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/scene/World.h"
+
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/foundation/Timer.h"
 #include "game/level/GameManager.h"
-#include "game/screens/ConnectivityWatch.h"
 #include "game/network/NetworkState.h"
+#include "game/screens/ConnectivityWatch.h"
 #include "game/support/Const.h"
-#include "engine/scene/World.h"
 #include "game/ui/PanelMotion.h"
 
 namespace kelvora {
@@ -27,8 +28,10 @@ void CanvasManager::Start() { StartRoutine(ConnectivityWatch::Run(this)); }
 template <class Visit>
 void CanvasManager::TracePanels(Visit&& visit) {
   auto object = [](const auto& ref) -> engine::GameObject* {
-    if constexpr (std::is_same_v<std::decay_t<decltype(ref)>, engine::Ref<engine::GameObject>>) return ref.get();
-    else return ref ? ref->gameObject() : nullptr;
+    if constexpr (std::is_same_v<std::decay_t<decltype(ref)>, engine::Ref<engine::GameObject>>)
+      return ref.get();
+    else
+      return ref ? ref->gameObject() : nullptr;
   };
   visit("panelLoading", object(panelLoading));
   visit("panelHome", object(panelHome));
@@ -106,8 +109,6 @@ void CanvasManager::OpenHomeOverNewLevel() {
   }
 }
 
-void CanvasManager::ShowPanelNetwork() {
-  PanelMotion::Open(panelNetwork.get());
-}
+void CanvasManager::ShowPanelNetwork() { PanelMotion::Open(panelNetwork.get()); }
 
 }  // namespace kelvora

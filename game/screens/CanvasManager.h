@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/screens/PanelEndGame.h"
 #include "game/screens/PanelShop.h"
 #include "game/screens/Panel_AdsBlock.h"

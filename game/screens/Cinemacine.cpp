@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+
 #include "game/profile/DataManager.h"
 
 namespace kelvora {
@@ -21,8 +22,9 @@ void Cinemacine::SetSkin(PlayerSkin skinId, bool isShowFx) {
   const engine::Template* model = row->model.get();
   engine::Transform* current = anim ? anim->transform() : nullptr;
   if (!model || !current) {
-    engine::Log::Error("Cinemacine: " + std::string(!model ? "the skin names no loadable model '" + row->model.name() + "'"
-                                                           : "no model on the stage to replace") +
+    engine::Log::Error("Cinemacine: " +
+                       std::string(!model ? "the skin names no loadable model '" + row->model.name() + "'"
+                                          : "no model on the stage to replace") +
                        "; the stage keeps what it shows");
     return;
   }

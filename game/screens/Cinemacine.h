@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/foundation/SceneSingleton.h"
 #include "game/profile/PlayerSkin.h"
 

@@ -1,6 +1,7 @@
 #include "game/screens/ConnectivityWatch.h"
 
 #include "engine/core/Time.h"
+
 #include "game/foundation/Yielders.h"
 #include "game/network/NetworkState.h"
 #include "game/screens/CanvasManager.h"

@@ -1,6 +1,7 @@
 #include "game/screens/ItemShop.h"
 
 #include "engine/core/Color.h"
+
 #include "game/profile/DataManager.h"
 #include "game/screens/Cinemacine.h"
 #include "game/screens/PanelShop.h"

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+
 #include "game/profile/PlayerSkin.h"
 
 namespace kelvora {

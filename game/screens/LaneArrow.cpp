@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiSystem.h"
+
 #include "game/crossings/Bridge.h"
 #include "game/level/GameManager.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/CharacterBase.h"
 #include "game/racers/LaneColour.h"
-#include "engine/core/PortableMath.h"
 
 namespace kelvora {
 

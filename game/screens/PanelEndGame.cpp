@@ -1,26 +1,27 @@
 #include "game/screens/PanelEndGame.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PortableGlm.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/foundation/GameHelper.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/foundation/Timer.h"
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
-#include "game/foundation/StoredKeys.h"
 #include "game/racers/CharacterBase.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/SwitchScene.h"
 #include "game/ui/PanelMotion.h"
-#include "engine/core/PortableGlm.h"
 
 namespace kelvora {
 
@@ -31,8 +32,10 @@ void PanelEndGame::Setup(int idWin, CharacterBase* character) {
   const int level = GameManager::ins ? GameManager::ins->level : 0;
   engine::Trace::Begin("end").Int("winner", idWin).Int("level", level);
   if (BannerAdManager* banner = BannerAdManager::ins.get()) banner->ShowBanner();
-  if (idWin != 0) Lose(character);
-  else Win();
+  if (idWin != 0)
+    Lose(character);
+  else
+    Win();
 }
 
 void PanelEndGame::Lose(CharacterBase* character) {
@@ -141,12 +144,15 @@ void PanelEndGame::CheckAdNotice() {
   MediationManager* mediation = MediationManager::ins.get();
   if (!mediation || !mediation->IsLoadedInterstitial()) return;
   if (ads->_timeInter + kAdNoticeLead < float(StoredKeys::GetInt(StoredKeys::INTER_TIME))) return;
-  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelAdsPopup) PanelMotion::Open(holder->panelAdsPopup.get());
+  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelAdsPopup)
+    PanelMotion::Open(holder->panelAdsPopup.get());
 }
 
 void PanelEndGame::ResetGame() {
-  if (SwitchScene* switcher = SwitchScene::ins.get()) switcher->LoadScene([] { CanvasManager::OpenHomeOverNewLevel(); });
-  else CanvasManager::OpenHomeOverNewLevel();
+  if (SwitchScene* switcher = SwitchScene::ins.get())
+    switcher->LoadScene([] { CanvasManager::OpenHomeOverNewLevel(); });
+  else
+    CanvasManager::OpenHomeOverNewLevel();
 }
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 #include "game/screens/PanelNetwork.h"
 
 #include "engine/core/Log.h"
+
 #include "game/screens/CanvasManager.h"
 
 namespace kelvora {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+
 #include "game/audio/SoundController.h"
 #include "game/screens/Panel_Rate.h"
 #include "game/ui/PanelMotion.h"

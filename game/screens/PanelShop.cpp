@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
 #include "game/foundation/Yielders.h"
@@ -26,7 +27,9 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
   if (button) button->interactable = on;
 }
 // The registry carries the price as tuning; kUnlockPrice when there is none.
-int Price(const DataManager& data) { return data.skinRegister ? data.skinRegister->unlockPrice : PanelShop::kUnlockPrice; }
+int Price(const DataManager& data) {
+  return data.skinRegister ? data.skinRegister->unlockPrice : PanelShop::kUnlockPrice;
+}
 }  // namespace
 
 void PanelShop::Awake() { Bind(); }

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+
 #include "game/profile/PlayerSkin.h"
 #include "game/screens/ItemShop.h"
 

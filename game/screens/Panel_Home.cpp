@@ -2,20 +2,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/World.h"
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
+#include "game/foundation/StoredKeys.h"
+#include "game/lang/GameLanguage.h"
 #include "game/level/GameManager.h"
-#include "game/racers/CharacterBase.h"
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
-#include "game/foundation/StoredKeys.h"
+#include "game/racers/CharacterBase.h"
 #include "game/screens/CanvasManager.h"
-#include "game/lang/GameLanguage.h"
 #include "game/ui/PanelMotion.h"
 
 namespace kelvora {
@@ -53,7 +54,8 @@ void Panel_Home::OnEnable() {
 
 void Panel_Home::RefreshCounters() {
   // The stored level, not the level controller's: the home screen may open before it reads it.
-  if (txtLevel) txtLevel->setText(GameLanguage::Get("home.level") + std::to_string(StoredKeys::GetInt(StoredKeys::LEVEL) + 1));
+  if (txtLevel)
+    txtLevel->setText(GameLanguage::Get("home.level") + std::to_string(StoredKeys::GetInt(StoredKeys::LEVEL) + 1));
   if (txtGold) txtGold->setText(DataManager::ins ? std::to_string(DataManager::ins->playerData.coinCollected) : "0");
 }
 
@@ -70,7 +72,8 @@ void Panel_Home::OnChangeText(const std::string& text) {
 
 void Panel_Home::Update() {
   // The store can fail or come back during play: the notice and the counters follow it.
-  if (objNotSaved && objNotSaved->activeSelf() != StoredKeys::CannotSave()) objNotSaved->SetActive(StoredKeys::CannotSave());
+  if (objNotSaved && objNotSaved->activeSelf() != StoredKeys::CannotSave())
+    objNotSaved->SetActive(StoredKeys::CannotSave());
   if (const int taken = StoredKeys::StoredProgressTakenUp(); taken != _storedProgressSeen) {
     _storedProgressSeen = taken;
     RefreshCounters();
@@ -83,14 +86,17 @@ void Panel_Home::Update() {
 
 void Panel_Home::BtnStart() {
   Tap();
-  if (GameManager* game = GameManager::ins.get()) game->StartGame();
-  else engine::Log::Warning("Panel_Home: no level controller yet; the race does not start");
+  if (GameManager* game = GameManager::ins.get())
+    game->StartGame();
+  else
+    engine::Log::Warning("Panel_Home: no level controller yet; the race does not start");
   StoredKeys::SetInt(StoredKeys::PLAYED, 1);
 }
 
 void Panel_Home::BtnSetting() {
   Tap();
-  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelSetting) PanelMotion::Open(holder->panelSetting.get());
+  if (CanvasManager* holder = CanvasManager::ins.get(); holder && holder->panelSetting)
+    PanelMotion::Open(holder->panelSetting.get());
 }
 
 void Panel_Home::BtnShop() {

@@ -5,20 +5,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/text/Font.h"
+
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/consent/ConsentManager.h"
 #include "game/foundation/GameHelper.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/foundation/Timer.h"
 #include "game/foundation/Yielders.h"
+#include "game/lang/GameLanguage.h"
 #include "game/network/NetworkState.h"
 #include "game/profile/DataManager.h"
-#include "game/foundation/StoredKeys.h"
 #include "game/racers/HumanName.h"
 #include "game/screens/CanvasManager.h"
-#include "game/lang/GameLanguage.h"
 #include "game/screens/SwitchScene.h"
 #include "game/support/Const.h"
 
@@ -79,16 +80,17 @@ engine::Routine Panel_Loading::ie_Loading() {
     co_await Yielders::Get(_timeScale);
   }
 
-  if (DataManager* data = DataManager::ins.get()) data->LoadData();
-  else engine::Log::Error("Panel_Loading: no DataManager; the stored profile is not read");
+  if (DataManager* data = DataManager::ins.get())
+    data->LoadData();
+  else
+    engine::Log::Error("Panel_Loading: no DataManager; the stored profile is not read");
 
   co_await ie_WaitForNetwork();
 
   _remoteWaitOver = false;
   Timer::Schedule(this, kRemoteWait, [this] { _remoteWaitOver = true; });
-  co_await engine::WaitUntil([this] {
-    return _remoteWaitOver || (AnalyticsManager::Instance && AnalyticsManager::Instance->_isRemoteDone);
-  });
+  co_await engine::WaitUntil(
+      [this] { return _remoteWaitOver || (AnalyticsManager::Instance && AnalyticsManager::Instance->_isRemoteDone); });
 
   co_await engine::WaitUntil([this] { return _countTime >= kAppOpenWait || AOAManager::IsAdAvailable(); });
 

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
 #include "game/foundation/SceneSingleton.h"
 
 namespace kelvora {
@@ -30,11 +31,11 @@ class Panel_Loading : public SceneSingleton<Panel_Loading> {
   static constexpr float kFastStep = 0.01f;     // with one ready
   static constexpr int kFirstPhaseSteps = 190;  // 0 .. 0.945 by 0.005
   static constexpr float kFirstPhaseStep = 0.005f;
-  static constexpr int kSecondPhaseFrom = 95;   // 0.95 .. 1 by 0.01
+  static constexpr int kSecondPhaseFrom = 95;  // 0.95 .. 1 by 0.01
   static constexpr int kSecondPhaseTo = 100;
   static constexpr float kSecondPhaseStep = 0.01f;
-  static constexpr float kRemoteWait = 5.0f;    // most game seconds given to remote configuration
-  static constexpr float kAppOpenWait = 8.0f;   // game seconds since the consent step, unless an ad is ready
+  static constexpr float kRemoteWait = 5.0f;   // most game seconds given to remote configuration
+  static constexpr float kAppOpenWait = 8.0f;  // game seconds since the consent step, unless an ad is ready
 
   engine::Ref<engine::Text> txtLoading;
   // The progress bar's fill; its fillAmount runs 0..1.

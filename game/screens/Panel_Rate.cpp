@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/platform/Browser.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "game/analytics/AnalyticsManager.h"
 #include "game/foundation/StoreLink.h"
 #include "game/foundation/StoredKeys.h"
@@ -49,7 +50,8 @@ void Panel_Rate::RefreshUI() {
 
 void Panel_Rate::BtnRate() {
   StoredKeys::SetInt(StoredKeys::RATE, star);
-  if (AnalyticsManager* analytics = AnalyticsManager::Instance.get()) analytics->LogEvent("Rate", std::to_string(star), 0);
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
+    analytics->LogEvent("Rate", std::to_string(star), 0);
   if (star < kStoreFromStar) {
     Close();
     return;

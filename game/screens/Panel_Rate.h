@@ -5,6 +5,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+
 #include "game/popups/SingletonPopup.h"
 
 namespace kelvora {

@@ -1,12 +1,13 @@
 #include "game/screens/Panel_UnlockSkin.h"
 
 #include "engine/core/Log.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/foundation/Timer.h"
+#include "game/lang/GameLanguage.h"
 #include "game/network/NetworkState.h"
 #include "game/screens/Cinemacine.h"
-#include "game/lang/GameLanguage.h"
 #include "game/screens/ShopTrace.h"
 #include "game/screens/WearSkinOnPlayer.h"
 #include "game/ui/PanelMotion.h"

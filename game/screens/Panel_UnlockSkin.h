@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+
 #include "game/profile/PlayerSkin.h"
 
 namespace kelvora {

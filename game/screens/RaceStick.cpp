@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"
+
 #include "game/level/GameManager.h"
 #include "game/racers/CharacterBase.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+
 #include "game/ads/AdsManager.h"
 #include "game/network/NetworkState.h"
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/screens/TutorialHand.h"
 
 namespace kelvora {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+
 #include "game/foundation/Yielders.h"
 
 namespace kelvora {

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
+
 #include "game/foundation/SceneSingleton.h"
 
 namespace kelvora {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
+
 #include "game/crossings/Bridge_Normal.h"
 #include "game/level/GameManager.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/CharacterBase.h"
-#include "engine/core/PortableMath.h"
 #include "game/racers/PlayerController.h"
 
 namespace kelvora {
@@ -28,7 +29,8 @@ float Smooth(float x) {
 bool TutorialHand::FirstCrossingPaid(const CharacterBase& player) {
   if (player.curStage > 0) return true;
   ConnectorManager* connectors = ConnectorManager::ins.get();
-  const auto* first = connectors ? dynamic_cast<const Bridge_Normal*>(connectors->GetConnector(0, player.idCharacter)) : nullptr;
+  const auto* first =
+      connectors ? dynamic_cast<const Bridge_Normal*>(connectors->GetConnector(0, player.idCharacter)) : nullptr;
   return first && first->curScale > 0;
 }
 

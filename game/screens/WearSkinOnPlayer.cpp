@@ -1,6 +1,7 @@
 #include "game/screens/WearSkinOnPlayer.h"
 
 #include "engine/core/Log.h"
+
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/PlayerController.h"

@@ -6,15 +6,16 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/crossings/Bridge.h"
 #include "game/crossings/Bridge_Normal.h"
+#include "game/lang/GameLanguage.h"
 #include "game/level/GameManager.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/CharacterBase.h"
 #include "game/screens/CanvasManager.h"
-#include "game/lang/GameLanguage.h"
 #include "game/screens/SwitchScene.h"
 #include "game/ui/CoinFlight.h"
 
@@ -64,12 +65,15 @@ void panelInGame::ShowScore(int zone, int coinsWon, int coinsBefore) {
   box->transform()->setLocalScale(glm::vec3(0.2f, 0.2f, 1));
   engine::Tween::Scale(box->transform(), glm::vec3(1), kPopSeconds).SetEase(engine::Ease::OutBack);
   // The counter steps up as the coins land on it.
-  if (CoinFlight* flight = coinFlight.get()) flight->Fly(coinsBefore, coinsWon);
-  else if (txtCoins) txtCoins->setText(std::to_string(coinsBefore + coinsWon));
+  if (CoinFlight* flight = coinFlight.get())
+    flight->Fly(coinsBefore, coinsWon);
+  else if (txtCoins)
+    txtCoins->setText(std::to_string(coinsBefore + coinsWon));
 }
 
 void panelInGame::OnBtnHome() {
-  if (AdsManager::Instance && !AdsManager::Instance->isSpamAds && ADSShowManager::ins) ADSShowManager::ins->_countTime = 0;
+  if (AdsManager::Instance && !AdsManager::Instance->isSpamAds && ADSShowManager::ins)
+    ADSShowManager::ins->_countTime = 0;
   if (SwitchScene* switcher = SwitchScene::ins.get()) {
     switcher->LoadScene([] { CanvasManager::OpenHomeOverNewLevel(); });
   }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/ads/AdsManager.h"
 #include "game/ui/PanelMotion.h"
 

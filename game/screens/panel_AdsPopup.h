@@ -17,7 +17,9 @@ class panel_AdsPopup : public engine::Component {
   engine::Ref<engine::Text> txtTime;
   int _time = 0;
 
-  static void reflect(engine::Reflector& r) { r.field("txtTime", &panel_AdsPopup::txtTime).field("_time", &panel_AdsPopup::_time); }
+  static void reflect(engine::Reflector& r) {
+    r.field("txtTime", &panel_AdsPopup::txtTime).field("_time", &panel_AdsPopup::_time);
+  }
 
   void OnEnable() override;
   void Update() override;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
-#include "engine/core/PortableMath.h"
 
 namespace kelvora {
 

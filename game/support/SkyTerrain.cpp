@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Sky.h"
 #include "engine/scene/World.h"
+
 #include "game/level/GameManager.h"
 #include "game/maps/IsLandManager.h"
 #include "game/maps/MapManager.h"

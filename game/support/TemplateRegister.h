@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Template.h"
+
 #include "game/foundation/SceneSingleton.h"
 #include "game/support/ElementInfo.h"
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+
 #include "game/foundation/SceneSingleton.h"
 
 namespace kelvora {

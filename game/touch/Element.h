@@ -3,6 +3,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+
 #include "game/touch/IElement.h"
 
 namespace kelvora {

@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/touch/IElement.h"
 #include "game/touch/InputManager.h"
 
@@ -55,7 +56,8 @@ void HandleInput::HandleTouch(glm::vec3 p) {
   const int layer = engine::Layers::NameToLayer(kElement);
   if (layer < 0) return;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(camera->ScreenPointToRay({p.x, p.y}), hit, engine::Physics::Infinity, 1u << unsigned(layer)))
+  if (!engine::Physics::Raycast(camera->ScreenPointToRay({p.x, p.y}), hit, engine::Physics::Infinity,
+                                1u << unsigned(layer)))
     return;
   engine::Collider* collider = hit.collider.get();
   if (!collider || collider->gameObject()->tag() != kElement) return;

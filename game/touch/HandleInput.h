@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+
 #include "game/foundation/MulticastDelegate.h"
 
 namespace kelvora {
@@ -17,8 +18,8 @@ class HandleInput : public engine::Component {
  public:
   engine::Ref<InputManager> manager;
   bool isActive = false;
-  bool drag = false;          // nothing sets it yet
-  glm::vec3 lastPos{0};       // nothing reads it yet
+  bool drag = false;     // nothing sets it yet
+  glm::vec3 lastPos{0};  // nothing reads it yet
 
   static void reflect(engine::Reflector& r) {
     r.field("manager", &HandleInput::manager).field("isActive", &HandleInput::isActive);

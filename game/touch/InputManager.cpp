@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
 #include "game/foundation/GlobalSetting.h"
 #include "game/touch/HandleInput.h"
 
@@ -39,8 +40,10 @@ void InputManager::Update() {
   const GlobalSetting* settings = GlobalSetting::ins.get();
   bool mayStart = true;
   if (settings && settings->isShowPopup) {
-    if (inputState == INPUT_STATE::DRAG) OnFinishDrag.Invoke(p);
-    else if (inputState == INPUT_STATE::TOUCHING) OnTap.Invoke(p);
+    if (inputState == INPUT_STATE::DRAG)
+      OnFinishDrag.Invoke(p);
+    else if (inputState == INPUT_STATE::TOUCHING)
+      OnTap.Invoke(p);
     inputState = INPUT_STATE::FREE;
   } else if (inputState == INPUT_STATE::DRAG) {
     OnDraging.Invoke(p);
@@ -59,8 +62,10 @@ void InputManager::Update() {
     OnTouch.Invoke(p);
   }
   if (engine::Input::pointerUp()) {
-    if (inputState == INPUT_STATE::DRAG) OnFinishDrag.Invoke(p);
-    else if (inputState == INPUT_STATE::TOUCHING) OnTap.Invoke(p);
+    if (inputState == INPUT_STATE::DRAG)
+      OnFinishDrag.Invoke(p);
+    else if (inputState == INPUT_STATE::TOUCHING)
+      OnTap.Invoke(p);
     inputState = INPUT_STATE::FREE;
   }
 }

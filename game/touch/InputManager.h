@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
+
 #include "game/foundation/MulticastDelegate.h"
 #include "game/foundation/SceneSingleton.h"
 #include "game/touch/INPUT_STATE.h"

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+
 #include "game/audio/SoundController.h"
 #include "game/ui/PanelMotion.h"
 
@@ -15,7 +16,8 @@ ENGINE_COMPONENT(BoosterOffer);
 void BoosterOffer::Awake() {
   if (btnYes) btnYes->onClick.AddListener([this] { BtnYes(); });
   if (btnNo) btnNo->onClick.AddListener([this] { BtnNo(); });
-  if (!btnYes || !btnNo) engine::Log::Error("BoosterOffer '" + name() + "': btnYes and btnNo must be set; the question cannot be answered");
+  if (!btnYes || !btnNo)
+    engine::Log::Error("BoosterOffer '" + name() + "': btnYes and btnNo must be set; the question cannot be answered");
 }
 
 void BoosterOffer::OnDisable() {

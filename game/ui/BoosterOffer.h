@@ -21,7 +21,9 @@ class BoosterOffer : public engine::Component {
   engine::Ref<engine::Button> btnYes;
   engine::Ref<engine::Button> btnNo;
 
-  static void reflect(engine::Reflector& r) { r.field("btnYes", &BoosterOffer::btnYes).field("btnNo", &BoosterOffer::btnNo); }
+  static void reflect(engine::Reflector& r) {
+    r.field("btnYes", &BoosterOffer::btnYes).field("btnNo", &BoosterOffer::btnNo);
+  }
 
   void Awake() override;
   // The overlay went away with the question open (the race was left): answered no, so the race's

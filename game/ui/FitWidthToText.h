@@ -15,11 +15,13 @@ namespace kelvora {
 class FitWidthToText : public engine::Component {
  public:
   engine::Ref<engine::Text> label;
-  float padding = 16;    // reference pixels each side
-  float minWidth = 96;   // reference pixels
+  float padding = 16;   // reference pixels each side
+  float minWidth = 96;  // reference pixels
 
   static void reflect(engine::Reflector& r) {
-    r.field("label", &FitWidthToText::label).field("padding", &FitWidthToText::padding).field("minWidth", &FitWidthToText::minWidth);
+    r.field("label", &FitWidthToText::label)
+        .field("padding", &FitWidthToText::padding)
+        .field("minWidth", &FitWidthToText::minWidth);
   }
 
   // Measures again only when the label's text changed (the language sets it once).

@@ -20,9 +20,9 @@ bool IsBanner(AdFormat format);
 struct AdInfo {
   AdFormat format = AdFormat::Interstitial;
   std::string adUnitId;
-  std::string networkName;   // the network that filled it
+  std::string networkName;  // the network that filled it
   std::string placement;
-  double revenue = 0;        // of one impression, in currencyCode
+  double revenue = 0;  // of one impression, in currencyCode
   std::string currencyCode = "USD";
   std::string responseInfo;  // the service's description of the response
   std::string sourceId;      // the filling adapter's id
@@ -61,7 +61,7 @@ struct AdCallbacks {
   std::function<void(const AdInfo&)> displayed;
   std::function<void(const AdInfo&, const AdError&)> displayFailed;
   std::function<void(const AdInfo&)> clicked;
-  std::function<void(const AdInfo&)> hidden;          // closed by the player
+  std::function<void(const AdInfo&)> hidden;  // closed by the player
   std::function<void(const AdInfo&)> revenuePaid;
   std::function<void(const AdInfo&)> rewardReceived;  // rewarded only
   std::function<void(const AdInfo&)> impression;      // impression recorded

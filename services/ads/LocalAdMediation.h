@@ -20,8 +20,8 @@ class LocalAdMediation final : public AdMediationBase {
     double rewardedSeconds = 5;
     double appOpenSeconds = 3;
     double revenuePerImpression = 0;
-    bool fill = true;        // false: every load fails ("no fill")
-    double loadDelay = 0;    // real seconds from a load to its answer
+    bool fill = true;      // false: every load fails ("no fill")
+    double loadDelay = 0;  // real seconds from a load to its answer
   };
   LocalAdMediation(engine::MainThreadQueue& queue, Options options);
   explicit LocalAdMediation(engine::MainThreadQueue& queue) : LocalAdMediation(queue, Options{}) {}

@@ -8,8 +8,7 @@ namespace services {
 namespace {
 nlohmann::ordered_json ParamsObject(const AnalyticsParams& params) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const AnalyticsParam& p : params)
-    std::visit([&](const auto& v) { object[p.name] = v; }, p.value);
+  for (const AnalyticsParam& p : params) std::visit([&](const auto& v) { object[p.name] = v; }, p.value);
   return object;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+
 #include "services/analytics/AnalyticsLine.h"
 
 namespace services {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/LineAppender.h"
+
 #include "services/analytics/IAnalyticsService.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "engine/core/Uuid.h"
+
 #include "services/analytics/LocalAnalyticsService.h"
 
 namespace services {
@@ -77,7 +78,8 @@ void LocalAttributionService::Append(const std::string& line) {
   }
   if (!_file.isOpen()) return;
   if (std::string error; !_file.Append(line, error)) {
-    if (!_writeFailing) engine::Log::Warning("attribution: writing failed: " + error + " (and the next ones until one succeeds)");
+    if (!_writeFailing)
+      engine::Log::Warning("attribution: writing failed: " + error + " (and the next ones until one succeeds)");
     _writeFailing = true;
   } else {
     _writeFailing = false;

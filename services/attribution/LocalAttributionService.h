@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/LineAppender.h"
+
 #include "services/attribution/IAttributionService.h"
 
 namespace services {

@@ -7,10 +7,10 @@
 namespace services {
 
 struct HttpResponse {
-  bool ok = false;      // a response arrived with a status in 200..299
-  long status = 0;      // HTTP status, 0 when no response arrived
+  bool ok = false;  // a response arrived with a status in 200..299
+  long status = 0;  // HTTP status, 0 when no response arrived
   std::string body;
-  std::string error;    // why it failed, naming the address; empty when ok
+  std::string error;  // why it failed, naming the address; empty when ok
 };
 
 // Bodies we fetch are small configuration texts.

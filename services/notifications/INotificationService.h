@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
+
 #include "services/Service.h"
 
 namespace services {

@@ -1,23 +1,22 @@
 #include "services/notifications/LocalNotificationService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <filesystem>
-#include <type_traits>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <unistd.h>
 
 #include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/NoFollowFile.h"
 #include "engine/core/SafeJson.h"
-#include "services/clock/IDeviceClock.h"
 
+#include "services/clock/IDeviceClock.h"
 
 namespace services {
 namespace {
@@ -143,7 +142,8 @@ void LocalNotificationService::Read() {
     int64_t fire = 0;
     if (!e.is_object() || !ParseLocalTime(Member<std::string>(e, "fireTime", ""), fire) ||
         Member<int>(e, "id", 0) <= 0) {
-      engine::Log::Warning("notifications: " + _file + " holds an entry without a valid id and fireTime; it is dropped");
+      engine::Log::Warning("notifications: " + _file +
+                           " holds an entry without a valid id and fireTime; it is dropped");
       continue;
     }
     p.id = Member<int>(e, "id", 0);
@@ -156,10 +156,10 @@ void LocalNotificationService::Read() {
     n.largeIcon = Member<std::string>(e, "largeIcon", "");
     n.showTimestamp = Member<bool>(e, "showTimestamp", false);
     n.bigTextStyle = Member<std::string>(e, "style", "") == "big_text";
-    if (auto c = e.find("color"); c != e.end() && c->is_array() && c->size() == 4 &&
-                                  std::all_of(c->begin(), c->end(), [](const json& v) {
-                                    return v.is_number() && std::fabs(v.get<double>()) <= 1e6;
-                                  }))
+    if (auto c = e.find("color");
+        c != e.end() && c->is_array() && c->size() == 4 && std::all_of(c->begin(), c->end(), [](const json& v) {
+          return v.is_number() && std::fabs(v.get<double>()) <= 1e6;
+        }))
       n.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
     _pending[p.id] = p;
     if (p.id >= _nextId) _nextId = p.id < INT_MAX ? p.id + 1 : INT_MAX;  // TakeNextId wraps from there
@@ -188,8 +188,10 @@ void LocalNotificationService::Write() {
   bool ok = fd >= 0;
   for (size_t done = 0; ok && done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) ok = false;
-    else done += size_t(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += size_t(n);
   }
   if (fd >= 0) {
     if (::fsync(fd) != 0) ok = false;

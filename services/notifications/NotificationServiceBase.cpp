@@ -3,14 +3,15 @@
 #include <climits>
 
 #include "engine/core/Log.h"
-
 #include "engine/core/Trace.h"
+
 #include "services/clock/IDeviceClock.h"
 
 namespace services {
 namespace {
 void TraceNotification(const char* action, int id, int64_t at) {
-  if (auto r = engine::Trace::Begin("notification")) r.Str("action", action).Int("id", id).Str("at", FormatLocalTime(at));
+  if (auto r = engine::Trace::Begin("notification"))
+    r.Str("action", action).Int("id", id).Str("at", FormatLocalTime(at));
 }
 }  // namespace
 

@@ -4,8 +4,9 @@
 
 #include "engine/core/CappedFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/SafeJson.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/SafeJson.h"
+
 #include "services/http/AsyncHttpGet.h"
 
 namespace services {
@@ -18,9 +19,7 @@ LocalRemoteConfig::~LocalRemoteConfig() {
   _http.reset();  // waits for a request in flight, bounded by its time-out
 }
 
-bool LocalRemoteConfig::isHttp() const {
-  return _source.rfind("http://", 0) == 0 || _source.rfind("https://", 0) == 0;
-}
+bool LocalRemoteConfig::isHttp() const { return _source.rfind("http://", 0) == 0 || _source.rfind("https://", 0) == 0; }
 
 RemoteValue LocalRemoteConfig::GetValue(const std::string& key) const { return _values.Get(key); }
 
@@ -48,8 +47,8 @@ bool LocalRemoteConfig::ParseConfig(const std::string& text, const std::string& 
     } else if (value.is_number() || value.is_boolean()) {
       out[it.key()] = value.dump();
     } else {
-      engine::Log::Warning("remote configuration " + source + ": key \"" + it.key() + "\" holds " +
-                           value.type_name() + ", not a text, number or boolean; it reads as missing");
+      engine::Log::Warning("remote configuration " + source + ": key \"" + it.key() + "\" holds " + value.type_name() +
+                           ", not a text, number or boolean; it reads as missing");
     }
   }
   return true;
@@ -67,8 +66,8 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
     _fileValues.clear();
     if (_source.empty()) {
       _fileResult.error.assign("no remote configuration source is set");
-    } else if (std::string text, error; engine::CappedFile::Read(_source, kMaxConfigBytes, text, error) !=
-                                         engine::CappedFile::Status::Read) {
+    } else if (std::string text, error;
+               engine::CappedFile::Read(_source, kMaxConfigBytes, text, error) != engine::CappedFile::Status::Read) {
       _fileResult.error.assign("remote configuration file cannot be read: ").append(error);
     } else {
       _fileResult.ok = ParseConfig(text, _source, _fileValues, _fileResult.error);
@@ -79,16 +78,19 @@ void LocalRemoteConfig::Fetch(std::function<void(const FetchResult&)> done) {
 
   // The answer comes back on the main thread, and never once this object is gone.
   if (!_http) _http = std::make_unique<AsyncHttpGet>(_queue);
-  _http->Get(_source, {{"accept", "application/json"}}, _timeout, [this, url = _source](const HttpResponse& response) {
-    FetchResult result;
-    std::map<std::string, std::string> values;
-    if (response.ok) {
-      result.ok = ParseConfig(response.body, url, values, result.error);
-    } else {
-      result.error = response.error;
-    }
-    Finish(result, values);
-  }, kMaxConfigBytes);
+  _http->Get(
+      _source, {{"accept", "application/json"}}, _timeout,
+      [this, url = _source](const HttpResponse& response) {
+        FetchResult result;
+        std::map<std::string, std::string> values;
+        if (response.ok) {
+          result.ok = ParseConfig(response.body, url, values, result.error);
+        } else {
+          result.error = response.error;
+        }
+        Finish(result, values);
+      },
+      kMaxConfigBytes);
 }
 
 void LocalRemoteConfig::Finish(const FetchResult& result, std::map<std::string, std::string>& values) {

@@ -53,7 +53,7 @@ class LocalRemoteConfig final : public IRemoteConfig {
   std::string _source;
   double _timeout;
   RemoteConfigValues _values;
-  std::vector<std::function<void(const FetchResult&)>> _waiting;  // callers of the running fetch
+  std::vector<std::function<void(const FetchResult&)>> _waiting;    // callers of the running fetch
   std::vector<std::function<void(const FetchResult&)>> _answering;  // callers being answered
   // A file's answer, kept for the next frame in storage reused by every read: a missing file
   // retried every second allocates nothing.

@@ -1,16 +1,16 @@
 // The executable itself, run as tools run it: every run ends, and a run that cannot go on ends
 // with a non-zero status and one line naming what was wrong.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 
 #include "engine/runtime/Runtime.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace kelvora {
@@ -50,8 +50,8 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, NumbersThatNeverEndARunAreRefusedWithOneLine) {
-  for (const char* option : {"--fixed-dt nan", "--fixed-dt inf", "--seconds nan", "--seconds inf",
-                             "--seconds -inf", "--screenshot-at nan"}) {
+  for (const char* option : {"--fixed-dt nan", "--fixed-dt inf", "--seconds nan", "--seconds inf", "--seconds -inf",
+                             "--screenshot-at nan"}) {
     SCOPED_TRACE(option);
     const RunResult r = RunKelvora(Headless(option));
     EXPECT_NE(r.status, 0);
@@ -89,7 +89,8 @@ TEST_F(CommandLineTest, NoFileOptionMayNameAFileOfTheDataFolder) {
 // A start time whose times the game could not keep: before 1970, or past 9999 (whose
 // notifications would be written in a form the next start drops).
 TEST_F(CommandLineTest, ANowOutsideTheYears1970To9999IsRefusedWithOneLine) {
-  for (const char* now : {"1969-12-31T23:59:59", "0000-01-01T00:00:00", "10000-01-01T00:00:00", "2027-02-30T12:00:00"}) {
+  for (const char* now :
+       {"1969-12-31T23:59:59", "0000-01-01T00:00:00", "10000-01-01T00:00:00", "2027-02-30T12:00:00"}) {
     SCOPED_TRACE(now);
     const RunResult r = RunKelvora(Headless(std::string("--seconds 0 --now ") + now));
     EXPECT_NE(r.status, 0);
@@ -107,11 +108,13 @@ class BrokenSceneAssets {
   BrokenSceneAssets(const std::string& file, const char* text) {
     const fs::path real = engine::DefaultAssetsDir();
     for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), fs::path(_folder.root()) / entry.path().filename());
+      if (entry.path().filename() != "scenes")
+        fs::create_directory_symlink(entry.path(), fs::path(_folder.root()) / entry.path().filename());
     fs::create_directory(_folder.path("scenes"));
     for (const auto& entry : fs::directory_iterator(real / "scenes"))
       // Copied, not linked: the game refuses a link in place of an asset.
-      if (entry.path().filename() != file) fs::copy_file(entry.path(), fs::path(_folder.path("scenes")) / entry.path().filename());
+      if (entry.path().filename() != file)
+        fs::copy_file(entry.path(), fs::path(_folder.path("scenes")) / entry.path().filename());
     if (text) std::ofstream(_folder.path("scenes/" + file)) << text;
   }
   const std::string& root() const { return _folder.root(); }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tests/engine/store/TempFolder.h"
@@ -21,8 +20,7 @@ TEST(Determinism, SameSeedSameTraceAndAReplayIsTheRecordedRun) {
             0);
   ASSERT_EQ(RunKelvora(run + "--data-dir " + dir.path("b") + " --trace " + dir.path("b.jsonl")), 0);
   ASSERT_EQ(RunKelvora("--headless --trace-every 20 " + clock + "--replay " + dir.path("rec.jsonl") + " --data-dir " +
-                       dir.path("c") +
-                       " --trace " + dir.path("c.jsonl")),
+                       dir.path("c") + " --trace " + dir.path("c.jsonl")),
             0);
   const std::string a = ReadFile(dir.path("a.jsonl"));
   ASSERT_NE(a.find("\"ev\":\"end\""), std::string::npos) << "the runs decided their levels";

@@ -1,16 +1,15 @@
 // Two real games started on one data folder: the second one leaves at once, and the first plays
 // on and keeps its progress. Two folders run side by side.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/KelvoraBinary.h"

@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/runtime/Runtime.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/KelvoraBinary.h"
 
@@ -41,8 +41,8 @@ TEST_P(StoppedBySignal, LeavesATraceOfWholeRecords) {
       dup2(fileno(out), STDERR_FILENO);
     }
     // A snapshot every frame fills the trace fast; the run would go on for an hour of game time.
-    execl(game.c_str(), game.c_str(), "--headless", "--autoplay", "--seed", "3", "--seconds", "3600",
-          "--trace-every", "1", "--trace", trace.c_str(), "--data-dir", data.c_str(), "--assets", assets.c_str(),
+    execl(game.c_str(), game.c_str(), "--headless", "--autoplay", "--seed", "3", "--seconds", "3600", "--trace-every",
+          "1", "--trace", trace.c_str(), "--data-dir", data.c_str(), "--assets", assets.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "services/consent/LocalConsentService.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/KelvoraBinary.h"
 #include "tests/support/ShippedGame.h"
@@ -29,9 +29,11 @@ TapPoints FindTapPoints() {
   engine::test::TempFolder dir;
   ShippedGame game(3, "", true);
   // The desktop's own consent service, which shows the form the window shows.
-  game.fakes.set.consent = std::make_unique<services::LocalConsentService>(game.rt.mainThread(), dir.path("consent.json"));
+  game.fakes.set.consent =
+      std::make_unique<services::LocalConsentService>(game.rt.mainThread(), dir.path("consent.json"));
   game.Boot();
-  EXPECT_TRUE(game.RunUntil([&] { return engine::UiSystem::TapPoint("Canvas/PanelConsent/Box/BtnAccept", p.accept); }, 600));
+  EXPECT_TRUE(
+      game.RunUntil([&] { return engine::UiSystem::TapPoint("Canvas/PanelConsent/Box/BtnAccept", p.accept); }, 600));
   engine::UiSystem::Tap("Canvas/PanelConsent/Box/BtnAccept");
   EXPECT_TRUE(game.RunUntil([&] { return engine::UiSystem::TapPoint(ShippedGame::kStartButton, p.start); }, 60 * 40));
   return p;
@@ -45,7 +47,8 @@ int Sh(const std::string& command) { return std::system(command.c_str()); }
 // scenes change and the racer run and grow its ball.
 TEST(WindowPlay, XEventsFromOutsideAnswerTheFormStartTheRaceAndMoveTheRacer) {
   if (KelvoraBinary().empty()) GTEST_SKIP() << "the game executable is not built";
-  if (!std::getenv("DISPLAY") || Sh("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs a display and xdotool";
+  if (!std::getenv("DISPLAY") || Sh("command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "needs a display and xdotool";
   const TapPoints taps = FindTapPoints();
   engine::test::TempFolder dir;
   const std::string trace = dir.path("trace.jsonl");
@@ -63,8 +66,8 @@ TEST(WindowPlay, XEventsFromOutsideAnswerTheFormStartTheRaceAndMoveTheRacer) {
   };
   // The person keeps the game's window in front. Without a window manager, other windows that
   // open on the same display take the focus, and a game that loses it pauses until it is back.
-  Sh("(for i in $(seq 120); do xdotool windowfocus " + window + " 2>/dev/null; sleep 0.5; done) >/dev/null 2>&1 & echo $! >" +
-     dir.path("focus.pid"));
+  Sh("(for i in $(seq 120); do xdotool windowfocus " + window +
+     " 2>/dev/null; sleep 0.5; done) >/dev/null 2>&1 & echo $! >" + dir.path("focus.pid"));
   const int focusKeeper = std::atoi(ReadFile(dir.path("focus.pid")).c_str());
   // Taps a person repeats until the screen answers; extra taps land where they change nothing.
   for (int i = 0; i < 3; ++i) {

@@ -1,15 +1,16 @@
 // A symbolic link planted in the data folder under the name of one of its files: nothing the
 // game writes may land in the file it points to, and each refusal names the file.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+
 #include "services/analytics/LocalAnalyticsService.h"
 #include "services/attribution/LocalAttributionService.h"
 #include "services/consent/LocalConsentService.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace services {
@@ -27,8 +28,7 @@ TEST_F(DataFolderLinksTest, NoFileOfTheDataFolderIsWrittenThroughALink) {
          LocalAnalyticsService service(rt->mainThread(), folder.path("analytics.jsonl"));
          service.LogEvent("level_start", {});
        }},
-      {"attribution.jsonl",
-       [this] { LocalAttributionService(folder.root()).SendEvent("level_start", {}); }},
+      {"attribution.jsonl", [this] { LocalAttributionService(folder.root()).SendEvent("level_start", {}); }},
       {"device_id", [this] { LocalAttributionService(folder.root()).deviceId(); }},
       {"consent.json",
        [this] {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
 #include "engine/core/MainThreadQueue.h"
+
 #include "services/DelayedPoster.h"
 
 namespace {

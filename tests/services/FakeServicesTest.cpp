@@ -1,8 +1,7 @@
 // Every fake answers through the main-thread queue: never inside the call, on the next frame
 // (or after its scripted delay of real time), and not at all once it has been replaced.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "tests/services/ServiceRun.h"

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Runtime.h"
+
 #include "services/LocalServices.h"
 #include "services/ServiceHub.h"
 #include "services/analytics/LocalAnalyticsService.h"
 #include "services/network/LocalNetworkReachability.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/ExpectAsserts.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -9,8 +8,10 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace services::test {

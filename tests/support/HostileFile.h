@@ -1,15 +1,14 @@
 #pragma once
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace test {
@@ -67,8 +66,8 @@ inline bool ReturnsWithoutWaiting(const std::string& fifo, const std::function<v
     while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     while (!done) {
       late = true;
-      const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);   // frees a waiting writer
-      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);   // and a waiting reader
+      const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // frees a waiting writer
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // and a waiting reader
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       if (writer >= 0) ::close(writer);
       if (reader >= 0) ::close(reader);

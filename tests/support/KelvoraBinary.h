@@ -14,8 +14,10 @@ namespace kelvora::test {
 inline std::string KelvoraBinary() {
   // The tests executable sits in the build folder, beside app/.
   std::string build;
-  if (const char* env = std::getenv("KELVORA_BUILD_DIR")) build = env;
-  else build = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  if (const char* env = std::getenv("KELVORA_BUILD_DIR"))
+    build = env;
+  else
+    build = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
   const std::string path = build + "/app/kelvora";
   return std::ifstream(path).good() ? path : "";
 }

@@ -5,9 +5,11 @@
 #include "engine/platform/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
-#include "game/autoplay/AutoPilot.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+
+#include "game/autoplay/AutoPilot.h"
 
 namespace kelvora::test {
 

@@ -1,20 +1,21 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/level/GameManager.h"
-#include "game/screens/Panel_Loading.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+
 #include "game/foundation/StoredKeys.h"
+#include "game/level/GameManager.h"
+#include "game/screens/Panel_Loading.h"
 
 namespace kelvora::test {
 
@@ -47,8 +48,8 @@ class ShippedGame {
   // between the start island and the end island.
   void UseMap(int level, const std::string& plan, const std::string& island = "islands/Island_Wide") {
     const std::string json = R"({"template": "maps/MapBuilder", "name": "TestMap", "components": [
-        {"type": "MapManager", "objIsland": [")" + island + R"("], "mapRegister": [)" +
-                             plan + R"(, {"typeElement": "EndGame"}]}]})";
+        {"type": "MapManager", "objIsland": [")" +
+                             island + R"("], "mapRegister": [)" + plan + R"(, {"typeElement": "EndGame"}]}]})";
     ASSERT_TRUE(rt.world().AddTemplate("maps/Map_" + std::to_string(level), json, "test map"));
   }
 

@@ -1,7 +1,6 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -9,10 +8,12 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/Panel_Loading.h"
 #include "game/ui/PanelMotion.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/ShippedGame.h"
 #include "tests/support/TapControl.h"
@@ -37,8 +38,8 @@ class ShippedGameFixture : public ::testing::Test {
   void Launch(const std::function<void()>& before = {}) {
     rt = nullptr;
     game.reset();
-    game = std::make_unique<ShippedGame>(
-        engine::RuntimeConfig{.headless = true, .seed = 3, .assetsDir = engine::DefaultAssetsDir(), .dataDir = data.root()});
+    game = std::make_unique<ShippedGame>(engine::RuntimeConfig{
+        .headless = true, .seed = 3, .assetsDir = engine::DefaultAssetsDir(), .dataDir = data.root()});
     rt = &game->rt;
     game->InstallServices();
     engine::UiSystem::SetScreenSize(1080, 1920);

@@ -1,23 +1,25 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/engine/store/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "game/screens/CanvasManager.h"
-#include "game/ui/PanelMotion.h"
-#include "game/screens/Panel_Loading.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
 #include "services/consent/LocalConsentService.h"
+
+#include "game/screens/CanvasManager.h"
+#include "game/screens/Panel_Loading.h"
+#include "game/ui/PanelMotion.h"
+
+#include "tests/engine/store/TempFolder.h"
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
@@ -31,7 +33,8 @@ class ScreenTestAssets {
     namespace fs = std::filesystem;
     const fs::path real = engine::DefaultAssetsDir();
     for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), fs::path(_folder.root()) / entry.path().filename());
+      if (entry.path().filename() != "scenes")
+        fs::create_directory_symlink(entry.path(), fs::path(_folder.root()) / entry.path().filename());
     fs::create_directory(_folder.path("scenes"));
     Write("scenes/scenes.json", R"({"build": ["Loading", "Main"]})");
     Write("scenes/Loading.json", R"({"name": "Loading", "objects": []})");
@@ -66,12 +69,15 @@ class ScreenTestAssets {
 class SmallLevelScreensFixture : public ::testing::Test {
  protected:
   explicit SmallLevelScreensFixture(double frameSeconds = 1.0 / 60.0)
-      : game(engine::RuntimeConfig{.headless = true, .fixedFrameSeconds = frameSeconds, .seed = 1,
-                                   .assetsDir = assets.root(), .deviceLanguage = "EN"}) {
+      : game(engine::RuntimeConfig{.headless = true,
+                                   .fixedFrameSeconds = frameSeconds,
+                                   .seed = 1,
+                                   .assetsDir = assets.root(),
+                                   .deviceLanguage = "EN"}) {
     // Remote configuration as the server would hold it, so the fronts take their values.
-    fakes.remoteConfig->values = {{"inter_time", "25"},        {"inter_resume", "1"},      {"IS_SPAM", "true"},
-                                  {"TIME_CONFIG_ADS", "25"},   {"splash_show_ads", "0"},   {"popup_show_ads", "1"},
-                                  {"show_open_ads", "1"},      {"LEVEL_SHOW_RATE", "10000"}, {"show_collap_ad", "1"}};
+    fakes.remoteConfig->values = {{"inter_time", "25"},      {"inter_resume", "1"},        {"IS_SPAM", "true"},
+                                  {"TIME_CONFIG_ADS", "25"}, {"splash_show_ads", "0"},     {"popup_show_ads", "1"},
+                                  {"show_open_ads", "1"},    {"LEVEL_SHOW_RATE", "10000"}, {"show_collap_ad", "1"}};
     engine::UiSystem::SetScreenSize(1080, 1920);
     engine::Log::SetEcho(false);
   }

@@ -1,6 +1,5 @@
 #include "engine/anim/detail/AnimatorManager.h"
 
-
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/CappedFile.h"
@@ -69,8 +68,7 @@ void AnimatorManager::Compact() {
   _holes = false;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorManager::Load(const std::string& name,
-                                                                const std::string& user) {
+std::shared_ptr<const AnimatorController> AnimatorManager::Load(const std::string& name, const std::string& user) {
   if (name.empty()) return nullptr;
   std::string key = name;
   if (key.size() > 5 && key.compare(key.size() - 5, 5, ".json") == 0) key.resize(key.size() - 5);
@@ -81,8 +79,9 @@ std::shared_ptr<const AnimatorController> AnimatorManager::Load(const std::strin
   std::string text, error;
   if (const CappedFile::Status read = CappedFile::Read(path, SafeJson::Limits{}.maxBytes, text, error);
       read != CappedFile::Status::Read) {
-    Log::Error("anim: controller file " + std::string(read == CappedFile::Status::Missing ? "not found: " : "refused: ") +
-               error + " (field \"controller\" = \"" + name + "\" of " + user + ")");
+    Log::Error("anim: controller file " +
+               std::string(read == CappedFile::Status::Missing ? "not found: " : "refused: ") + error +
+               " (field \"controller\" = \"" + name + "\" of " + user + ")");
   } else {
     controller = AnimatorController::Parse(text, path, error);
     if (!controller) Log::Error("anim: " + error + " (controller of " + user + ")");
@@ -92,8 +91,7 @@ std::shared_ptr<const AnimatorController> AnimatorManager::Load(const std::strin
   return controller;
 }
 
-bool AnimatorManager::AddController(const std::string& name, std::string_view json,
-                                    const std::string& source) {
+bool AnimatorManager::AddController(const std::string& name, std::string_view json, const std::string& source) {
   std::string error;
   auto controller = AnimatorController::Parse(json, source, error);
   if (!controller) {

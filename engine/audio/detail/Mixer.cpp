@@ -1,7 +1,6 @@
 #include "engine/audio/detail/Mixer.h"
 
 #include <dlfcn.h>
-
 #include <mutex>
 
 namespace engine {

@@ -1,6 +1,5 @@
 #pragma once
 #include <SDL_mixer.h>
-
 #include <string>
 
 namespace engine {

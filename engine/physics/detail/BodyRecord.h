@@ -3,7 +3,6 @@
 // re-using a record costs no allocation), its shape and the values last applied from the
 // component. Private to engine/physics.
 #include <btBulletDynamicsCommon.h>
-
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <new>
@@ -29,15 +28,15 @@ struct BodyRecord {
   int slot = -1;
 
   bool inWorld = false;
-  bool placed = false;      // pose taken from the transform at least once
-  bool shapeDirty = true;   // colliders came, went, moved relative to the body or resized
-  bool poseDirty = false;   // the body frame moved relative to the object (offset changed)
-  bool partsDirty = true;   // the collider proxies need placing from the body's pose
+  bool placed = false;     // pose taken from the transform at least once
+  bool shapeDirty = true;  // colliders came, went, moved relative to the body or resized
+  bool poseDirty = false;  // the body frame moved relative to the object (offset changed)
+  bool partsDirty = true;  // the collider proxies need placing from the body's pose
   bool massDirty = true;
-  bool velocityDirty = true;  // the component's velocities are still to be applied
-  bool asleep = false;        // Bullet deactivated it (dynamic bodies only)
-  bool drowsy = false;        // asleep, or to fall asleep at the next step unless woken
-  bool restedThrough = false; // asleep before and after the last step: it did not move in it
+  bool velocityDirty = true;   // the component's velocities are still to be applied
+  bool asleep = false;         // Bullet deactivated it (dynamic bodies only)
+  bool drowsy = false;         // asleep, or to fall asleep at the next step unless woken
+  bool restedThrough = false;  // asleep before and after the last step: it did not move in it
 
   // Applied from the component.
   bool kinematic = false;

@@ -1,7 +1,6 @@
 #pragma once
 // Conversions between the engine's GLM values and Bullet's. Private to engine/physics.
 #include <btBulletDynamicsCommon.h>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -4,7 +4,6 @@
 // object stays in the Bullet world, filtered out of everything, so that colliders coming and
 // going (coins, pieces of track) do not allocate. Private to engine/physics.
 #include <btBulletDynamicsCommon.h>
-
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -43,9 +42,9 @@ struct ColliderRecord {
   ColliderRole role = ColliderRole::Parked;
 
   // Last values read from the component and its transform.
-  bool synced = false;  // placed once since it entered the world
-  bool moved = false;   // pose or size changed since the last trigger pass (not the first placing)
-  bool poseMoved = false;  // its transform is on the world's list of moved transforms
+  bool synced = false;                      // placed once since it entered the world
+  bool moved = false;                       // pose or size changed since the last trigger pass (not the first placing)
+  bool poseMoved = false;                   // its transform is on the world's list of moved transforms
   ColliderShape kind = ColliderShape::Box;  // the component's shape(), which never changes
   uint32_t version = 0;
   bool isTrigger = false;
@@ -56,7 +55,7 @@ struct ColliderRecord {
   int direction = 1;
   btVector3 dims{0, 0, 0};  // box half extents; sphere (r, 0, 0); capsule (r, straight part, 0)
   int axis = 1;
-  bool warned = false;       // bad field values reported once
+  bool warned = false;  // bad field values reported once
 
   // Pose relative to the owner's object (in its unscaled frame) while owned.
   btTransform rel = btTransform::getIdentity();

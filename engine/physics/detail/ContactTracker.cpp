@@ -1,7 +1,6 @@
 #include "engine/physics/detail/ContactTracker.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -41,8 +40,8 @@ bool SurelyOverlap(const btCollisionShape& sa, const btTransform& ta, const btCo
   };
   if (centreInBox(sa, ta, tb.getOrigin()) || centreInBox(sb, tb, ta.getOrigin())) return true;
   if (sa.getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar reach = static_cast<const btSphereShape&>(sa).getRadius() +
-                           static_cast<const btSphereShape&>(sb).getRadius() - eps;
+    const btScalar reach =
+        static_cast<const btSphereShape&>(sa).getRadius() + static_cast<const btSphereShape&>(sb).getRadius() - eps;
     return reach > 0 && (ta.getOrigin() - tb.getOrigin()).length2() < reach * reach;
   }
   return false;
@@ -129,7 +128,8 @@ void ContactTracker::UpdateContacts(btDispatcher& dispatcher) {
       } else {
         const uint64_t key = Key(*a, *b);
         size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-        while (_contactSlots[slot] >= 0 && _contactsNext[size_t(_contactSlots[slot])].key != key) slot = (slot + 1) & mask;
+        while (_contactSlots[slot] >= 0 && _contactsNext[size_t(_contactSlots[slot])].key != key)
+          slot = (slot + 1) & mask;
         if (_contactSlots[slot] >= 0) {
           index = size_t(_contactSlots[slot]);
         } else {
@@ -345,13 +345,15 @@ void ContactTracker::ForEachReceiver(ColliderHandle self, ColliderHandle other, 
 void ContactTracker::SendTrigger(ColliderHandle self, ColliderHandle other, bool enter) {
   ForEachReceiver(self, other, [enter](Component* c, const ColliderRecord&, const ColliderRecord& o) {
     Collider* oc = o.collider;
-    if (enter) GuardedCall(c, "OnTriggerEnter", [c, oc] { c->OnTriggerEnter(oc); });
-    else GuardedCall(c, "OnTriggerExit", [c, oc] { c->OnTriggerExit(oc); });
+    if (enter)
+      GuardedCall(c, "OnTriggerEnter", [c, oc] { c->OnTriggerEnter(oc); });
+    else
+      GuardedCall(c, "OnTriggerExit", [c, oc] { c->OnTriggerExit(oc); });
   });
 }
 
-void ContactTracker::SendCollision(ColliderHandle self, ColliderHandle other, const Event& event,
-                                   bool flip, bool enter) {
+void ContactTracker::SendCollision(ColliderHandle self, ColliderHandle other, const Event& event, bool flip,
+                                   bool enter) {
   if (!_scene.Resolve(self) || !_scene.Resolve(other)) return;
   Collision collision;
   collision.relativeVelocity = flip ? -event.relativeVelocity : event.relativeVelocity;
@@ -364,17 +366,18 @@ void ContactTracker::SendCollision(ColliderHandle self, ColliderHandle other, co
     collision.collider = o.collider;
     collision.rigidbody = o.owner ? o.owner->body : nullptr;
     collision.thisCollider = s.collider;
-    if (enter) GuardedCall(c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
-    else GuardedCall(c, "OnCollisionExit", [c, &collision] { c->OnCollisionExit(collision); });
+    if (enter)
+      GuardedCall(c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
+    else
+      GuardedCall(c, "OnCollisionExit", [c, &collision] { c->OnCollisionExit(collision); });
   });
 }
 
 void ContactTracker::Deliver() {
   if (_events.empty()) return;
   // Exits before enters, triggers before collisions, then by pair: the same order every run.
-  std::sort(_events.begin(), _events.end(), [](const Event& x, const Event& y) {
-    return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
-  });
+  std::sort(_events.begin(), _events.end(),
+            [](const Event& x, const Event& y) { return x.kind != y.kind ? x.kind < y.kind : x.key < y.key; });
   // Handlers never add events (those come from steps only), so the list is stable here.
   for (size_t i = 0; i < _events.size(); ++i) {
     const Event& e = _events[i];

@@ -5,9 +5,8 @@
 // distance <= 0) so that enter and exit match the geometry of that step. Events are kept in a
 // list and delivered after the step in a stable order; every list is reused, so a step in
 // steady state allocates nothing. Private to engine/physics.
-#include <btBulletDynamicsCommon.h>
-
 #include <array>
+#include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -59,8 +58,8 @@ class ContactTracker {
     EventKind kind;
     uint64_t key;
     ColliderHandle a, b;
-    glm::vec3 relativeVelocity{0};  // a's minus b's (collisions)
-    int count = 0;                  // contact points (collision enter)
+    glm::vec3 relativeVelocity{0};                               // a's minus b's (collisions)
+    int count = 0;                                               // contact points (collision enter)
     std::array<ContactPoint, Collision::kMaxContacts> points{};  // normals from b toward a
   };
 
@@ -69,9 +68,7 @@ class ContactTracker {
   }
   // Worth testing again: it moved, or it belongs to a body that may have (a body that slept
   // through the step lies where it lay).
-  bool Qualifies(const ColliderRecord& r) const {
-    return (r.owner != nullptr && !r.owner->restedThrough) || r.moved;
-  }
+  bool Qualifies(const ColliderRecord& r) const { return (r.owner != nullptr && !r.owner->restedThrough) || r.moved; }
   bool TriggerPairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
   bool Overlapping(btCollisionWorld& world, ColliderRecord& a, ColliderRecord& b);
   ColliderRecord* SideOf(const btCollisionObject* object, int childIndex) const;
@@ -81,8 +78,7 @@ class ContactTracker {
   bool InTriggers(uint64_t key) const;
 
   void SendTrigger(ColliderHandle self, ColliderHandle other, bool enter);
-  void SendCollision(ColliderHandle self, ColliderHandle other, const Event& event, bool flip,
-                     bool enter);
+  void SendCollision(ColliderHandle self, ColliderHandle other, const Event& event, bool flip, bool enter);
   // Receivers of events about a collider: its object and the object of the body it belongs to.
   int Receivers(const ColliderRecord& r, std::array<Ref<GameObject>, 2>& out) const;
   void GatherComponents(GameObject* object);

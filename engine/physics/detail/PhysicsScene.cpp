@@ -2,7 +2,6 @@
 #include "engine/physics/detail/PhysicsScene.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-
 #include <string>
 
 #include "engine/core/Log.h"
@@ -68,8 +67,7 @@ PhysicsScene::PhysicsScene() : _tracker(*this) {
   _pairFilter = std::make_unique<PairFilter>(*this);
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_pairFilter.get());
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  _world = std::make_unique<SettledSkippingWorld>(_dispatcher.get(), _broadphase.get(),
-                                                  _solver.get(), _config.get());
+  _world = std::make_unique<SettledSkippingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
   _world->setGravity(ToBt(_gravity));
   // Collider proxies sleep and are updated by us when they move; only bodies need Bullet's
   // own update every step.

@@ -1,9 +1,8 @@
 #pragma once
 // The Bullet world behind PhysicsWorld: records of colliders and bodies, the sync from
 // transforms, the step, ray casts and the contact bookkeeping. Private to engine/physics.
-#include <btBulletDynamicsCommon.h>
-
 #include <array>
+#include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -68,12 +67,10 @@ class PhysicsScene {
     return r->serial == h.serial ? r : nullptr;
   }
   static ColliderRecord* ColliderOf(const btCollisionObject* o) {
-    return o->getUserIndex() == kColliderObject ? static_cast<ColliderRecord*>(o->getUserPointer())
-                                                : nullptr;
+    return o->getUserIndex() == kColliderObject ? static_cast<ColliderRecord*>(o->getUserPointer()) : nullptr;
   }
   static BodyRecord* BodyOf(const btCollisionObject* o) {
-    return o->getUserIndex() == kBodyObject ? static_cast<BodyRecord*>(o->getUserPointer())
-                                            : nullptr;
+    return o->getUserIndex() == kBodyObject ? static_cast<BodyRecord*>(o->getUserPointer()) : nullptr;
   }
   static int LayerOf(const btCollisionObject* o);
 
@@ -85,8 +82,7 @@ class PhysicsScene {
   // Checks a ray's validity and syncs what moved; false when the ray hits nothing by its values.
   bool PrepareRay(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& distance);
   // Whether the ray hits this one collider exactly as a full cast would test it.
-  bool RayHitsCandidate(const ColliderRecord& r, const btVector3& from, const btVector3& to,
-                        uint32_t layerMask);
+  bool RayHitsCandidate(const ColliderRecord& r, const btVector3& from, const btVector3& to, uint32_t layerMask);
   void SyncCollider(ColliderRecord& c);
   // Forgets the list of moved transforms: everything on it is in sync.
   void ClearMoved();
@@ -133,7 +129,7 @@ class PhysicsScene {
   std::vector<ColliderRecord*> _scratchSolids;
   std::vector<ColliderRecord*> _scratchParts;
   std::vector<BodyRecord*> _scratchMovedBodies;  // bodies a ray sync found moved
-  World* _sceneWorld = nullptr;  // whose moved transforms the ray sync reads
+  World* _sceneWorld = nullptr;                  // whose moved transforms the ray sync reads
   // The collider the last any-hit ray hit: a ground probe meets the same floor ray after ray,
   // so it is tried before the broadphase is asked.
   ColliderHandle _lastAnyHit;

@@ -3,7 +3,6 @@
 // ray are held to, the sleep thresholds, and the texts of field warnings. Private to
 // engine/physics.
 #include <btBulletDynamicsCommon.h>
-
 #include <cmath>
 #include <glm/glm.hpp>
 #include <string>

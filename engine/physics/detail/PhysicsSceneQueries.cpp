@@ -1,11 +1,8 @@
 // The physics scene's queries and settings: ray casts (nearest hit and any hit) and the layer
 // collision matrix.
-#include "engine/physics/detail/PhysicsScene.h"
-
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,6 +11,7 @@
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/Dispatcher.h"
 #include "engine/physics/detail/PairFilter.h"
+#include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/PhysicsSceneCommon.h"
 #include "engine/scene/GameObject.h"
 
@@ -42,8 +40,7 @@ bool Contains(const ColliderRecord& r, const btVector3& worldPoint) {
       q[up] -= btClamped(p[up], -c->getHalfHeight(), c->getHalfHeight());
       return q.length2() < c->getRadius() * c->getRadius();
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -110,8 +107,7 @@ class PhysicsScene::RayCallback final : public btCollisionWorld::ClosestRayResul
   uint32_t _layerMask;
   bool _any;
 };
-bool PhysicsScene::PrepareRay(const Ray& ray, float maxDistance, btVector3& from, btVector3& to,
-                              float& distance) {
+bool PhysicsScene::PrepareRay(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& distance) {
   const float length2 = glm::dot(ray.direction, ray.direction);
   if (!(length2 > 0) || !std::isfinite(length2) || !Finite(ray.origin)) return false;
   if (!(maxDistance > 0)) return false;
@@ -143,16 +139,15 @@ bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   return true;
 }
 
-bool PhysicsScene::RayHitsCandidate(const ColliderRecord& r, const btVector3& from,
-                                    const btVector3& to, uint32_t layerMask) {
+bool PhysicsScene::RayHitsCandidate(const ColliderRecord& r, const btVector3& from, const btVector3& to,
+                                    uint32_t layerMask) {
   // The broadphase offers a collider when the ray crosses its box (the box of its proxy's leaf,
   // which holds the shape); a ray that crosses the box shrunk by the slack surely does.
   const auto* proxy = static_cast<const btDbvtProxy*>(r.object.getBroadphaseHandle());
   if (!proxy || !proxy->leaf) return false;
   const btVector3 slack(kRayBoxSlack, kRayBoxSlack, kRayBoxSlack);
   const btVector3 bounds[2] = {proxy->leaf->volume.Mins() + slack, proxy->leaf->volume.Maxs() - slack};
-  if (!(bounds[0].x() < bounds[1].x() && bounds[0].y() < bounds[1].y() && bounds[0].z() < bounds[1].z()))
-    return false;
+  if (!(bounds[0].x() < bounds[1].x() && bounds[0].y() < bounds[1].y() && bounds[0].z() < bounds[1].z())) return false;
   btVector3 dir = to - from;
   const btScalar length = dir.length();
   if (!(length > 0)) return false;
@@ -167,7 +162,8 @@ bool PhysicsScene::RayHitsCandidate(const ColliderRecord& r, const btVector3& fr
   // From here on what the full cast does with a candidate.
   RayCallback callback(from, to, layerMask);
   if (!callback.needsCollision(const_cast<btBroadphaseProxy*>(r.object.getBroadphaseHandle()))) return false;
-  if (const btCollisionShape* shape = r.object.getCollisionShape(); shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+  if (const btCollisionShape* shape = r.object.getCollisionShape();
+      shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
       SurelyHitsBox(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), shape->getMargin(),
                     r.object.getWorldTransform(), from, to))
     return true;
@@ -198,8 +194,8 @@ bool PhysicsScene::RaycastAny(const Ray& ray, float maxDistance, uint32_t layerM
 
 void PhysicsScene::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
-    Log::Warning("Physics::IgnoreLayerCollision: layers " + std::to_string(layer1) + " and " +
-                 std::to_string(layer2) + " must lie in 0..31; ignored");
+    Log::Warning("Physics::IgnoreLayerCollision: layers " + std::to_string(layer1) + " and " + std::to_string(layer2) +
+                 " must lie in 0..31; ignored");
     return;
   }
   const uint32_t bit1 = 1u << layer1, bit2 = 1u << layer2;
@@ -210,8 +206,8 @@ void PhysicsScene::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     _layerMatrix[size_t(layer1)] |= bit2;
     _layerMatrix[size_t(layer2)] |= bit1;
   }
-  _allLayersCollide = std::all_of(_layerMatrix.begin(), _layerMatrix.end(),
-                                  [](uint32_t row) { return row == 0xffffffffu; });
+  _allLayersCollide =
+      std::all_of(_layerMatrix.begin(), _layerMatrix.end(), [](uint32_t row) { return row == 0xffffffffu; });
   RefilterPairs();
   // What a sleeper rests on may no longer hold it.
   for (auto& b : _bodies)

@@ -1,7 +1,5 @@
 // The physics scene's shapes: a collider's size fields read into its Bullet shape (with the
 // warnings for values no shape can take), and a body's shape built from its solid colliders.
-#include "engine/physics/detail/PhysicsScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/PhysicsSceneCommon.h"
 
 namespace engine::detail {
@@ -68,8 +67,8 @@ bool PhysicsScene::ReadShape(ColliderRecord& c, const glm::vec3& scale) {
       glm::vec3 use = glm::abs(size);
       if (!Finite(size)) {
         bad = true;
-        problem = Describe(*col, "BoxCollider") + ": field 'size' " + Vec(size) +
-                  " is not a finite vector; using (1, 1, 1)";
+        problem =
+            Describe(*col, "BoxCollider") + ": field 'size' " + Vec(size) + " is not a finite vector; using (1, 1, 1)";
         use = glm::vec3(1);
       } else if (size.x < 0 || size.y < 0 || size.z < 0) {
         bad = true;
@@ -87,8 +86,7 @@ bool PhysicsScene::ReadShape(ColliderRecord& c, const glm::vec3& scale) {
       if (!std::isfinite(radius) || radius < 0) {
         bad = true;
         problem = Describe(*col, "SphereCollider") + ": field 'radius' " + std::to_string(radius) +
-                  " must be a number >= 0; using " +
-                  (std::isfinite(radius) ? "its absolute value" : "0.5");
+                  " must be a number >= 0; using " + (std::isfinite(radius) ? "its absolute value" : "0.5");
         radius = std::isfinite(radius) ? std::abs(radius) : 0.5f;
       }
       dims = btVector3(std::max(btScalar(radius * std::max({s.x, s.y, s.z})), kMinExtent), 0, 0);
@@ -102,20 +100,19 @@ bool PhysicsScene::ReadShape(ColliderRecord& c, const glm::vec3& scale) {
       axis = cap->direction;
       if (axis < 0 || axis > 2) {
         bad = true;
-        problem = Describe(*col, "CapsuleCollider") + ": field 'direction' " +
-                  std::to_string(axis) + " must be 0 (x), 1 (y) or 2 (z); using 1";
+        problem = Describe(*col, "CapsuleCollider") + ": field 'direction' " + std::to_string(axis) +
+                  " must be 0 (x), 1 (y) or 2 (z); using 1";
         axis = 1;
       }
       if (!std::isfinite(radius) || radius < 0 || !std::isfinite(height) || height < 0) {
         bad = true;
-        problem = Describe(*col, "CapsuleCollider") + ": fields 'radius' " +
-                  std::to_string(radius) + " and 'height' " + std::to_string(height) +
+        problem = Describe(*col, "CapsuleCollider") + ": fields 'radius' " + std::to_string(radius) + " and 'height' " +
+                  std::to_string(height) +
                   " must be numbers >= 0; using their absolute values (0.5 and 2 if not numbers)";
         radius = std::isfinite(radius) ? std::abs(radius) : 0.5f;
         height = std::isfinite(height) ? std::abs(height) : 2.0f;
       }
-      const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z)
-                                                                      : std::max(s.x, s.y);
+      const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
       const btScalar r = std::max(btScalar(radius * across), kMinExtent);
       const btScalar h = btScalar(height * s[axis]);
       dims = btVector3(r, std::max(btScalar(0), h - 2 * r), 0);
@@ -165,12 +162,10 @@ bool PhysicsScene::RebuildShape(BodyRecord& b) {
   } else {
     shape = &b.compound;
     if (!sameSolids) {
-      while (b.compound.getNumChildShapes() > 0)
-        b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+      while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
       for (ColliderRecord* c : b.solids) b.compound.addChildShape(c->rel, c->shape.get());
     } else {
-      for (size_t i = 0; i < n; ++i)
-        b.compound.updateChildTransform(int(i), b.solids[i]->rel, false);
+      for (size_t i = 0; i < n; ++i) b.compound.updateChildTransform(int(i), b.solids[i]->rel, false);
     }
     b.compound.recalculateLocalAabb();
   }

@@ -1,7 +1,5 @@
 // The physics scene's step: game code's velocities, pushes and drag handed to Bullet, Bullet's
 // step, and the poses, velocities and rest states written back, then contacts and triggers.
-#include "engine/physics/detail/PhysicsScene.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/Dispatcher.h"
+#include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/PhysicsSceneCommon.h"
 #include "engine/scene/Transform.h"
 
@@ -40,16 +39,14 @@ void PhysicsScene::ApplyMotion(BodyRecord& b, float dt) {
     Wake(b);
   }
   // Velocities written by game code since the last step.
-  if (b.velocityDirty || body->velocity != b.appliedVelocity ||
-      body->angularVelocity != b.appliedAngularVelocity) {
+  if (b.velocityDirty || body->velocity != b.appliedVelocity || body->angularVelocity != b.appliedAngularVelocity) {
     Wake(b);
     if (Finite(body->velocity) && Finite(body->angularVelocity)) {
       rb.setLinearVelocity(ToBt(body->velocity) * rb.getLinearFactor());
       rb.setAngularVelocity(ToBt(glm::radians(body->angularVelocity)) * rb.getAngularFactor());
     } else if (!b.warnedVelocity) {
       Log::Warning("Rigidbody on '" + b.object->name() + "': velocity " + Vec(body->velocity) +
-                   " or angular velocity " + Vec(body->angularVelocity) +
-                   " is not finite; keeping the body's own");
+                   " or angular velocity " + Vec(body->angularVelocity) + " is not finite; keeping the body's own");
       b.warnedVelocity = true;
     }
     b.velocityDirty = false;
@@ -58,10 +55,8 @@ void PhysicsScene::ApplyMotion(BodyRecord& b, float dt) {
   if (dv != glm::vec3(0) || body->_pendingAngularImpulse != glm::vec3(0) ||
       body->_pendingAngularVelocityChange != glm::vec3(0))
     Wake(b);
-  if (dv != glm::vec3(0))
-    rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(dv) * rb.getLinearFactor());
-  if (body->_pendingAngularImpulse != glm::vec3(0) ||
-      body->_pendingAngularVelocityChange != glm::vec3(0)) {
+  if (dv != glm::vec3(0)) rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(dv) * rb.getLinearFactor());
+  if (body->_pendingAngularImpulse != glm::vec3(0) || body->_pendingAngularVelocityChange != glm::vec3(0)) {
     const btVector3 dw = rb.getInvInertiaTensorWorld() * ToBt(body->_pendingAngularImpulse) +
                          ToBt(glm::radians(body->_pendingAngularVelocityChange));
     rb.setAngularVelocity(rb.getAngularVelocity() + dw * rb.getAngularFactor());
@@ -92,7 +87,8 @@ void PhysicsScene::WriteBack(BodyRecord& b) {
   const bool wasAsleep = b.asleep;
   const int state = rb.getActivationState();
   const bool asleep = !b.kinematic && state == ISLAND_SLEEPING;
-  const bool drowsy = asleep || (!b.kinematic && (state == WANTS_DEACTIVATION || rb.getDeactivationTime() > kDrowsySeconds));
+  const bool drowsy =
+      asleep || (!b.kinematic && (state == WANTS_DEACTIVATION || rb.getDeactivationTime() > kDrowsySeconds));
   SetRest(b, asleep, drowsy);
   b.restedThrough = wasAsleep && asleep;
   if (b.restedThrough) return;  // pose and velocities (zero) are as last written

@@ -1,9 +1,6 @@
 // The physics scene's sync from components and transforms: which colliders moved or changed,
 // whom they belong to, the bodies' membership, mass, constraints and poses, and whom a move wakes.
-#include "engine/physics/detail/PhysicsScene.h"
-
 #include <LinearMath/btAabbUtil2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/Dispatcher.h"
+#include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/PhysicsSceneCommon.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -70,8 +68,8 @@ void PhysicsScene::Sync(bool sizes) {
           ColliderRecord* c = RecordOf(ColliderIn(*component));
           if (!c) continue;
           if (!c->synced || c->transform->version() != c->version) SyncCollider(*c);
-          if (c->owner && std::find(_scratchMovedBodies.begin(), _scratchMovedBodies.end(), c->owner) ==
-                              _scratchMovedBodies.end())
+          if (c->owner &&
+              std::find(_scratchMovedBodies.begin(), _scratchMovedBodies.end(), c->owner) == _scratchMovedBodies.end())
             _scratchMovedBodies.push_back(c->owner);
         }
       }
@@ -132,8 +130,7 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
     c.owner = owner;
     c.isTrigger = trigger;
   }
-  const ColliderRole role =
-      trigger ? ColliderRole::Trigger : (owner ? ColliderRole::BodyPart : ColliderRole::Solid);
+  const ColliderRole role = trigger ? ColliderRole::Trigger : (owner ? ColliderRole::BodyPart : ColliderRole::Solid);
   const bool roleChanged = role != c.role;
 
   // Scale and pose: a body's collider relative to the body's object, through the local
@@ -186,8 +183,14 @@ void PhysicsScene::SetRole(ColliderRecord& c, ColliderRole role) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   switch (role) {
     case ColliderRole::Parked: break;
-    case ColliderRole::Solid: group = kGroupSolid; mask = kSolidMask; break;
-    case ColliderRole::BodyPart: group = kGroupBodyPart; mask = kBodyPartMask; break;
+    case ColliderRole::Solid:
+      group = kGroupSolid;
+      mask = kSolidMask;
+      break;
+    case ColliderRole::BodyPart:
+      group = kGroupBodyPart;
+      mask = kBodyPartMask;
+      break;
     case ColliderRole::Trigger:
       group = kGroupTrigger;
       mask = kTriggerMask;
@@ -201,8 +204,7 @@ void PhysicsScene::SetRole(ColliderRecord& c, ColliderRole role) {
   c.object.setCollisionFlags(flags);
   // Pairs made under the old role go; a forced update of the proxy's box finds the new ones at
   // once (a plain update does not look for pairs while the box stays inside its padded bounds).
-  _broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy,
-                                                                                _dispatcher.get());
+  _broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, _dispatcher.get());
   btVector3 lo, hi;
   c.shape.get()->getAabb(c.object.getWorldTransform(), lo, hi);
   _broadphase->setAabbForceUpdate(proxy, lo, hi, _dispatcher.get());
@@ -317,10 +319,8 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
   }
   if (!b.constraintsApplied || !(body->constraints == b.constraints)) {
     const RigidbodyConstraints& k = body->constraints;
-    rb.setLinearFactor(btVector3(k.freezePositionX ? 0 : 1, k.freezePositionY ? 0 : 1,
-                                 k.freezePositionZ ? 0 : 1));
-    rb.setAngularFactor(btVector3(k.freezeRotationX ? 0 : 1, k.freezeRotationY ? 0 : 1,
-                                  k.freezeRotationZ ? 0 : 1));
+    rb.setLinearFactor(btVector3(k.freezePositionX ? 0 : 1, k.freezePositionY ? 0 : 1, k.freezePositionZ ? 0 : 1));
+    rb.setAngularFactor(btVector3(k.freezeRotationX ? 0 : 1, k.freezeRotationY ? 0 : 1, k.freezeRotationZ ? 0 : 1));
     b.constraints = k;
     b.constraintsApplied = true;
     Wake(b);

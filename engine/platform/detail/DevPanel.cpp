@@ -3,18 +3,17 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
-
 #include <cstdio>
+#include <imgui.h>
 #include <string>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/PortableGlm.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/RenderStats.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
-#include "engine/core/PortableGlm.h"
 
 namespace engine {
 
@@ -41,13 +40,17 @@ bool DevPanel::ProcessEvent(const SDL_Event& event) {
   if (!_visible) return false;
   const ImGuiIO& io = ImGui::GetIO();
   switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
-      return io.WantCaptureMouse;
-    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
-      return io.WantCaptureKeyboard;
-    default:
-      return false;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
+    default: return false;
   }
 }
 
@@ -61,9 +64,7 @@ bool DevPanel::DrawValue(const char* label, const TypeInfo& type, void* value) {
       return false;
     }
     case FieldKind::Float: return ImGui::DragFloat(label, static_cast<float*>(value), 0.05f);
-    case FieldKind::String:
-      ImGui::Text("%s: \"%s\"", label, static_cast<std::string*>(value)->c_str());
-      return false;
+    case FieldKind::String: ImGui::Text("%s: \"%s\"", label, static_cast<std::string*>(value)->c_str()); return false;
     case FieldKind::Vec2: return ImGui::DragFloat2(label, &(*static_cast<glm::vec2*>(value))[0], 0.05f);
     case FieldKind::Vec3: return ImGui::DragFloat3(label, &(*static_cast<glm::vec3*>(value))[0], 0.05f);
     case FieldKind::Vec4: return ImGui::DragFloat4(label, &(*static_cast<glm::vec4*>(value))[0], 0.05f);
@@ -128,8 +129,10 @@ void DevPanel::DrawFields(const TypeInfo& type, void* owner) {
   for (const FieldInfo& f : type.fields) {
     if (!f.type || !f.access) continue;
     ImGui::PushID(f.name.c_str());
-    if (f.secret) ImGui::Text("%s: %s", f.name.c_str(), SecretText(f, owner));
-    else DrawValue(f.name.c_str(), *f.type, f.access(owner));
+    if (f.secret)
+      ImGui::Text("%s: %s", f.name.c_str(), SecretText(f, owner));
+    else
+      DrawValue(f.name.c_str(), *f.type, f.access(owner));
     ImGui::PopID();
   }
 }
@@ -182,8 +185,7 @@ void DevPanel::Draw(Runtime& runtime, const RenderStats& stats, float renderMs) 
     float average = 0;
     for (float ms : _frameMs) average += ms;
     average /= float(_frameMs.size());
-    ImGui::Text("frame %.2f ms (%.0f fps)   render %.2f ms", average, average > 0 ? 1000.0f / average : 0.0f,
-                renderMs);
+    ImGui::Text("frame %.2f ms (%.0f fps)   render %.2f ms", average, average > 0 ? 1000.0f / average : 0.0f, renderMs);
     ImGui::PlotLines("##frames", _frameMs.data(), int(_frameMs.size()), _frameIndex, nullptr, 0, 40, ImVec2(-1, 40));
     ImGui::Text("draw calls %d (ui %d)  instances %d  triangles %d", stats.drawCalls, stats.uiDrawCalls,
                 stats.instances, stats.triangles);

@@ -1,12 +1,11 @@
 #include "engine/render/detail/LabelPass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
+#include <epoxy/gl.h>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/render/Billboard.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/text/Font.h"
@@ -74,8 +73,7 @@ glm::vec2 SdfEdges(const Font& font, const Font::Glyph& g, float outlineWidth) {
 }
 }  // namespace
 
-LabelPass::LabelPass(TextureCache& textures)
-    : _textures(textures), _program("labels", kVertexShader, kFragmentShader) {
+LabelPass::LabelPass(TextureCache& textures) : _textures(textures), _program("labels", kVertexShader, kFragmentShader) {
   _uViewProj = _program.uniform("uViewProj");
   _uTexture = _program.uniform("uTexture");
   _buffer.Attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
@@ -122,8 +120,8 @@ void LabelPass::AddText(const TextMesh& label, const RenderView& view, uint32_t 
     const glm::vec2 uvs[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
     for (int k = 0; k < 4; ++k) {
       const glm::vec3 p = origin + right * corners[k].x + down * corners[k].y;
-      q.v[k] = {{p.x, p.y, p.z}, {uvs[k].x, uvs[k].y}, {c.r, c.g, c.b, c.a}, {o.r, o.g, o.b, o.a},
-                {edges.x, edges.y}, 1};
+      q.v[k] = {{p.x, p.y, p.z},      {uvs[k].x, uvs[k].y}, {c.r, c.g, c.b, c.a},
+                {o.r, o.g, o.b, o.a}, {edges.x, edges.y},   1};
     }
     _quads.push_back(q);
   }
@@ -178,8 +176,10 @@ void LabelPass::Draw(const RenderView& view, Runtime& runtime, RenderStats& stat
     for (Component* c : _components) {
       if (!c->enabled()) continue;
       const size_t before = _quads.size();
-      if (c->typeInfo() == kText) AddText(*static_cast<const TextMesh*>(c), view, order++);
-      else if (c->typeInfo() == kBillboard) AddBillboard(*static_cast<const Billboard*>(c), view, order++);
+      if (c->typeInfo() == kText)
+        AddText(*static_cast<const TextMesh*>(c), view, order++);
+      else if (c->typeInfo() == kBillboard)
+        AddBillboard(*static_cast<const Billboard*>(c), view, order++);
       labels += _quads.size() > before;
     }
     if (!_atlasChanged) break;
@@ -227,8 +227,10 @@ void LabelPass::Submit(const RenderView& view, RenderStats& stats) {
     size_t last = first + 1;
     const uint64_t group = _quads[first].key >> 32;
     while (last < _quads.size() && (_quads[last].key >> 32) == group) ++last;
-    if (_quads[first].key >> 63) glDisable(GL_DEPTH_TEST);
-    else glEnable(GL_DEPTH_TEST);
+    if (_quads[first].key >> 63)
+      glDisable(GL_DEPTH_TEST);
+    else
+      glEnable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, _quads[first].texture);
     glDrawArrays(GL_TRIANGLES, GLint(first * 6), GLsizei((last - first) * 6));
     ++stats.drawCalls;

@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-constexpr std::array<const char*, 10> kNames = {
-    "Cube", "RoundedCube", "Sphere", "Cylinder", "Capsule", "Ramp", "Plane", "Quad", "Cone", "Torus"};
+constexpr std::array<const char*, 10> kNames = {"Cube", "RoundedCube", "Sphere", "Cylinder", "Capsule",
+                                                "Ramp", "Plane",       "Quad",   "Cone",     "Torus"};
 
 class Builder {
  public:
@@ -64,8 +64,10 @@ class Builder {
       vertex({PortableMath::Cos(a) * radius, y, PortableMath::Sin(a) * radius}, {0, facing, 0});
     }
     for (uint32_t s = 0; s < uint32_t(segments); ++s) {
-      if (facing > 0) triangle(centre, first + s + 1, first + s);
-      else triangle(centre, first + s, first + s + 1);
+      if (facing > 0)
+        triangle(centre, first + s + 1, first + s);
+      else
+        triangle(centre, first + s, first + s + 1);
     }
   }
 
@@ -93,7 +95,9 @@ void BuildRoundedCube(Builder& b, MeshData& out) {
   for (int k = 0; k <= steps; ++k) coords.push_back(inner + r * PortableMath::Tan(float(k) * kPi / 4 / float(steps)));
   const uint32_t n = uint32_t(coords.size());
   // Each face: its normal axis and two in-plane axes chosen so (u x v) points outward.
-  struct Face { glm::vec3 normal, u, v; };
+  struct Face {
+    glm::vec3 normal, u, v;
+  };
   const Face faces[6] = {{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
                          {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                          {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}};
@@ -118,7 +122,8 @@ void BuildSphere(Builder& b, float radius, int segments, int rings) {
   std::vector<glm::vec4> profile;
   for (int r = 0; r <= rings; ++r) {
     float t = -kPi / 2 + kPi * float(r) / float(rings);
-    profile.push_back({PortableMath::Cos(t) * radius, PortableMath::Sin(t) * radius, PortableMath::Cos(t), PortableMath::Sin(t)});
+    profile.push_back(
+        {PortableMath::Cos(t) * radius, PortableMath::Sin(t) * radius, PortableMath::Cos(t), PortableMath::Sin(t)});
   }
   b.lathe(profile, segments);
 }
@@ -136,11 +141,13 @@ void BuildCapsule(Builder& b) {
   std::vector<glm::vec4> profile;
   for (int r = 0; r <= ringsPerEnd; ++r) {
     float t = -kPi / 2 + kPi / 2 * float(r) / float(ringsPerEnd);
-    profile.push_back({PortableMath::Cos(t) * radius, -half + PortableMath::Sin(t) * radius, PortableMath::Cos(t), PortableMath::Sin(t)});
+    profile.push_back({PortableMath::Cos(t) * radius, -half + PortableMath::Sin(t) * radius, PortableMath::Cos(t),
+                       PortableMath::Sin(t)});
   }
   for (int r = 0; r <= ringsPerEnd; ++r) {
     float t = kPi / 2 * float(r) / float(ringsPerEnd);
-    profile.push_back({PortableMath::Cos(t) * radius, half + PortableMath::Sin(t) * radius, PortableMath::Cos(t), PortableMath::Sin(t)});
+    profile.push_back({PortableMath::Cos(t) * radius, half + PortableMath::Sin(t) * radius, PortableMath::Cos(t),
+                       PortableMath::Sin(t)});
   }
   b.lathe(profile, segments);
 }
@@ -187,8 +194,7 @@ void BuildPlane(Builder& b, MeshData& out) {
   const int cells = 8;
   uint32_t base = uint32_t(out.vertices.size());
   for (int j = 0; j <= cells; ++j)
-    for (int i = 0; i <= cells; ++i)
-      b.vertex({-0.5f + float(i) / cells, 0, -0.5f + float(j) / cells}, {0, 1, 0});
+    for (int i = 0; i <= cells; ++i) b.vertex({-0.5f + float(i) / cells, 0, -0.5f + float(j) / cells}, {0, 1, 0});
   const uint32_t stride = cells + 1;
   for (uint32_t j = 0; j < uint32_t(cells); ++j)
     for (uint32_t i = 0; i < uint32_t(cells); ++i) {
@@ -245,17 +251,28 @@ bool MeshBuilder::Build(std::string_view name, MeshData& out) {
     base.remove_suffix(4);
   }
   Builder b(out);
-  if (base == "Cube") BuildCube(b);
-  else if (base == "RoundedCube") BuildRoundedCube(b, out);
-  else if (base == "Sphere") BuildSphere(b, 0.5f, 20, 12);
-  else if (base == "Cylinder") BuildCylinder(b);
-  else if (base == "Capsule") BuildCapsule(b);
-  else if (base == "Ramp") BuildRamp(b);
-  else if (base == "Plane") BuildPlane(b, out);
-  else if (base == "Quad") BuildQuad(b);
-  else if (base == "Cone") BuildCone(b);
-  else if (base == "Torus") BuildTorus(b, out);
-  else return false;
+  if (base == "Cube")
+    BuildCube(b);
+  else if (base == "RoundedCube")
+    BuildRoundedCube(b, out);
+  else if (base == "Sphere")
+    BuildSphere(b, 0.5f, 20, 12);
+  else if (base == "Cylinder")
+    BuildCylinder(b);
+  else if (base == "Capsule")
+    BuildCapsule(b);
+  else if (base == "Ramp")
+    BuildRamp(b);
+  else if (base == "Plane")
+    BuildPlane(b, out);
+  else if (base == "Quad")
+    BuildQuad(b);
+  else if (base == "Cone")
+    BuildCone(b);
+  else if (base == "Torus")
+    BuildTorus(b, out);
+  else
+    return false;
   DropDegenerate(out);
   if (flat) MakeFlat(out);
   out.boundsMin = glm::vec3(1e9f);

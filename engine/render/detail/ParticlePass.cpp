@@ -1,14 +1,13 @@
 #include "engine/render/detail/ParticlePass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
+#include <epoxy/gl.h>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/fx/ParticleSimulator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/MaterialLibrary.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -155,8 +154,14 @@ void ParticlePass::Draw(const RenderView& view, Runtime& runtime, RenderStats& s
       const float depth = glm::dot(at - view.cameraPosition, view.cameraForward);
       if (depth < -size) continue;  // behind the camera
       _items.push_back({depth, slot, uint32_t(_unsorted.size())});
-      _unsorted.push_back({{at.x, at.y, at.z}, size, {c.r, c.g, c.b, c.a}, {velocity.x, velocity.y, velocity.z},
-                           p.spin, float(system->sprite), system->additive ? 1.0f : 0.0f, {0, 0}});
+      _unsorted.push_back({{at.x, at.y, at.z},
+                           size,
+                           {c.r, c.g, c.b, c.a},
+                           {velocity.x, velocity.y, velocity.z},
+                           p.spin,
+                           float(system->sprite),
+                           system->additive ? 1.0f : 0.0f,
+                           {0, 0}});
     }
   }
   if (_items.empty()) return;
@@ -210,10 +215,14 @@ void ParticlePass::Submit(const RenderView& view, RenderStats& stats) {
     // Point the per-instance attributes at this run's slice of the buffer.
     const size_t base = size_t(run.first) * sizeof(Instance);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer.buffer());
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, position)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, velocity)));
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, sprite)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, position)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, velocity)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, sprite)));
     glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, GLsizei(run.count));
     ++stats.drawCalls;
     stats.particles += int(run.count);

@@ -4,8 +4,8 @@
 
 #include "engine/render/DynamicVertexBuffer.h"
 #include "engine/render/GlProgram.h"
-#include "engine/render/detail/PassLighting.h"
 #include "engine/render/RenderPass.h"
+#include "engine/render/detail/PassLighting.h"
 
 namespace engine {
 
@@ -32,10 +32,10 @@ class ParticlePass final : public RenderPass {
   struct Instance {
     float position[3];
     float size;
-    float color[4];    // straight alpha
+    float color[4];  // straight alpha
     float velocity[3];
     float spin;
-    float sprite;      // ParticleSprite
+    float sprite;  // ParticleSprite
     float additive;
     float pad[2];
   };

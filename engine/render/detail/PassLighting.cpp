@@ -1,8 +1,7 @@
 #include "engine/render/detail/PassLighting.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
+#include <epoxy/gl.h>
 
 namespace engine {
 

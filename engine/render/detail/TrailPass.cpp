@@ -1,15 +1,14 @@
 #include "engine/render/detail/TrailPass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <epoxy/gl.h>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/fx/TrailRenderer.h"
-#include "engine/render/detail/GroundDecalState.h"
 #include "engine/render/MaterialLibrary.h"
+#include "engine/render/detail/GroundDecalState.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

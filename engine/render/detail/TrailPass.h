@@ -4,8 +4,8 @@
 
 #include "engine/render/DynamicVertexBuffer.h"
 #include "engine/render/GlProgram.h"
-#include "engine/render/detail/PassLighting.h"
 #include "engine/render/RenderPass.h"
+#include "engine/render/detail/PassLighting.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ class TrailPass final : public RenderPass {
     float across;  // -1 at one edge, 1 at the other
     float color[4];
     float normal[3];
-    float lit;     // 0 for unlit materials
+    float lit;  // 0 for unlit materials
   };
   void Build(Runtime& runtime);
   void Submit(const RenderView& view, RenderStats& stats);

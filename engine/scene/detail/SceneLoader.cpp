@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/CappedFile.h"
@@ -130,13 +130,13 @@ std::string Describe(const json& v) { return SafeJson::Describe(v); }
 void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v, GameObject* go,
               const std::string& where, bool secret = false) {
   auto shown = [&] { return secret ? std::string("a secret value (not shown)") : Describe(v); };
-  auto bad = [&](const char* expected) {
-    ctx.Error(where, std::string("expected ") + expected + ", got " + shown());
-  };
+  auto bad = [&](const char* expected) { ctx.Error(where, std::string("expected ") + expected + ", got " + shown()); };
   switch (type.kind) {
     case FieldKind::Bool:
-      if (v.is_boolean()) *static_cast<bool*>(ptr) = v.get<bool>();
-      else bad("true or false");
+      if (v.is_boolean())
+        *static_cast<bool*>(ptr) = v.get<bool>();
+      else
+        bad("true or false");
       return;
     case FieldKind::Int:
       if (!ToInt(v, *static_cast<int*>(ptr))) bad("an integer that fits 32 bits");
@@ -144,14 +144,17 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
     case FieldKind::Int64:
       if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX)))
         *static_cast<int64_t*>(ptr) = v.get<int64_t>();
-      else bad("an integer that fits 64 bits");
+      else
+        bad("an integer that fits 64 bits");
       return;
     case FieldKind::Float:
       if (!ToFloat(v, *static_cast<float*>(ptr))) bad("a number within float range");
       return;
     case FieldKind::String:
-      if (v.is_string()) *static_cast<std::string*>(ptr) = v.get<std::string>();
-      else bad("a text");
+      if (v.is_string())
+        *static_cast<std::string*>(ptr) = v.get<std::string>();
+      else
+        bad("a text");
       return;
     case FieldKind::Vec2:
       if (!ReadFloats(v, &(*static_cast<glm::vec2*>(ptr))[0], 2)) bad("[x, y]");
@@ -167,8 +170,10 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
       return;
     case FieldKind::Rotation: {
       glm::vec3 e;
-      if (ReadFloats(v, &e[0], 3)) *static_cast<glm::quat*>(ptr) = EulerToQuat(e);
-      else bad("Euler degrees [x, y, z]");
+      if (ReadFloats(v, &e[0], 3))
+        *static_cast<glm::quat*>(ptr) = EulerToQuat(e);
+      else
+        bad("Euler degrees [x, y, z]");
       return;
     }
     case FieldKind::Enum: {
@@ -176,16 +181,17 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
         int value = -1;
         if (!ToInt(v, value) || (!type.enumNames.empty() && (value < 0 || value >= int(type.enumNames.size()))))
           ctx.Error(where, "no member with value " + shown());
-        else type.enumSet(ptr, value);
+        else
+          type.enumSet(ptr, value);
         return;
       }
       if (v.is_string()) {
         const std::string name = v.get<std::string>();
         for (size_t i = 0; i < type.enumNames.size(); ++i) {
           const std::string& n = type.enumNames[i];
-          if (n.size() == name.size() &&
-              std::equal(n.begin(), n.end(), name.begin(),
-                         [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+          if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+                return std::tolower(a) == std::tolower(b);
+              })) {
             type.enumSet(ptr, int(i));
             return;
           }
@@ -236,8 +242,7 @@ void SetValue(BuildContext& ctx, const TypeInfo& type, void* ptr, const json& v,
       *static_cast<TemplateRef*>(ptr) = TemplateRef(name);
       return;
     }
-    case FieldKind::Component:
-      return;
+    case FieldKind::Component: return;
   }
 }
 
@@ -277,8 +282,10 @@ void ApplyComponents(BuildContext& ctx, const json& list, GameObject* go, const 
       const std::string& key = it.key();
       if (key == "type" || key == "override") continue;
       if (key == "enabled") {
-        if (it->is_boolean()) c->setEnabled(it->get<bool>());
-        else ctx.Error(at + ".enabled", "expected true or false");
+        if (it->is_boolean())
+          c->setEnabled(it->get<bool>());
+        else
+          ctx.Error(at + ".enabled", "expected true or false");
         continue;
       }
       const FieldInfo* f = info->FindField(key);
@@ -310,51 +317,69 @@ GameObject* BuildObject(BuildContext& ctx, const json& j, Transform* parent, con
     go = ctx.world.CreateObject("GameObject", parent);
   }
   if (j.contains("name")) {
-    if (j["name"].is_string()) go->setName(j["name"].get<std::string>());
-    else ctx.Error(where + ".name", "expected a text");
+    if (j["name"].is_string())
+      go->setName(j["name"].get<std::string>());
+    else
+      ctx.Error(where + ".name", "expected a text");
   }
   const std::string here = where.empty() ? go->name() : where + "/" + go->name();
   if (j.contains("tag")) {
-    if (j["tag"].is_string()) go->setTag(j["tag"].get<std::string>());
-    else ctx.Error(here + ".tag", "expected a text");
+    if (j["tag"].is_string())
+      go->setTag(j["tag"].get<std::string>());
+    else
+      ctx.Error(here + ".tag", "expected a text");
   }
   if (j.contains("layer")) {
     const json& l = j["layer"];
     int layer = -1;
-    if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-    else if (!ToInt(l, layer)) layer = -1;
-    if (layer < 0 || layer > 31) ctx.Error(here + ".layer", "unknown layer " + Describe(l));
-    else go->setLayer(layer);
+    if (l.is_string())
+      layer = Layers::NameToLayer(l.get<std::string>());
+    else if (!ToInt(l, layer))
+      layer = -1;
+    if (layer < 0 || layer > 31)
+      ctx.Error(here + ".layer", "unknown layer " + Describe(l));
+    else
+      go->setLayer(layer);
   }
   Transform* t = go->transform();
   glm::vec3 v;
   if (j.contains("position")) {
-    if (ReadFloats(j["position"], &v[0], 3)) t->setLocalPosition(v);
-    else ctx.Error(here + ".position", "expected [x, y, z]");
+    if (ReadFloats(j["position"], &v[0], 3))
+      t->setLocalPosition(v);
+    else
+      ctx.Error(here + ".position", "expected [x, y, z]");
   }
   if (j.contains("rotation")) {
-    if (ReadFloats(j["rotation"], &v[0], 3)) t->setLocalEulerAngles(v);
-    else ctx.Error(here + ".rotation", "expected Euler degrees [x, y, z]");
+    if (ReadFloats(j["rotation"], &v[0], 3))
+      t->setLocalEulerAngles(v);
+    else
+      ctx.Error(here + ".rotation", "expected Euler degrees [x, y, z]");
   }
   if (j.contains("scale")) {
     float uniform = 0;
-    if (ToFloat(j["scale"], uniform)) t->setLocalScale(glm::vec3(uniform));
-    else if (ReadFloats(j["scale"], &v[0], 3)) t->setLocalScale(v);
-    else ctx.Error(here + ".scale", "expected [x, y, z] or a number");
+    if (ToFloat(j["scale"], uniform))
+      t->setLocalScale(glm::vec3(uniform));
+    else if (ReadFloats(j["scale"], &v[0], 3))
+      t->setLocalScale(v);
+    else
+      ctx.Error(here + ".scale", "expected [x, y, z] or a number");
   }
   if (j.contains("components")) ApplyComponents(ctx, j["components"], go, here);
   if (j.contains("children")) {
     const json& children = j["children"];
-    if (!children.is_array()) ctx.Error(here + ".children", "expected a list");
+    if (!children.is_array())
+      ctx.Error(here + ".children", "expected a list");
     else
       for (const json& child : children) BuildObject(ctx, child, t, here);
   }
   if (j.contains("active")) {
-    if (j["active"].is_boolean()) go->SetActive(j["active"].get<bool>());
-    else ctx.Error(here + ".active", "expected true or false");
+    if (j["active"].is_boolean())
+      go->SetActive(j["active"].get<bool>());
+    else
+      ctx.Error(here + ".active", "expected true or false");
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
-    static const char* known[] = {"name", "tag", "layer", "position", "rotation", "scale",
+    static const char* known[] = {"name",       "tag",      "layer",  "position", "rotation", "scale",
                                   "components", "children", "active", "template", "comment"};
     if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
       ctx.Error(here + "." + it.key(), "unknown key");
@@ -374,8 +399,8 @@ void ResolveRefs(BuildContext& ctx) {
       const std::string_view rootName = rest.substr(0, slash);
       for (auto& root : ctx.roots) {
         if (!root || root->name() != rootName) continue;
-        Transform* t = slash == std::string_view::npos ? root->transform()
-                                                       : root->transform()->Find(rest.substr(slash + 1));
+        Transform* t =
+            slash == std::string_view::npos ? root->transform() : root->transform()->Find(rest.substr(slash + 1));
         if (t) {
           target = t->gameObject();
           break;
@@ -407,8 +432,10 @@ std::vector<std::string> SceneLoader::ReadBuildScenes(const std::string& assetsD
                               path + ": build: expected a list of scene names; using Loading, Main", fallback);
   std::vector<std::string> names;
   for (const json& n : doc->root["build"]) {
-    if (n.is_string() && SafeAssetName(n.get<std::string>())) names.push_back(n.get<std::string>());
-    else Log::Error(path + ": build: " + Describe(n) + " is not a scene name; skipped");
+    if (n.is_string() && SafeAssetName(n.get<std::string>()))
+      names.push_back(n.get<std::string>());
+    else
+      Log::Error(path + ": build: " + Describe(n) + " is not a scene name; skipped");
   }
   if (names.empty()) Log::Error(path + ": build: the list holds no scene");
   return names;
@@ -473,11 +500,9 @@ bool SceneLoader::BuildScene(World& world, const ParsedScene& scene) {
 
 GameObject* SceneLoader::LoadTemplatePrototype(World& world, const std::string& name) {
   const std::string path = TemplatePath(world.runtime().assetsDir(), name);
-  ENGINE_CHECK_DATA_OR_RETURN(SafeAssetName(name), "template name '" + name + "' is not a valid asset name",
-                              nullptr);
+  ENGINE_CHECK_DATA_OR_RETURN(SafeAssetName(name), "template name '" + name + "' is not a valid asset name", nullptr);
   std::string text;
-  ENGINE_CHECK_DATA_OR_RETURN(ReadFile(path, text), path + ": cannot read template '" + name + "'",
-                              nullptr);
+  ENGINE_CHECK_DATA_OR_RETURN(ReadFile(path, text), path + ": cannot read template '" + name + "'", nullptr);
   return BuildPrototype(world, name, text, path);
 }
 

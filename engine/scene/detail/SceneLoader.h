@@ -16,7 +16,7 @@ class SceneLoader {
   struct Document;
   struct ParsedScene {
     std::string name;
-    std::string source;  // file path or a test's label, for messages
+    std::string source;                  // file path or a test's label, for messages
     std::shared_ptr<Document> document;  // null when unreadable
   };
 

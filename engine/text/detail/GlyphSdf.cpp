@@ -20,11 +20,8 @@ void Flatten(const stbtt_vertex* v, int count, float scale, std::vector<Segment>
   for (int i = 0; i < count; ++i) {
     const float nx = float(v[i].x) * scale, ny = -float(v[i].y) * scale;
     switch (v[i].type) {
-      case STBTT_vmove:
-        break;
-      case STBTT_vline:
-        out.push_back({x, y, nx, ny});
-        break;
+      case STBTT_vmove: break;
+      case STBTT_vline: out.push_back({x, y, nx, ny}); break;
       case STBTT_vcurve: {
         const float cx = float(v[i].cx) * scale, cy = -float(v[i].cy) * scale;
         const int n = Pieces(PortableMath::Hypot(cx - x, cy - y) + PortableMath::Hypot(nx - cx, ny - cy));

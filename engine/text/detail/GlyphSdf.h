@@ -1,7 +1,6 @@
 #pragma once
-#include <stb/stb_truetype.h>
-
 #include <cstdint>
+#include <stb/stb_truetype.h>
 #include <vector>
 
 namespace engine {

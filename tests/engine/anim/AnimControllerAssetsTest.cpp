@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,9 +9,10 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/detail/AnimatorManager.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/HostileFile.h"
 

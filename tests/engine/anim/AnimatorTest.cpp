@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/detail/AnimatorManager.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine::test {
@@ -90,9 +90,8 @@ TEST_F(AnimatorFixture, StartsInTheDefaultStateWithDefaultParameters) {
 
 TEST_F(AnimatorFixture, LoopEndEventFiresOncePerLoop) {
   Seconds(5.5f);
-  EXPECT_EQ(recorder->events,
-            (std::vector<std::string>{"Evt_IdleEnd@60", "Evt_IdleEnd@120", "Evt_IdleEnd@180",
-                                      "Evt_IdleEnd@240", "Evt_IdleEnd@300"}));
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"Evt_IdleEnd@60", "Evt_IdleEnd@120", "Evt_IdleEnd@180",
+                                                        "Evt_IdleEnd@240", "Evt_IdleEnd@300"}));
   EXPECT_NEAR(anim->normalizedTime(), 5.5f, 1e-3f);
   EXPECT_EQ(anim->pose().passes, 5);
 }
@@ -260,8 +259,7 @@ TEST(AnimatorController, ParseErrorsNameTheField) {
   } cases[] = {
       {"{ not json", "not valid JSON"},
       {R"({"states": []})", "field \"clips\": missing"},
-      {R"({"clips": [{"name": "A", "length": 0}], "states": []})",
-       "field \"clips[0].length\": must be above 0"},
+      {R"({"clips": [{"name": "A", "length": 0}], "states": []})", "field \"clips[0].length\": must be above 0"},
       {R"({"clips": [{"name": "A", "events": [{"time": 2, "name": "E"}]}], "states": [{"name": "A", "clip": "A"}]})",
        "field \"clips[0].events[0].time\": outside the clip"},
       {R"({"clips": [{"name": "A"}], "states": []})", "field \"states\": no state"},

@@ -1,16 +1,15 @@
-#include "engine/audio/AudioSource.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
-#include "engine/audio/detail/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/detail/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
 #include "tests/engine/core/TraceFile.h"
 
 namespace engine::test {

@@ -1,7 +1,7 @@
-#include "engine/core/Assert.h"
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include "engine/core/Assert.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,10 @@
 // The one reader of outside files: nothing is read before it is known to be a regular file
 // within its cap, and nothing can make it wait.
-#include "engine/core/CappedFile.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+
+#include "engine/core/CappedFile.h"
 
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/HostileFile.h"

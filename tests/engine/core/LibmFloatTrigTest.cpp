@@ -1,12 +1,12 @@
 #include <btBulletDynamicsCommon.h>
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "engine/core/PortableMath.h"
+
 #include "tests/engine/core/CLibraryMath.h"
 
 namespace engine::test {
@@ -20,10 +20,10 @@ TEST(LibmFloatTrig, TheProcessBindsTheFloatTrigonometryToThePortableFunctions) {
     void* ours;
   };
   const Symbol symbols[] = {
-      {"sinf", reinterpret_cast<void*>(&sinf)},   {"cosf", reinterpret_cast<void*>(&cosf)},
+      {"sinf", reinterpret_cast<void*>(&sinf)},       {"cosf", reinterpret_cast<void*>(&cosf)},
       {"sincosf", reinterpret_cast<void*>(&sincosf)}, {"tanf", reinterpret_cast<void*>(&tanf)},
-      {"asinf", reinterpret_cast<void*>(&asinf)}, {"acosf", reinterpret_cast<void*>(&acosf)},
-      {"atanf", reinterpret_cast<void*>(&atanf)}, {"atan2f", reinterpret_cast<void*>(&atan2f)},
+      {"asinf", reinterpret_cast<void*>(&asinf)},     {"acosf", reinterpret_cast<void*>(&acosf)},
+      {"atanf", reinterpret_cast<void*>(&atanf)},     {"atan2f", reinterpret_cast<void*>(&atan2f)},
       {"hypotf", reinterpret_cast<void*>(&hypotf)},
   };
   for (const Symbol& s : symbols) {

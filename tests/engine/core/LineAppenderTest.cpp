@@ -1,16 +1,15 @@
 // Telemetry files take whole lines only: a torn line of an earlier run is dropped with a warning
 // before the next is appended, and a line that fits only in part is taken back.
-#include "engine/core/LineAppender.h"
-
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 
+#include "engine/core/LineAppender.h"
 #include "engine/core/Log.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/HostileFile.h"
 

@@ -1,13 +1,12 @@
 // The log file stays bounded: it rotates at its size cap keeping one old file, a repeated line
 // is written a bounded number of times and then counted, and a planted link is not followed.
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
 
 #include "tests/engine/store/TempFolder.h"
 
@@ -64,7 +63,8 @@ TEST_F(LogTest, ARepeatedWarningIsWrittenABoundedNumberOfTimesThenCounted) {
   EXPECT_EQ(Count(text, "warning: the same complaint\n"), size_t(Log::kMaxRepeats));
   EXPECT_EQ(Count(text, "not written again"), 1u);
   EXPECT_NE(text.find("log: " + std::to_string(1000 - Log::kMaxRepeats) + " more of: the same complaint"),
-            std::string::npos) << text;
+            std::string::npos)
+      << text;
   EXPECT_EQ(Count(text, "error: another complaint"), 1u);
   EXPECT_EQ(Count(capture.text(), "the same complaint"), 1000u) << "tests still see every line";
 }

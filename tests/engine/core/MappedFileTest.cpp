@@ -1,9 +1,8 @@
-#include "engine/core/MappedFile.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+
+#include "engine/core/MappedFile.h"
 
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/HostileFile.h"

@@ -1,13 +1,12 @@
-#include "engine/core/PortableMath.h"
-
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <limits>
+
+#include "engine/core/PortableMath.h"
 
 #include "tests/engine/core/CLibraryMath.h"
 
@@ -62,9 +61,9 @@ float RefAcos(float x) { return float(CLibraryMath::Double("acos")(x)); }
 float RefAtan(float x) { return float(CLibraryMath::Double("atan")(x)); }
 
 const Unary kUnary[] = {
-    {"sin", pm::Sin, RefSin, "sinf", -1000, 1000},    {"cos", pm::Cos, RefCos, "cosf", -1000, 1000},
-    {"tan", pm::Tan, RefTan, "tanf", -10, 10},        {"asin", pm::Asin, RefAsin, "asinf", -1, 1},
-    {"acos", pm::Acos, RefAcos, "acosf", -1, 1},     {"atan", pm::Atan, RefAtan, "atanf", -100, 100},
+    {"sin", pm::Sin, RefSin, "sinf", -1000, 1000}, {"cos", pm::Cos, RefCos, "cosf", -1000, 1000},
+    {"tan", pm::Tan, RefTan, "tanf", -10, 10},     {"asin", pm::Asin, RefAsin, "asinf", -1, 1},
+    {"acos", pm::Acos, RefAcos, "acosf", -1, 1},   {"atan", pm::Atan, RefAtan, "atanf", -100, 100},
 };
 
 // Within one ulp of the C library's float functions and of its double ones rounded to float,

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 #include <set>
 
 #include "engine/core/Random.h"

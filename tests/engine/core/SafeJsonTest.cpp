@@ -1,8 +1,8 @@
 // Parsing outside text: never a throw, bounded in size and depth, numbers beyond a double
 // reported, repeated members named.
-#include "engine/core/SafeJson.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/SafeJson.h"
 
 namespace engine {
 namespace {
@@ -45,7 +45,8 @@ TEST(SafeJsonTest, ReadableTextsKeepWhatTheyCanAndSayWhatWasDropped) {
       {R"({"a":1,"a":2})", R"({"a":2})", "the member \"a\" is repeated"},
       {R"({"o":{"x":1,"x":1},"p":{"x":1}})", R"({"o":{"x":1},"p":{"x":1}})", "\"o.x\" is repeated"},
       // What lies beyond 64 levels is cut off; the levels above stay.
-      {R"({"a":1,"deep":)" + deep + "}", R"({"a":1,"deep":)" + Nest(63) + "}", "\"deep[...]\" nests deeper than 64 levels"},
+      {R"({"a":1,"deep":)" + deep + "}", R"({"a":1,"deep":)" + Nest(63) + "}",
+       "\"deep[...]\" nests deeper than 64 levels"},
       {R"({"list":[1,)" + deep + ",2]}", R"({"list":[1,)" + Nest(62) + ",2]}", "nests deeper"},
       {Nest(80000), Nest(64), "the value at \"[...]\" nests deeper than 64 levels"},
       {"[" + std::string(63, '[') + std::string(63, ']') + "]", "[" + std::string(63, '[') + std::string(63, ']') + "]",

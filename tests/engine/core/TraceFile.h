@@ -1,12 +1,12 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Trace.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine::test {

@@ -1,13 +1,11 @@
-#include "engine/fx/ParticleSystem.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/fx/ParticleSimulator.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -68,10 +66,10 @@ TEST_F(ParticleSystemTest, RateBurstAndLoopEmitWhatTheirCycleOwes) {
     bool playing;
   };
   const Case cases[] = {
-      {R"("rate": 50, "duration": 1)", 2.0, 50, false},                          // one cycle's worth
+      {R"("rate": 50, "duration": 1)", 2.0, 50, false},                                     // one cycle's worth
       {R"("rate": 50, "duration": 1, "loop": true, "maxParticles": 200)", 2.0, 100, true},  // on and on
-      {R"("burstCount": 3, "duration": 0.5, "loop": true)", 1.05, 9, true},      // bursts at 0, 0.5, 1
-      {R"("burstCount": 3, "rate": 10, "duration": 0.5)", 1.0, 8, false},        // burst plus half a second
+      {R"("burstCount": 3, "duration": 0.5, "loop": true)", 1.05, 9, true},                 // bursts at 0, 0.5, 1
+      {R"("burstCount": 3, "rate": 10, "duration": 0.5)", 1.0, 8, false},                   // burst plus half a second
       {R"("burstCount": 20, "maxParticles": 8, "duration": 0.05)", 0.1, 8, false},  // a full pool drops the rest
       {R"("burstCount": 5, "playOnAwake": false)", 0.5, 0, false},
   };
@@ -140,7 +138,8 @@ RunResult RunEffect(uint64_t seed, bool withEffect) {
   if (withEffect) {
     const Template* t = rt.world().AddTemplate(
         "Spray", Effect(R"("rate": 40, "burstCount": 8, "loop": true, "radius": 0.5, "startSpeed": [1, 3],
-                           "gravity": 4, "shape": "Cone", "coneAngle": 40)"), "spray.json");
+                           "gravity": 4, "shape": "Cone", "coneAngle": 40)"),
+        "spray.json");
     rt.world().Instantiate(*t);
     rt.world().Instantiate(*t)->transform()->setPosition({2, 0, 0});
   }

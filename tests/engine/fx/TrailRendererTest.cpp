@@ -1,7 +1,6 @@
-#include "engine/fx/TrailRenderer.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/fx/TrailRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 

@@ -1,8 +1,8 @@
-#include "engine/haptics/Haptics.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/haptics/Haptics.h"
 #include "engine/runtime/Runtime.h"
+
 #include "tests/engine/core/TraceFile.h"
 
 namespace engine::test {

@@ -1,7 +1,6 @@
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -88,40 +89,38 @@ TEST_P(BadFieldValues, AreReportedOnceAndReplacedBySoundValues) {
   EXPECT_NEAR(hit.point.y, GetParam().expectedTop, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Collider, BadFieldValues,
-    ::testing::Values(
-        BadCase{"NegativeBoxSize",
-                [](PhysicsTest&, GameObject* go) -> Collider* {
-                  auto* b = go->AddComponent<BoxCollider>();
-                  b->size = {2, -4, 2};
-                  return b;
-                },
-                "BoxCollider on 'Piece': field 'size'", 2.0f},
-        BadCase{"CapsuleDirectionOutOfRange",
-                [](PhysicsTest&, GameObject* go) -> Collider* {
-                  auto* c = go->AddComponent<CapsuleCollider>();
-                  c->direction = 5;
-                  return c;
-                },
-                "field 'direction' 5 must be 0 (x), 1 (y) or 2 (z)", 1.0f},
-        BadCase{"SphereRadiusNotANumber",
-                [](PhysicsTest&, GameObject* go) -> Collider* {
-                  auto* s = go->AddComponent<SphereCollider>();
-                  s->radius = std::nanf("");
-                  return s;
-                },
-                "SphereCollider on 'Piece': field 'radius'", 0.5f},
-        BadCase{"ZeroMass",
-                [](PhysicsTest&, GameObject* go) -> Collider* {
-                  auto* b = go->AddComponent<BoxCollider>();
-                  auto* body = go->AddComponent<Rigidbody>();
-                  body->mass = 0;
-                  body->isKinematic = true;  // stays put for the ray
-                  return b;
-                },
-                "Rigidbody on 'Piece': field 'mass' 0", 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Collider, BadFieldValues,
+                         ::testing::Values(BadCase{"NegativeBoxSize",
+                                                   [](PhysicsTest&, GameObject* go) -> Collider* {
+                                                     auto* b = go->AddComponent<BoxCollider>();
+                                                     b->size = {2, -4, 2};
+                                                     return b;
+                                                   },
+                                                   "BoxCollider on 'Piece': field 'size'", 2.0f},
+                                           BadCase{"CapsuleDirectionOutOfRange",
+                                                   [](PhysicsTest&, GameObject* go) -> Collider* {
+                                                     auto* c = go->AddComponent<CapsuleCollider>();
+                                                     c->direction = 5;
+                                                     return c;
+                                                   },
+                                                   "field 'direction' 5 must be 0 (x), 1 (y) or 2 (z)", 1.0f},
+                                           BadCase{"SphereRadiusNotANumber",
+                                                   [](PhysicsTest&, GameObject* go) -> Collider* {
+                                                     auto* s = go->AddComponent<SphereCollider>();
+                                                     s->radius = std::nanf("");
+                                                     return s;
+                                                   },
+                                                   "SphereCollider on 'Piece': field 'radius'", 0.5f},
+                                           BadCase{"ZeroMass",
+                                                   [](PhysicsTest&, GameObject* go) -> Collider* {
+                                                     auto* b = go->AddComponent<BoxCollider>();
+                                                     auto* body = go->AddComponent<Rigidbody>();
+                                                     body->mass = 0;
+                                                     body->isKinematic = true;  // stays put for the ray
+                                                     return b;
+                                                   },
+                                                   "Rigidbody on 'Piece': field 'mass' 0", 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, CollidersFollowTheirObjectAndLeaveWithIt) {
   GameObject* platform = Object("Platform", {0, 0, 0});

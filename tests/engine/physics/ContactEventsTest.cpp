@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -70,8 +71,8 @@ TEST_F(TriggerTest, TriggerCarriedByAnObjectWithoutBodyEntersAStaticTrigger) {
     carrier->transform()->Translate({0.1f, 0, 0});
     Frames(1);
   }
-  EXPECT_EQ(zoneLog->Lines(), (Lines{"TriggerEnter Carrier", "TriggerEnter Volume",
-                                     "TriggerExit Carrier", "TriggerExit Volume"}));
+  EXPECT_EQ(zoneLog->Lines(),
+            (Lines{"TriggerEnter Carrier", "TriggerEnter Volume", "TriggerExit Carrier", "TriggerExit Volume"}));
   EXPECT_EQ(volumeLog->Lines(), (Lines{"TriggerEnter ScoreZone", "TriggerExit ScoreZone"}));
   EXPECT_EQ(carrierLog->Lines(), (Lines{"TriggerEnter ScoreZone", "TriggerExit ScoreZone"}));
   EXPECT_EQ(rockLog->Lines(), (Lines{}));

@@ -41,24 +41,22 @@ std::vector<std::string> ContactLog::Lines() const {
   return out;
 }
 
-engine::GameObject* PhysicsTest::Object(const std::string& name, const glm::vec3& position,
-                                        engine::Transform* parent) {
+engine::GameObject* PhysicsTest::Object(const std::string& name, const glm::vec3& position, engine::Transform* parent) {
   engine::GameObject* go = world().CreateObject(name, parent);
   go->transform()->setPosition(position);
   return go;
 }
 
-engine::BoxCollider* PhysicsTest::Box(const std::string& name, const glm::vec3& position,
-                                      const glm::vec3& size, bool trigger,
-                                      engine::Transform* parent) {
+engine::BoxCollider* PhysicsTest::Box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
+                                      bool trigger, engine::Transform* parent) {
   auto* box = Object(name, position, parent)->AddComponent<engine::BoxCollider>();
   box->size = size;
   box->isTrigger = trigger;
   return box;
 }
 
-engine::SphereCollider* PhysicsTest::Ball(const std::string& name, const glm::vec3& position,
-                                          float radius, bool trigger, engine::Transform* parent) {
+engine::SphereCollider* PhysicsTest::Ball(const std::string& name, const glm::vec3& position, float radius,
+                                          bool trigger, engine::Transform* parent) {
   auto* ball = Object(name, position, parent)->AddComponent<engine::SphereCollider>();
   ball->radius = radius;
   ball->isTrigger = trigger;

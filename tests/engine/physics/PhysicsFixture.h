@@ -2,13 +2,11 @@
 // A small world for physics tests: a headless runtime whose frames hold exactly one fixed step,
 // helpers that build boxes and balls, and a component that writes down the contact events its
 // object receives.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -16,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 namespace physics_test {
@@ -47,20 +46,18 @@ struct ContactLog : engine::Component {
 class PhysicsTest : public ::testing::Test {
  protected:
   explicit PhysicsTest(uint64_t seed = 1)
-      : rt({.headless = true, .fixedFrameSeconds = 1.0 / 50.0, .seed = seed,
-            .assetsDir = engine::DefaultAssetsDir()}) {}
+      : rt({.headless = true, .fixedFrameSeconds = 1.0 / 50.0, .seed = seed, .assetsDir = engine::DefaultAssetsDir()}) {
+  }
 
   engine::World& world() { return rt.world(); }
   engine::PhysicsWorld& physics() { return *rt.module<engine::PhysicsWorld>(); }
   void Frames(int n) { rt.RunFrames(n); }
 
-  engine::GameObject* Object(const std::string& name, const glm::vec3& position,
-                             engine::Transform* parent = nullptr);
-  engine::BoxCollider* Box(const std::string& name, const glm::vec3& position,
-                           const glm::vec3& size, bool trigger = false,
-                           engine::Transform* parent = nullptr);
-  engine::SphereCollider* Ball(const std::string& name, const glm::vec3& position, float radius,
-                               bool trigger = false, engine::Transform* parent = nullptr);
+  engine::GameObject* Object(const std::string& name, const glm::vec3& position, engine::Transform* parent = nullptr);
+  engine::BoxCollider* Box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
+                           bool trigger = false, engine::Transform* parent = nullptr);
+  engine::SphereCollider* Ball(const std::string& name, const glm::vec3& position, float radius, bool trigger = false,
+                               engine::Transform* parent = nullptr);
   engine::Rigidbody* Body(engine::GameObject* go, bool gravity = true);
   ContactLog* Log(engine::GameObject* go) { return go->AddComponent<ContactLog>(); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -82,15 +83,14 @@ TEST_P(RayCases, HitTheNearestColliderOutsideTheOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Raycast, RayCases,
-    ::testing::Values(
-        RayCase{"AlongX", {-10, 0, 0}, {1, 0, 0}, Physics::Infinity, "Capsule"},
-        RayCase{"FromBetweenBoxAndBall", {3, 0, 0}, {1, 0, 0}, Physics::Infinity, "Ball"},
-        RayCase{"UnnormalisedDirection", {3, 0, 0}, {-7, 0, 0}, Physics::Infinity, "Box"},
-        RayCase{"OriginInsideTheBoxSkipsIt", {0, 0, 0}, {-1, 0, 0}, Physics::Infinity, "Capsule"},
-        RayCase{"CapsuleEndCap", {-5, 0, 10}, {0, 0, -1}, 8.6f, "Capsule"},
-        RayCase{"JustShortOfTheCap", {-5, 0, 10}, {0, 0, -1}, 8.4f, ""},
-        RayCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, Physics::Infinity, ""},
-        RayCase{"Upward", {0, 5, 0}, {0, 1, 0}, Physics::Infinity, ""}),
+    ::testing::Values(RayCase{"AlongX", {-10, 0, 0}, {1, 0, 0}, Physics::Infinity, "Capsule"},
+                      RayCase{"FromBetweenBoxAndBall", {3, 0, 0}, {1, 0, 0}, Physics::Infinity, "Ball"},
+                      RayCase{"UnnormalisedDirection", {3, 0, 0}, {-7, 0, 0}, Physics::Infinity, "Box"},
+                      RayCase{"OriginInsideTheBoxSkipsIt", {0, 0, 0}, {-1, 0, 0}, Physics::Infinity, "Capsule"},
+                      RayCase{"CapsuleEndCap", {-5, 0, 10}, {0, 0, -1}, 8.6f, "Capsule"},
+                      RayCase{"JustShortOfTheCap", {-5, 0, 10}, {0, 0, -1}, 8.4f, ""},
+                      RayCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, Physics::Infinity, ""},
+                      RayCase{"Upward", {0, 5, 0}, {0, 1, 0}, Physics::Infinity, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RayHitsABodysColliderAndNamesTheBody) {
@@ -166,8 +166,8 @@ TEST_F(PhysicsTest, HitOrNotRaysAgreeWithTheFullCastEverywhere) {
     // Twice: the second time the remembered collider answers first.
     for (int repeat = 0; repeat < 2; ++repeat)
       ASSERT_EQ(Physics::Raycast(origin, direction, maxDistance, mask), full)
-          << "origin (" << origin.x << ", " << origin.y << ", " << origin.z << ") direction (" << direction.x
-          << ", " << direction.y << ", " << direction.z << ") max " << maxDistance << " mask " << mask;
+          << "origin (" << origin.x << ", " << origin.y << ", " << origin.z << ") direction (" << direction.x << ", "
+          << direction.y << ", " << direction.z << ") max " << maxDistance << " mask " << mask;
     ++checked;
     hits += full;
   };

@@ -1,8 +1,8 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/scene/GameObject.h"
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -19,8 +19,7 @@ TEST_F(PhysicsTest, BallFallsOntoBoxAndRests) {
 
   Frames(20);
   // One step of 0.02 s a frame; after n steps of semi-implicit Euler the drop is g·dt²·n(n+1)/2.
-  EXPECT_NEAR(ball->transform()->position().y, 5 - 9.81f * kStep * kStep * 210, 1e-4f)
-      << "falls under gravity";
+  EXPECT_NEAR(ball->transform()->position().y, 5 - 9.81f * kStep * kStep * 210, 1e-4f) << "falls under gravity";
   Frames(180);
   const glm::vec3 p = ball->transform()->position();
   EXPECT_NEAR(p.y, 1.0f, 0.02f) << "rests on the floor's top face";
@@ -148,7 +147,8 @@ TEST_P(CompoundBodies, RestOnTheirLowestCollider) {
   GameObject* cart = Object("Cart", {0, 6, 0});
   for (size_t i = 0; i < GetParam().childOffsets.size(); ++i)
     Box("Part" + std::to_string(i), GetParam().childOffsets[i], {1, 1, 1}, false, cart->transform())
-        ->transform()->setLocalPosition(GetParam().childOffsets[i]);
+        ->transform()
+        ->setLocalPosition(GetParam().childOffsets[i]);
   Rigidbody* body = Body(cart);
   body->constraints = RigidbodyConstraints::FreezeRotation();
   Frames(200);

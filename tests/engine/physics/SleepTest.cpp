@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -57,17 +58,30 @@ TEST_P(Wakes, AndTheBodyMoves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sleep, Wakes,
-    ::testing::Values(
-        WakeCase{"FloorMovedDown",
-                 [](BoxCollider* f, Rigidbody*) { f->transform()->setPosition({0, -2, 0}); }, 1.5f},
-        WakeCase{"FloorDisabled", [](BoxCollider* f, Rigidbody*) { f->setEnabled(false); }, 3},
-        WakeCase{"FloorDestroyed",
-                 [](BoxCollider* f, Rigidbody*) { World::Current()->DestroyImmediate(f->gameObject()); }, 3},
-        WakeCase{"VelocitySet", [](BoxCollider*, Rigidbody* b) { b->velocity = {3, 0, 0}; }, -1},
-        WakeCase{"Pushed",
-                 [](BoxCollider*, Rigidbody* b) { b->AddForce({0, 0, 2}, ForceMode::VelocityChange); }, -1},
-        WakeCase{"Teleported",
-                 [](BoxCollider*, Rigidbody* b) { b->transform()->setPosition({8, 1, 0}); }, 3}),
+    ::testing::Values(WakeCase{"FloorMovedDown",
+                               [](BoxCollider* f, Rigidbody*) {
+                                 f->transform()->setPosition({0, -2, 0});
+                               },
+                               1.5f},
+                      WakeCase{"FloorDisabled", [](BoxCollider* f, Rigidbody*) { f->setEnabled(false); }, 3},
+                      WakeCase{"FloorDestroyed",
+                               [](BoxCollider* f, Rigidbody*) { World::Current()->DestroyImmediate(f->gameObject()); },
+                               3},
+                      WakeCase{"VelocitySet",
+                               [](BoxCollider*, Rigidbody* b) {
+                                 b->velocity = {3, 0, 0};
+                               },
+                               -1},
+                      WakeCase{"Pushed",
+                               [](BoxCollider*, Rigidbody* b) {
+                                 b->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+                               },
+                               -1},
+                      WakeCase{"Teleported",
+                               [](BoxCollider*, Rigidbody* b) {
+                                 b->transform()->setPosition({8, 1, 0});
+                               },
+                               3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SleepTest, ABodyFallingOnItWakesIt) {

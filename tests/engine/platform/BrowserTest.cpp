@@ -1,8 +1,7 @@
-#include "engine/platform/Browser.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Browser.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine::test {

@@ -1,19 +1,18 @@
-#include "engine/platform/Window.h"
-
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine {

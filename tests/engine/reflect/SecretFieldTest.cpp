@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -65,7 +64,8 @@ TEST(SecretField, EveryKeyFieldOfEveryComponentIsMarked) {
     for (const FieldInfo& f : type->fields) {
       std::string name = f.name;
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-      const bool looksLikeAKey = name.find("devkey") != std::string::npos || name.find("dev_key") != std::string::npos ||
+      const bool looksLikeAKey = name.find("devkey") != std::string::npos ||
+                                 name.find("dev_key") != std::string::npos ||
                                  name.find("apikey") != std::string::npos || name.find("secret") != std::string::npos;
       if (!looksLikeAKey || type->name == "Keyed") continue;
       ++keys;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/fx/ParticleSimulator.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Billboard.h"
 #include "engine/scene/World.h"
 #include "engine/text/TextMesh.h"
+
 #include "tests/engine/render/RenderWindowTest.h"
 
 namespace engine {
@@ -153,8 +153,10 @@ TEST_F(EffectPassesTest, AdditiveParticlesAddTheirLightCoveringOnesHideWhatIsBeh
     return std::string(R"(, {"name": ")") + name + R"(", "position": [)" + std::to_string(x) +
            R"(, 6, 6], "components": [{"type": "ParticleSystem", "burstCount": 1, "startSpeed": [0, 0],
              "startSize": [1.5, 1.5], "lifetime": [9, 9], "material": "Glow", "sprite": "Soft",
-             "startColor": )" + color + R"(, "startColor2": )" + color + R"(, "colorOverLife2": [1, 1, 1, 1],
-             "additive": )" + (additive ? "true" : "false") + "}]}";
+             "startColor": )" +
+           color + R"(, "startColor2": )" + color + R"(, "colorOverLife2": [1, 1, 1, 1],
+             "additive": )" +
+           (additive ? "true" : "false") + "}]}";
   };
   Load(puff("RedGlow", -1.2f, "[1, 0, 0]", true) + puff("GreenGlow", -1.2f, "[0, 1, 0]", true) +
        puff("RedPuff", 1.2f, "[1, 0, 0]", false) + puff("GreenPuff", 1.2f, "[0, 1, 0]", false));

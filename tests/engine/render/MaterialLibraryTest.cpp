@@ -1,12 +1,11 @@
-#include "engine/render/MaterialLibrary.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/runtime/Runtime.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace engine {
@@ -56,16 +55,11 @@ TEST_F(MaterialLibraryTest, BadFieldsAreNamedAndKeepTheirDefaults) {
     const char* mustMention;
   };
   const Case cases[] = {
-      {R"({"color": [1, "red", 0]})", "field 'color'"},
-      {R"({"color": "#12345"})", "field 'color'"},
-      {R"({"glossiness": "shiny"})", "field 'glossiness'"},
-      {R"({"transparent": 1})", "field 'transparent'"},
-      {R"({"style": "Metal"})", "field 'style'"},
-      {R"({"sky": [1, 2, 3]})", "field 'sky'"},
-      {R"({"sky": {"top": 4}})", "field 'sky.top'"},
-      {R"({"opacity": 3})", "field 'opacity'"},
-      {R"({"color": [0.2, 0.2)", "not a JSON object"},
-      {R"([1, 2])", "not a JSON object"},
+      {R"({"color": [1, "red", 0]})", "field 'color'"},     {R"({"color": "#12345"})", "field 'color'"},
+      {R"({"glossiness": "shiny"})", "field 'glossiness'"}, {R"({"transparent": 1})", "field 'transparent'"},
+      {R"({"style": "Metal"})", "field 'style'"},           {R"({"sky": [1, 2, 3]})", "field 'sky'"},
+      {R"({"sky": {"top": 4}})", "field 'sky.top'"},        {R"({"opacity": 3})", "field 'opacity'"},
+      {R"({"color": [0.2, 0.2)", "not a JSON object"},      {R"([1, 2])", "not a JSON object"},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -1,9 +1,8 @@
-#include "engine/render/detail/MeshBuilder.h"
-
-#include <gtest/gtest.h>
-
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 #include <string>
+
+#include "engine/render/detail/MeshBuilder.h"
 
 namespace engine {
 namespace {

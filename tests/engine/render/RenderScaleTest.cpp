@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine/render/UiDrawSource.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiDrawList.h"
+
 #include "tests/engine/render/RenderWindowTest.h"
 
 namespace engine {
@@ -27,10 +27,14 @@ TEST(RenderScaleControlTest, FollowsFrameTimeWithHysteresisAndFloor) {
       {"fast frames keep the full picture", {5, 5, 12, 14}, {1, 1, 1, 1}},
       {"slow frames step down to the floor and stay", {30, 30, 30, 30, 30, 30}, {0.9f, 0.8f, 0.7f, 0.6f, 0.6f, 0.6f}},
       {"after a step down it holds two runs before stepping up", {20, 8, 8, 8}, {0.9f, 0.9f, 0.9f, 1}},
-      {"no step up while the larger picture would be over budget", {20, 13, 13, 13, 13}, {0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
+      {"no step up while the larger picture would be over budget",
+       {20, 13, 13, 13, 13},
+       {0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
       {"between the thresholds nothing moves", {20, 14, 14, 14, 14, 14}, {0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
       // Up, straight back down: the next try waits four runs instead of two.
-      {"a raise undone at once doubles the wait", {20, 8, 8, 8, 15, 8, 8, 8, 8, 8}, {0.9f, 0.9f, 0.9f, 1, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 1}},
+      {"a raise undone at once doubles the wait",
+       {20, 8, 8, 8, 15, 8, 8, 8, 8, 8},
+       {0.9f, 0.9f, 0.9f, 1, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 1}},
   };
   for (const ScaleCase& c : cases) {
     RenderScaleControl control;
@@ -171,8 +175,9 @@ TEST(RenderOutputTest, AShownWindowShowsThePictureAHiddenOneReads) {
     Window* window = nullptr;
     {
       Log::Capture quiet;
-      window = CreateWindowModule(rt, {.width = kW, .height = kH, .title = "output test", .hidden = !shown,
-                                       .resizable = false, .devPanel = false});
+      window = CreateWindowModule(
+          rt,
+          {.width = kW, .height = kH, .title = "output test", .hidden = !shown, .resizable = false, .devPanel = false});
       if (!window) {
         Log::SetEcho(true);
         GTEST_SKIP() << "no display for OpenGL: " << quiet.text();

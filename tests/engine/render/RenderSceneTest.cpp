@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-
 #include <string>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UiDrawSource.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiDrawList.h"
+
 #include "tests/engine/render/RenderWindowTest.h"
 
 namespace engine {
@@ -119,7 +119,8 @@ TEST_F(RenderSceneTest, ManyObjectsOfOneKindShareOneDrawCall) {
   for (int i = 0; i < 120; ++i)
     json += R"(, {"name": "Crate", "position": [)" + std::to_string(i % 12 - 6) + ", 0, " + std::to_string(i / 12) +
             R"(], "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "Wood",
-                "color": [1, )" + std::to_string((i % 5) / 5.0) + R"(, 1]}]})";
+                "color": [1, )" +
+            std::to_string((i % 5) / 5.0) + R"(, 1]}]})";
   json += "]}";
   Load(json.c_str());
   Capture("crates");

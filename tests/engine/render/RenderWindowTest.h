@@ -1,18 +1,17 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
@@ -26,7 +25,8 @@ inline std::string BoxYardScene(const std::string& boxPosition) {
     {"name": "Sky", "components": [{"type": "Sky", "topColor": [0.25, 0.5, 0.95],
        "horizonColor": [0.75, 0.88, 1.0], "groundColor": [0.6, 0.75, 0.9], "sunGlow": 0}]},
     {"name": "Ground", "scale": [40, 1, 40], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grass"}]},
-    {"name": "Box", "position": )" + boxPosition + R"(, "rotation": [0, 25, 0],
+    {"name": "Box", "position": )" +
+         boxPosition + R"(, "rotation": [0, 25, 0],
      "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.2, 0.2]}]}
   ]})";
 }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiDrawBuilder.h"
+
 #include "tests/engine/render/RenderWindowTest.h"
 
 namespace engine {
@@ -50,7 +50,12 @@ TEST(UiCoverTest, SolidSharpRectanglesHideWhatIsUnderThem) {
       {"nothing solid", {{10, 10, 50, 50}}, false, 0, 0, 0},
       {"a full-screen panel hides all before it", {{10, 10, 50, 50}, {0, 0, kW, kH}, {20, 20, 30, 30}}, true, 6, 0, 0},
       {"a bottom banner", {{0, 0, kW, 70}}, false, 0, 0, 70},
-      {"two stacked bands and one at the top", {{0, 70, kW, 55}, {0, 0, kW, 70}, {0, kH - 40, kW, 40}}, false, 0, 40, 125},
+      {"two stacked bands and one at the top",
+       {{0, 70, kW, 55}, {0, 0, kW, 70}, {0, kH - 40, kW, 40}},
+       false,
+       0,
+       40,
+       125},
       {"a band off the edge hides nothing of the edge", {{0, 10, kW, 50}}, false, 0, 0, 0},
       {"not the full width", {{1, 0, kW - 1, 70}}, false, 0, 0, 0},
       {"see-through", {{0, 0, kW, kH, 0, 0.99f}}, false, 0, 0, 0},

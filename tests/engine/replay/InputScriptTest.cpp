@@ -1,8 +1,7 @@
-#include "engine/replay/InputScript.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "engine/replay/InputScript.h"
 
 namespace engine {
 namespace {
@@ -30,7 +29,12 @@ TEST(InputScript, EveryRecordedEventReadsBackAsWritten) {
   resize.position = {720, 1280};
   const InputEvent events[] = {pointer, key, text, stick, pause, make(InputEvent::Type::Quit), resize};
 
-  RecordingHeader header{.present = true, .version = "abc", .seed = 77, .width = 300, .height = 600, .fixedDt = 0.02,
+  RecordingHeader header{.present = true,
+                         .version = "abc",
+                         .seed = 77,
+                         .width = 300,
+                         .height = 600,
+                         .fixedDt = 0.02,
                          .interactive = false};
   std::string file = FormatRecordingHeader(header) + "\n";
   uint64_t frame = 3;
@@ -104,8 +108,10 @@ TEST(InputScript, ABadLineIsAnErrorNamingItsLine) {
       {"{\"drag\":[[1]]}", "\"drag\" must be [x, y]"},
       {"{\"after\":-1}", "\"after\" must be 0 to 86400"},
       {"{\"dt\":0.1}", "\"dt\" needs the frame"},
-      {"{\"f\":2,\"key\":\"Up\",\"down\":true}\n{\"f\":1,\"key\":\"Up\",\"down\":false}", "line 2: frames must not go back"},
-      {"{\"tap\":\"A\"}\n{\"kelvora_input\":1,\"seed\":1,\"width\":5,\"height\":5,\"fixed_dt\":0.1}", "line 2: a recording's header"},
+      {"{\"f\":2,\"key\":\"Up\",\"down\":true}\n{\"f\":1,\"key\":\"Up\",\"down\":false}",
+       "line 2: frames must not go back"},
+      {"{\"tap\":\"A\"}\n{\"kelvora_input\":1,\"seed\":1,\"width\":5,\"height\":5,\"fixed_dt\":0.1}",
+       "line 2: a recording's header"},
       {"{\"kelvora_input\":2}", "unknown recording format"},
       {"{\"kelvora_input\":1,\"seed\":1,\"width\":0,\"height\":5,\"fixed_dt\":0.1}", "\"width\" and \"height\""},
       {"{\"jump\":true}", "not a step"},

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 
 using namespace engine;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
@@ -96,9 +95,9 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
   EXPECT_FALSE(child);
   EXPECT_EQ(ref.get(), nullptr);
   // The frame's updates still ran; callbacks came at its end.
-  const std::vector<std::string> expected = {"A:FixedUpdate", "B:FixedUpdate", "A:Update", "B:Update",
-                                             "A:LateUpdate", "B:LateUpdate", "B:OnDisable", "B:OnDestroy",
-                                             "A:OnDisable", "A:OnDestroy"};
+  const std::vector<std::string> expected = {"A:FixedUpdate", "B:FixedUpdate", "A:Update",    "B:Update",
+                                             "A:LateUpdate",  "B:LateUpdate",  "B:OnDisable", "B:OnDestroy",
+                                             "A:OnDisable",   "A:OnDestroy"};
   EXPECT_EQ(log, expected);
 }
 

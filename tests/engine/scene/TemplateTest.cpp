@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{R"({"components":[{"type":"Gadget","count":5}],"comment":{"a":1,"a":2}})", "repeated"},
         ErrorCase{R"({"components":[{"type":"Gadget","count":5}],"children":[{"children":[{"children":[{"children":[
                   [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]
-                  ]}]}]}]})", "nests deeper than 64 levels"}));
+                  ]}]}]}]})",
+                  "nests deeper than 64 levels"}));
 
 TEST(TemplateFiles, MissingTemplateIsReportedOnceAndYieldsNothing) {
   Runtime rt{{.headless = true}};

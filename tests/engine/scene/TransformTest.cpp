@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
@@ -9,8 +8,8 @@ using namespace engine;
 
 namespace {
 void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f))) << a.x << "," << a.y << "," << a.z << " vs " << b.x
-                                                         << "," << b.y << "," << b.z;
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
+      << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 }  // namespace
 
@@ -20,7 +19,7 @@ TEST(EulerTest, ConventionTable) {
     glm::vec3 forward;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 1}},   {{0, 90, 0}, {1, 0, 0}},  // a positive yaw turns +z toward +x
+      {{0, 0, 0}, {0, 0, 1}},    {{0, 90, 0}, {1, 0, 0}},   // a positive yaw turns +z toward +x
       {{0, -90, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},  // a positive pitch looks down
       {{0, 180, 0}, {0, 0, -1}},
   };
@@ -172,7 +171,7 @@ TEST(TransformTest, EveryChangeAboveShowsBelowWhateverWasReadInBetween) {
 
   move();
   Transform* late = w.CreateObject("Late", mid)->transform();  // a child of fresh transforms
-  seen = late->version();  // the version alone: nothing above gets computed
+  seen = late->version();                                      // the version alone: nothing above gets computed
   move();
   EXPECT_NE(late->version(), seen);
   ExpectNear(late->position(), {x, 0, 0});

@@ -1,11 +1,10 @@
-#include "engine/store/DataFolder.h"
-
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include "engine/store/DataFolder.h"
 
 #include "tests/engine/store/TempFolder.h"
 
@@ -101,7 +100,8 @@ TEST(DataFolderTest, OneHolderOfTheLockAtATimeAndALinkIsNeverFollowed) {
     EXPECT_EQ(first.Lock(), "") << "holding it already is no problem";
     DataFolder second(folder.root());
     EXPECT_EQ(second.Lock(), "data folder " + folder.root() + " is in use by another kelvora (pid " +
-                                 std::to_string(getpid()) + "); one game per data folder: close it or pass another --data-dir");
+                                 std::to_string(getpid()) +
+                                 "); one game per data folder: close it or pass another --data-dir");
     DataFolder elsewhere(folder.path("other"));
     ASSERT_EQ(elsewhere.Prepare(), "");
     EXPECT_EQ(elsewhere.Lock(), "") << "another folder is another game's";

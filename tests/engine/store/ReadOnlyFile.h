@@ -1,11 +1,10 @@
 #pragma once
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <string>
 
 namespace engine::test {
 

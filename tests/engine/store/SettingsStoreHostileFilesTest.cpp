@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -13,13 +5,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+
 #include "tests/engine/store/ReadOnlyFile.h"
 #include "tests/engine/store/TempFolder.h"
 
@@ -61,8 +61,10 @@ void LeaveHotJournal(const std::string& file) {
   if (child == 0) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE prefs SET value = 'torn' WHERE key LIKE 'filler%';"
-                     "UPDATE prefs SET value = 0 WHERE key = 'Level'", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA cache_size = 2; BEGIN; UPDATE prefs SET value = 'torn' WHERE key LIKE 'filler%';"
+                 "UPDATE prefs SET value = 0 WHERE key = 'Level'",
+                 nullptr, nullptr, nullptr);
     _exit(0);  // no commit, no rollback, no close
   }
   int status = 0;
@@ -86,7 +88,7 @@ Hold Undo(F f) {
 struct HostileCase {
   const char* name;
   std::function<Hold(const std::string& file, bool& cannotArrange)> arrange;
-  bool readAtStart;   // the stored progress is read at Open despite the trouble
+  bool readAtStart;    // the stored progress is read at Open despite the trouble
   const char* logged;  // what the error line names
 };
 
@@ -309,8 +311,7 @@ class SmallDisk {
   void Fill() {
     std::ofstream out(_where + "/filler", std::ios::binary);
     const std::string block(4096, 'f');
-    while (out.write(block.data(), block.size()) && out.flush()) {
-    }
+    while (out.write(block.data(), block.size()) && out.flush()) {}
   }
   void Free() { std::filesystem::remove(_where + "/filler"); }
 

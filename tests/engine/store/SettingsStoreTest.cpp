@@ -1,12 +1,3 @@
-#include "engine/store/SettingsStore.h"
-
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -15,12 +6,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
 #include "tests/engine/store/ReadOnlyFile.h"
 #include "tests/engine/store/TempFolder.h"
 
@@ -92,9 +91,7 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Runs SQL on a file directly, the way a hand edit or another program would.
 void RawExec(const std::string& file, const char* sql) {
@@ -335,9 +332,8 @@ TEST_F(SettingsStoreTest, AReadableStoreOfAnotherShapeIsMigratedAndNeverSetAside
        "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value REAL);"
        "INSERT INTO prefs VALUES('coins', 'int', 5), ('speed', 'float', 1.5), ('title', 'string', 'Ace')",
        5, 1.5f, "Ace", "migrated 3 rows"},
-      {"no kind column",
-       "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('coins', '5')", 7, 0.25f, "none",
-       "kept as prefs_before_"},
+      {"no kind column", "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('coins', '5')", 7, 0.25f,
+       "none", "kept as prefs_before_"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,8 +456,7 @@ TEST_F(SettingsStoreTest, BadRowsAreReportedByKeyAndReadAsTheDefault) {
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeCreatedKeepsWorkingInMemory) {
   WriteFile(folder.path("plain file"), "not a folder");
-  std::vector<std::string> paths = {folder.path("missing folder/settings.db"),
-                                    folder.path("plain file/settings.db")};
+  std::vector<std::string> paths = {folder.path("missing folder/settings.db"), folder.path("plain file/settings.db")};
   if (geteuid() != 0) {  // root writes into read-only folders anyway
     mkdir(folder.path("read-only").c_str(), 0500);
     paths.push_back(folder.path("read-only/settings.db"));

@@ -1,11 +1,10 @@
 #pragma once
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <stdexcept>
+#include <stdlib.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace engine::test {
 

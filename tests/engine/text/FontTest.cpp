@@ -1,10 +1,9 @@
-#include "engine/text/Font.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+#include "engine/text/Font.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -29,9 +28,9 @@ TEST(FontTest, GlyphsAreDistanceFieldsInTheAtlas) {
   EXPECT_LT(at(g.u0, g.v0), 100);
   const Font::Glyph& l = font->glyph('l');
   EXPECT_GT(at((l.u0 + l.u1) / 2, (l.v0 + l.v1) / 2), 160);
-  EXPECT_EQ(&font->glyph('W'), &g);  // cached
+  EXPECT_EQ(&font->glyph('W'), &g);                     // cached
   EXPECT_EQ(font->glyph(' ').x1, font->glyph(' ').x0);  // a space has no quad
-  EXPECT_LT(font->kerning('A', 'V'), 0);  // the classic kerned pair
+  EXPECT_LT(font->kerning('A', 'V'), 0);                // the classic kerned pair
 }
 
 TEST(FontTest, LatinFontFallsBackToCjkGlyphsOnlyWhenMissing) {
@@ -100,8 +99,8 @@ TEST(FontTest, MalformedFontListNamesTheFileAndFieldAndKeepsTheStockFonts) {
     ASSERT_NE(catalog.Find("DejaVuSans"), nullptr);
     EXPECT_EQ(catalog.Find("DejaVuSans")->fallbacks, std::vector<std::string>{"NotoSansCJK"});
   }
-  const FontCatalog good = FontCatalog::Parse(R"({"fonts": {"Title": {"path": "fonts/t.ttf", "face": 1}}})",
-                                              "fonts.json", "/assets");
+  const FontCatalog good =
+      FontCatalog::Parse(R"({"fonts": {"Title": {"path": "fonts/t.ttf", "face": 1}}})", "fonts.json", "/assets");
   ASSERT_NE(good.Find("Title"), nullptr);
   EXPECT_EQ(good.Find("Title")->path, "/assets/fonts/t.ttf");  // relative to the assets folder
   EXPECT_EQ(good.Find("Title")->face, 1);

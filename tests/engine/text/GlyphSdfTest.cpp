@@ -1,11 +1,10 @@
-#include "engine/text/detail/GlyphSdf.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "engine/text/detail/GlyphSdf.h"
 
 using namespace engine;
 
@@ -46,7 +45,8 @@ TEST(GlyphSdfTest, MatchesStbOnQuadraticOutlines) {
     EXPECT_EQ(x, sx);
     EXPECT_EQ(y, sy);
     int worst = 0;
-    for (size_t i = 0; i < ours.size() && i < size_t(sw * sh); ++i) worst = std::max(worst, std::abs(int(ours[i]) - int(stb[i])));
+    for (size_t i = 0; i < ours.size() && i < size_t(sw * sh); ++i)
+      worst = std::max(worst, std::abs(int(ours[i]) - int(stb[i])));
     EXPECT_LE(worst, 12);  // under half a pixel of distance: the curves are flattened
     stbtt_FreeSDF(stb, nullptr);
   }
@@ -57,8 +57,8 @@ TEST(GlyphSdfTest, CubicOutlinesOfTheCjkFaceComeOutRight) {
   ASSERT_TRUE(cjk.Load("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2));
   const float scale = stbtt_ScaleForMappingEmToPixels(&cjk.info, 48);
   int cubic = 0;
-  for (int cp : {0x96EA /* 雪: straight strokes only */, 0x7403 /* 球 */, 0x8D5B /* 赛 */, 0x3042 /* あ */,
-                 0xD55C /* 한 */}) {
+  for (int cp :
+       {0x96EA /* 雪: straight strokes only */, 0x7403 /* 球 */, 0x8D5B /* 赛 */, 0x3042 /* あ */, 0xD55C /* 한 */}) {
     SCOPED_TRACE(cp);
     const int glyph = stbtt_FindGlyphIndex(&cjk.info, cp);
     ASSERT_NE(glyph, 0);

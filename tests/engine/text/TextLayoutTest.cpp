@@ -1,7 +1,6 @@
-#include "engine/text/TextLayout.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
 
 using namespace engine;

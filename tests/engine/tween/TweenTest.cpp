@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Fadeable.h"
 #include "engine/tween/Tween.h"
@@ -32,8 +31,7 @@ class TweenFixture : public ::testing::Test {
   void Seconds(float s) { rt.RunFrames(int(std::lround(s * kFps))); }
   // Logs the callbacks of a tween with the frame they ran in.
   Tween Logged(Tween tween, const std::string& tag) {
-    return tween
-        .OnComplete([this, tag] { log.push_back(tag + " complete@" + std::to_string(Time::frameCount())); })
+    return tween.OnComplete([this, tag] { log.push_back(tag + " complete@" + std::to_string(Time::frameCount())); })
         .OnKill([this, tag] { log.push_back(tag + " kill@" + std::to_string(Time::frameCount())); });
   }
 };
@@ -131,8 +129,7 @@ TEST_F(TweenFixture, SpeedBasedCurveTakesItsLengthOverItsSpeedAtAnEvenPace) {
 }
 
 TEST_F(TweenFixture, EquallySpacedPointsOnALineMakeAStraightCurve) {
-  Tween path =
-      Tween::Path(t, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {0, 0, 6}}, 2, PathType::CatmullRom).SetSpeedBased();
+  Tween path = Tween::Path(t, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {0, 0, 6}}, 2, PathType::CatmullRom).SetSpeedBased();
   rt.Frame();
   EXPECT_NEAR(path.PathLength(), 6, 1e-4f);
   EXPECT_NEAR(t->position().x, 0, 1e-6f);
@@ -190,8 +187,7 @@ TEST_F(TweenFixture, EndlessSpinKeepsTurning) {
   } samples[] = {{0.25f, 90}, {0.25f, 180}, {0.25f, 270}, {5.5f, 90}, {10.25f, 180}};
   for (const auto& s : samples) {
     Seconds(s.seconds);
-    const glm::vec3 expected =
-        glm::angleAxis(glm::radians(s.degrees), glm::vec3(1, 0, 0)) * glm::vec3(0, 0, 1);
+    const glm::vec3 expected = glm::angleAxis(glm::radians(s.degrees), glm::vec3(1, 0, 0)) * glm::vec3(0, 0, 1);
     ExpectNear(t->localRotation() * glm::vec3(0, 0, 1), expected, 1e-3f);
   }
   EXPECT_TRUE(spin.IsActive());
@@ -236,14 +232,9 @@ struct LoopCase {
 
 TEST_F(TweenFixture, LoopsRestartOrComeBackTheWayTheyWent) {
   const LoopCase cases[] = {
-      {3, LoopType::Yoyo, 0.5f, 0.5f},
-      {3, LoopType::Yoyo, 1.25f, 0.75f},
-      {3, LoopType::Yoyo, 1.75f, 0.25f},
-      {3, LoopType::Yoyo, 2.25f, 0.25f},
-      {3, LoopType::Yoyo, 4, 1},
-      {2, LoopType::Yoyo, 4, 0},
-      {2, LoopType::Restart, 1.25f, 0.25f},
-      {2, LoopType::Restart, 4, 1},
+      {3, LoopType::Yoyo, 0.5f, 0.5f},      {3, LoopType::Yoyo, 1.25f, 0.75f}, {3, LoopType::Yoyo, 1.75f, 0.25f},
+      {3, LoopType::Yoyo, 2.25f, 0.25f},    {3, LoopType::Yoyo, 4, 1},         {2, LoopType::Yoyo, 4, 0},
+      {2, LoopType::Restart, 1.25f, 0.25f}, {2, LoopType::Restart, 4, 1},
   };
   for (const LoopCase& c : cases) {
     t->setLocalPosition({0, 0, 0});
@@ -323,8 +314,8 @@ TEST_F(TweenFixture, TweensRunInStartOrder) {
   Logged(Tween::To(get, set, -5, 0.5f), "second");
   Seconds(0.5f);
   EXPECT_EQ(value, -5);  // both ran every frame; the later one wrote last
-  EXPECT_EQ(log, (std::vector<std::string>{"first complete@30", "first kill@30", "second complete@30",
-                                           "second kill@30"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"first complete@30", "first kill@30", "second complete@30", "second kill@30"}));
 }
 
 class TweenFadingPanel : public Component, public Fadeable {

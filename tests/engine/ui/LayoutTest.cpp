@@ -75,25 +75,25 @@ TEST_P(LayoutTest, AnchorsAndPivotPlaceTheElementOnBothScreens) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Elements, LayoutTest,
-    ::testing::Values(
-        // Pinned to the bottom centre, 200 above the edge.
-        LayoutCase{"Canvas/BottomButton", {340, 1560, 740, 1720}, {290, 1950, 790, 2150}},
-        // Pinned outside its parent's top-right corner: follows the parent.
-        LayoutCase{"Canvas/BottomButton/Badge", {750, 1500, 800, 1550}, {802.5f, 1875, 865, 1937.5f}},
-        // Stretched across the top, 50 in on each side, 50 down, 200 tall.
-        LayoutCase{"Canvas/TopBar", {50, 50, 1030, 250}, {62.5f, 62.5f, 1017.5f, 312.5f}},
-        // Stretched over the whole canvas, 20 in.
-        LayoutCase{"Canvas/Inset", {20, 20, 1060, 1900}, {25, 25, 1055, 2375}},
-        // The Transform's scale grows it about its pivot.
-        LayoutCase{"Canvas/Popped", {440, 860, 640, 1060}, {415, 1075, 665, 1325}},
-        // A quarter turn swaps its width and height on screen.
-        LayoutCase{"Canvas/Turned", {490, 860, 590, 1060}, {477.5f, 1075, 602.5f, 1325}}),
-    [](const auto& info) {
-      std::string name = info.param.path;
-      return name.substr(name.rfind('/') + 1);
-    });
+INSTANTIATE_TEST_SUITE_P(Elements, LayoutTest,
+                         ::testing::Values(
+                             // Pinned to the bottom centre, 200 above the edge.
+                             LayoutCase{"Canvas/BottomButton", {340, 1560, 740, 1720}, {290, 1950, 790, 2150}},
+                             // Pinned outside its parent's top-right corner: follows the parent.
+                             LayoutCase{
+                                 "Canvas/BottomButton/Badge", {750, 1500, 800, 1550}, {802.5f, 1875, 865, 1937.5f}},
+                             // Stretched across the top, 50 in on each side, 50 down, 200 tall.
+                             LayoutCase{"Canvas/TopBar", {50, 50, 1030, 250}, {62.5f, 62.5f, 1017.5f, 312.5f}},
+                             // Stretched over the whole canvas, 20 in.
+                             LayoutCase{"Canvas/Inset", {20, 20, 1060, 1900}, {25, 25, 1055, 2375}},
+                             // The Transform's scale grows it about its pivot.
+                             LayoutCase{"Canvas/Popped", {440, 860, 640, 1060}, {415, 1075, 665, 1325}},
+                             // A quarter turn swaps its width and height on screen.
+                             LayoutCase{"Canvas/Turned", {490, 860, 590, 1060}, {477.5f, 1075, 602.5f, 1325}}),
+                         [](const auto& info) {
+                           std::string name = info.param.path;
+                           return name.substr(name.rfind('/') + 1);
+                         });
 
 TEST(CanvasScaleTest, MatchBlendsWidthAndHeightInLogSpace) {
   struct Case {
@@ -102,8 +102,11 @@ TEST(CanvasScaleTest, MatchBlendsWidthAndHeightInLogSpace) {
     float scale;
   };
   const Case cases[] = {
-      {{1080, 1920}, 1, 1},     {{540, 960}, 1, 0.5f},     {{1080, 2400}, 1, 1.25f},
-      {{1080, 2400}, 0, 1},     {{1080, 2400}, 0.5f, std::sqrt(1.25f)},
+      {{1080, 1920}, 1, 1},
+      {{540, 960}, 1, 0.5f},
+      {{1080, 2400}, 1, 1.25f},
+      {{1080, 2400}, 0, 1},
+      {{1080, 2400}, 0.5f, std::sqrt(1.25f)},
       {{1440, 1920}, 0, 4.0f / 3},  // a wide tablet matched on width
   };
   Runtime rt{{.headless = true}};

@@ -1,9 +1,8 @@
-#include "engine/ui/Text.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -18,9 +17,9 @@ TEST(TextTest, AutoSizePicksTheLargestSizeThatFits) {
     glm::vec2 box;
   };
   const Case cases[] = {
-      {"OK", {300, 100}},                              // short: height decides
+      {"OK", {300, 100}},                                 // short: height decides
       {"Watch an ad for a bigger snowball", {300, 100}},  // wraps: lines decide
-      {"Supercalifragilistic", {200, 400}},            // one word: shrinks rather than break it
+      {"Supercalifragilistic", {200, 400}},               // one word: shrinks rather than break it
   };
   float previous = 1e9f;
   for (const Case& c : cases) {

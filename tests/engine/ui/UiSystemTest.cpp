@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <tuple>
 
-#include "tests/support/TapControl.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+
+#include "tests/support/TapControl.h"
 
 using namespace engine;
 
@@ -66,7 +66,7 @@ constexpr glm::vec2 kStart{540, 1360};
 constexpr glm::vec2 kShop{540, 1660};
 constexpr glm::vec2 kName{540, 560};
 constexpr glm::vec2 kVolume{540, 760};  // 500 wide: from x 290 to 790
-constexpr glm::vec2 kEmpty{200, 900};  // the play area: only the joystick's
+constexpr glm::vec2 kEmpty{200, 900};   // the play area: only the joystick's
 
 class UiSystemTest : public ::testing::Test {
  protected:
@@ -164,8 +164,8 @@ TEST_F(UiSystemTest, PointerClicksOnlyOnPressAndReleaseInsideAnInteractableButto
 TEST_F(UiSystemTest, ClickByPathActsLikeAFingerOnTheButton) {
   EXPECT_TRUE(TapControl("Canvas/Home/BtnStart"));
   EXPECT_EQ(clicks, 1);
-  EXPECT_FALSE(TapControl("Canvas/Home/BtnShop"));   // not interactable
-  EXPECT_FALSE(TapControl("Canvas/Home/Missing"));   // no such object
+  EXPECT_FALSE(TapControl("Canvas/Home/BtnShop"));  // not interactable
+  EXPECT_FALSE(TapControl("Canvas/Home/Missing"));  // no such object
   EXPECT_EQ(UiSystem::FindButton("Canvas/Home/Missing"), nullptr);
 
   // A group that is not interactable disables every control below it.
@@ -389,9 +389,9 @@ TEST_F(UiSystemTest, JoystickFollowsADragOnThePlayArea) {
   const Case cases[] = {
       {{0, 0}, {0, 0}},
       {{75, 0}, {0.5f, 0}},
-      {{0, -150}, {0, 1}},        // up the screen is up
+      {{0, -150}, {0, 1}},  // up the screen is up
       {{75, 75}, {0.5f, -0.5f}},
-      {{600, 0}, {1, 0}},         // beyond the radius: clamped to the rim
+      {{600, 0}, {1, 0}},  // beyond the radius: clamped to the rim
       {{-300, 300}, {-0.70710678f, -0.70710678f}},
   };
   Pointer(PointerAction::Down, kEmpty);

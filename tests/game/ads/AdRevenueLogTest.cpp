@@ -29,8 +29,8 @@ TEST(AdRevenueLogTest, RevenueTextKeepsEveryDigitAndNoTrailingZeros) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{0, "0"}, {0.002, "0.002"}, {1.5, "1.5"}, {1e-7, "1e-07"}, {0.1 + 0.2, "0.3"},
-               {1.2345678901234567, "1.23456789012346"}};
+  } cases[] = {{0, "0"},        {0.002, "0.002"},   {1.5, "1.5"},
+               {1e-7, "1e-07"}, {0.1 + 0.2, "0.3"}, {1.2345678901234567, "1.23456789012346"}};
   for (const auto& c : cases) EXPECT_EQ(AdRevenueLog::NumberText(c.value), c.text) << c.value;
 }
 

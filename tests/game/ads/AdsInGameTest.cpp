@@ -1,14 +1,16 @@
 // The ad layer as the shipped scenes run it: every manager of the Loading scene, the app-open ad
 // of the loading screen, remote configuration applied, the rewarded booster of the race and the
 // pacing of interstitials, on the real "Loading" and "Main" scenes.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "engine/core/Time.h"
 #include "engine/store/SettingsStore.h"
+
+#include "services/remoteconfig/LocalRemoteConfig.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
@@ -18,17 +20,17 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/AttributionTestDeviceID.h"
 #include "game/consent/ConsentManager.h"
+#include "game/foundation/StoredKeys.h"
 #include "game/level/GameManager.h"
 #include "game/network/NetworkFetching.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/profile/DataManager.h"
-#include "game/foundation/StoredKeys.h"
 #include "game/racers/AIPlayer.h"
 #include "game/racers/PlayerController.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/SwitchScene.h"
 #include "game/ui/PanelMotion.h"
-#include "services/remoteconfig/LocalRemoteConfig.h"
+
 #include "tests/game/ads/GameBootFixture.h"
 #include "tests/services/remoteconfig/OneShotHttpServer.h"
 
@@ -288,10 +290,10 @@ struct PacingCase {
   float timeInter;  // seconds since the last reset
   int interTime;    // stored "inter_time"; < 0: absent
   bool loaded, splash;
-  float before;     // seconds to wait before looking for the ad (splash, warning)
-  int shows;        // interstitials shown
-  int eligible;     // "af_inters_ad_eligible" sent
-  bool reset;       // _timeInter back at 0 once it is over
+  float before;  // seconds to wait before looking for the ad (splash, warning)
+  int shows;     // interstitials shown
+  int eligible;  // "af_inters_ad_eligible" sent
+  bool reset;    // _timeInter back at 0 once it is over
 };
 
 class PacingTest : public AdsInGameTest, public ::testing::WithParamInterface<PacingCase> {};
@@ -301,8 +303,10 @@ TEST_P(PacingTest, AnInterstitialShowsOnlyWhenItsRulesAllow) {
   ads->SetFill(AdFormat::Interstitial, c.loaded);
   BootToHome();
   AdsManager& front = *AdsManager::Instance;
-  if (c.interTime < 0) rt->settings().DeleteKey(StoredKeys::INTER_TIME.name);
-  else StoredKeys::SetInt(StoredKeys::INTER_TIME, c.interTime);
+  if (c.interTime < 0)
+    rt->settings().DeleteKey(StoredKeys::INTER_TIME.name);
+  else
+    StoredKeys::SetInt(StoredKeys::INTER_TIME, c.interTime);
   front.splash_show_ads = c.splash;
   const int eligibleBefore = AttributionCount("af_inters_ad_eligible");
   front._timeInter = c.timeInter;
@@ -330,23 +334,23 @@ TEST_P(PacingTest, AnInterstitialShowsOnlyWhenItsRulesAllow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PacingTest,
-    ::testing::Values(
-        PacingCase{"Due", false, false, 30, 25, true, false, 0, 1, 1, true},
-        PacingCase{"NotYetDue", false, false, 10, 25, true, false, 0, 0, 1, false},
-        PacingCase{"InterTimeAbsentReadsZero", false, false, 0.5f, -1, true, false, 0, 1, 1, true},
-        PacingCase{"DueButNotLoadedStillResets", false, false, 30, 25, false, false, 0, 0, 1, true},
-        PacingCase{"SplashFirst", false, false, 30, 25, true, true, 1, 1, 1, true},
-        PacingCase{"ResumeAfterThreeSeconds", true, false, 3.5f, 25, true, false, 0, 1, 0, false},
-        PacingCase{"ResumeTooSoon", true, false, 2.5f, 25, true, false, 0, 0, 0, false},
-        PacingCase{"SpamWarnsFiveSecondsAndNeverResets", false, true, 0.5f, 25, true, false, 5, 1, 0, false}),
+    ::testing::Values(PacingCase{"Due", false, false, 30, 25, true, false, 0, 1, 1, true},
+                      PacingCase{"NotYetDue", false, false, 10, 25, true, false, 0, 0, 1, false},
+                      PacingCase{"InterTimeAbsentReadsZero", false, false, 0.5f, -1, true, false, 0, 1, 1, true},
+                      PacingCase{"DueButNotLoadedStillResets", false, false, 30, 25, false, false, 0, 0, 1, true},
+                      PacingCase{"SplashFirst", false, false, 30, 25, true, true, 1, 1, 1, true},
+                      PacingCase{"ResumeAfterThreeSeconds", true, false, 3.5f, 25, true, false, 0, 1, 0, false},
+                      PacingCase{"ResumeTooSoon", true, false, 2.5f, 25, true, false, 0, 0, 0, false},
+                      PacingCase{"SpamWarnsFiveSecondsAndNeverResets", false, true, 0.5f, 25, true, false, 5, 1, 0,
+                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The return from the background: the resume interstitial of the app-open manager.
 struct ResumeCase {
   const char* name;
   int awaySeconds;
-  bool resumeAllowed;    // remote "inter_resume"
-  bool fromOwnAd;        // coming back from one of the game's own full-screen ads
+  bool resumeAllowed;  // remote "inter_resume"
+  bool fromOwnAd;      // coming back from one of the game's own full-screen ads
   float timeInter;
   int shows;
 };

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAdManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/analytics/AnalyticsManager.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {

@@ -1,24 +1,26 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiPlacement.h"
 #include "engine/ui/UiSystem.h"
-#include "game/screens/Panel_Loading.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+
+#include "game/screens/Panel_Loading.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace kelvora::test {

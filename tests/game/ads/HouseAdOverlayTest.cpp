@@ -5,11 +5,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+
+#include "services/ads/LocalAdMediation.h"
+
 #include "game/ads/AOAManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HouseAdOverlay.h"
 #include "game/foundation/StoredKeys.h"
-#include "services/ads/LocalAdMediation.h"
+
 #include "tests/game/ads/GameBootFixture.h"
 
 namespace kelvora::test {

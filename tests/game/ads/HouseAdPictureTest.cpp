@@ -2,22 +2,23 @@
 // interstitial's card over a dark backdrop, and the banner strip across the bottom of the home
 // screen. Needs a display (the test run uses xvfb-run) and skips without one.
 // KELVORA_RENDER_TEST_PNG=<folder> keeps the pictures (interstitial.png, banner.png).
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
-#include "game/ads/AdsManager.h"
-#include "game/foundation/StoredKeys.h"
-#include "game/screens/Panel_Loading.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
 #include "services/ads/LocalAdMediation.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/foundation/StoredKeys.h"
+#include "game/screens/Panel_Loading.h"
 
 namespace kelvora::test {
 namespace {

@@ -4,11 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+
+#include "services/analytics/AnalyticsLine.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsLine.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {
@@ -68,7 +71,8 @@ TEST_F(MediationManagerTest, ARewardRunsOnceAfterTheCloseAndANewAdIsLoaded) {
 TEST_F(MediationManagerTest, ARewardedAdClosedEarlyRunsOnlyTheFailure) {
   SetUpFronts();
   int complete = 0, failed = 0;
-  mediation->ShowRewardedAd("shop", [&] { ++complete; }, [&] { ++failed; });
+  mediation->ShowRewardedAd(
+      "shop", [&] { ++complete; }, [&] { ++failed; });
   rt->Frame();
   fakes.ads->Close(AdFormat::Rewarded);
   rt->RunFrames(2);
@@ -82,7 +86,8 @@ TEST_F(MediationManagerTest, NoRewardedAdMeansAnImmediateFailureAndAReload) {
   SetUpFronts();
   int failed = 0;
   engine::Log::Capture log;
-  EXPECT_FALSE(mediation->ShowRewardedAd("", [] {}, [&] { ++failed; }));
+  EXPECT_FALSE(mediation->ShowRewardedAd(
+      "", [] {}, [&] { ++failed; }));
   EXPECT_EQ(failed, 1);
   EXPECT_TRUE(log.contains("Lỗi chưa load đc Video Ads")) << log.text();
 }
@@ -129,8 +134,9 @@ TEST_F(MediationManagerTest, RevenueGoesToAnalyticsAndAttribution) {
   ASSERT_FALSE(fakes.analytics->events.empty());
   const auto& e = fakes.analytics->events.back();
   EXPECT_EQ(e.name, "ad_impression");
-  EXPECT_EQ(services::AnalyticsLine::ParamsJson(e.params),
-            R"({"ad_platform":"local","ad_source":"FakeNetwork","ad_unit_name":"local-interstitial","currency":"USD","value":0.002,"placement":"","country_code":"US","ad_format":"interstitial"})");
+  EXPECT_EQ(
+      services::AnalyticsLine::ParamsJson(e.params),
+      R"({"ad_platform":"local","ad_source":"FakeNetwork","ad_unit_name":"local-interstitial","currency":"USD","value":0.002,"placement":"","country_code":"US","ad_format":"interstitial"})");
   ASSERT_EQ(fakes.attribution->revenues.size(), 1u);
   const auto& r = fakes.attribution->revenues[0];
   EXPECT_EQ(r.monetizationNetwork, "FakeNetwork");

@@ -1,20 +1,22 @@
 // The analytics front: events as written to analytics.jsonl and to the trace, the level event
 // names, and the remote-configuration cycle with its defaults.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/store/SettingsStore.h"
+
+#include "services/analytics/AnalyticsLine.h"
+#include "services/analytics/LocalAnalyticsService.h"
+#include "services/remoteconfig/LocalRemoteConfig.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/ImpressionData.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsLine.h"
-#include "services/analytics/LocalAnalyticsService.h"
-#include "services/remoteconfig/LocalRemoteConfig.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {
@@ -82,12 +84,9 @@ TEST_F(AnalyticsManagerTest, LevelEventNamesUseTheThreeDigitLevelNumber) {
     int levelIndex;
     const char* start;
     const char* win;
-  } cases[] = {{0, "start_level_001", "win_level_001"},
-               {8, "start_level_009", "win_level_009"},
-               {9, "start_level_010", "win_level_010"},
-               {98, "start_level_099", "win_level_099"},
-               {99, "start_level_100", "win_level_100"},
-               {1233, "start_level_1234", "win_level_1234"}};
+  } cases[] = {{0, "start_level_001", "win_level_001"},  {8, "start_level_009", "win_level_009"},
+               {9, "start_level_010", "win_level_010"},  {98, "start_level_099", "win_level_099"},
+               {99, "start_level_100", "win_level_100"}, {1233, "start_level_1234", "win_level_1234"}};
   for (const Case& c : cases) {
     EXPECT_EQ(AnalyticsEventID::StartLevel(c.levelIndex), c.start);
     EXPECT_EQ(AnalyticsEventID::WinLevel(c.levelIndex), c.win);
@@ -106,13 +105,14 @@ TEST_F(AnalyticsManagerTest, StructuredEventsCarryTheirParametersInOrder) {
   std::vector<std::string> lines;
   for (const auto& e : fakes.analytics->events)
     lines.push_back(e.name + " " + services::AnalyticsLine::ParamsJson(e.params));
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{
-                R"(game_start {"current_level":5,"lose_count":1,"try_count":2})",
-                R"(game_end {"current_level":5,"lose_count":1,"try_count":2,"run_time":63,"result":"win"})",
-                R"(ad_start {"current_level":5,"ad_location":"end","ad_type":"inter"})",
-                R"(ad_close {"current_level":4,"ad_location":"end","ad_type":"inter","ad_result":"done"})",
-                R"(ad_impression {"ad_platform":"local","ad_source":"NetX","ad_unit_name":"unit-1","currency":"USD","value":0.0042,"placement":"shop","country_code":"VN","ad_format":"interstitial"})"}));
+  EXPECT_EQ(
+      lines,
+      (std::vector<std::string>{
+          R"(game_start {"current_level":5,"lose_count":1,"try_count":2})",
+          R"(game_end {"current_level":5,"lose_count":1,"try_count":2,"run_time":63,"result":"win"})",
+          R"(ad_start {"current_level":5,"ad_location":"end","ad_type":"inter"})",
+          R"(ad_close {"current_level":4,"ad_location":"end","ad_type":"inter","ad_result":"done"})",
+          R"(ad_impression {"ad_platform":"local","ad_source":"NetX","ad_unit_name":"unit-1","currency":"USD","value":0.0042,"placement":"shop","country_code":"VN","ad_format":"interstitial"})"}));
   EXPECT_TRUE(std::holds_alternative<double>(fakes.analytics->events.back().params[4].value));
 }
 
@@ -166,9 +166,9 @@ TEST_F(AnalyticsManagerTest, WithoutNetworkTheDefaultsHoldAndFetchesRepeatEveryS
 }
 
 TEST_F(AnalyticsManagerTest, FetchedValuesLandInTheStoreAndOnTheAdFronts) {
-  fakes.remoteConfig->values = {{"inter_time", "0"},        {"inter_resume", "true"},   {"IS_SPAM", "false"},
-                                {"TIME_CONFIG_ADS", "40"},  {"splash_show_ads", "1"},   {"popup_show_ads", "no"},
-                                {"show_open_ads", "off"},   {"LEVEL_SHOW_RATE", "7"},   {"show_collap_ad", "false"}};
+  fakes.remoteConfig->values = {{"inter_time", "0"},       {"inter_resume", "true"}, {"IS_SPAM", "false"},
+                                {"TIME_CONFIG_ADS", "40"}, {"splash_show_ads", "1"}, {"popup_show_ads", "no"},
+                                {"show_open_ads", "off"},  {"LEVEL_SHOW_RATE", "7"}, {"show_collap_ad", "false"}};
   AnalyticsManager* a = Spawn();
   rt->RunFrames(6);
   AdsManager* ads = AdsManager::Instance.get();
@@ -187,9 +187,14 @@ TEST_F(AnalyticsManagerTest, FetchedValuesLandInTheStoreAndOnTheAdFronts) {
 }
 
 TEST_F(AnalyticsManagerTest, RemoteIntegersBeyond32BitsAreHeldAtTheLimitNotWrapped) {
-  fakes.remoteConfig->values = {{"inter_time", "2147483648"}, {"inter_resume", "1"},     {"IS_SPAM", "0"},
-                                {"TIME_CONFIG_ADS", "40"},    {"splash_show_ads", "1"}, {"popup_show_ads", "1"},
-                                {"show_open_ads", "0"},       {"LEVEL_SHOW_RATE", "-9999999999"}};
+  fakes.remoteConfig->values = {{"inter_time", "2147483648"},
+                                {"inter_resume", "1"},
+                                {"IS_SPAM", "0"},
+                                {"TIME_CONFIG_ADS", "40"},
+                                {"splash_show_ads", "1"},
+                                {"popup_show_ads", "1"},
+                                {"show_open_ads", "0"},
+                                {"LEVEL_SHOW_RATE", "-9999999999"}};
   engine::Log::Capture log;
   Spawn();
   rt->RunFrames(6);
@@ -200,7 +205,7 @@ TEST_F(AnalyticsManagerTest, RemoteIntegersBeyond32BitsAreHeldAtTheLimitNotWrapp
 }
 
 TEST_F(AnalyticsManagerTest, AMissingIntegerStopsTheReadThereAndFetchesAgain) {
-  fakes.remoteConfig->values = {{"inter_time", "12"}, {"inter_resume", "1"}, {"IS_SPAM", "0"},
+  fakes.remoteConfig->values = {{"inter_time", "12"},      {"inter_resume", "1"},    {"IS_SPAM", "0"},
                                 {"TIME_CONFIG_ADS", "40"}, {"splash_show_ads", "1"}, {"show_open_ads", "0"}};
   engine::Log::Capture log;
   AnalyticsManager* a = Spawn();
@@ -217,9 +222,9 @@ TEST_F(AnalyticsManagerTest, AMissingIntegerStopsTheReadThereAndFetchesAgain) {
 }
 
 TEST_F(AnalyticsManagerTest, AMissingShowCollapAdReadsFalse) {
-  fakes.remoteConfig->values = {{"inter_time", "25"}, {"inter_resume", "0"}, {"IS_SPAM", "1"}, {"TIME_CONFIG_ADS", "25"},
-                                {"splash_show_ads", "0"}, {"popup_show_ads", "1"}, {"show_open_ads", "1"},
-                                {"LEVEL_SHOW_RATE", "10000"}};
+  fakes.remoteConfig->values = {{"inter_time", "25"},      {"inter_resume", "0"},       {"IS_SPAM", "1"},
+                                {"TIME_CONFIG_ADS", "25"}, {"splash_show_ads", "0"},    {"popup_show_ads", "1"},
+                                {"show_open_ads", "1"},    {"LEVEL_SHOW_RATE", "10000"}};
   Spawn();
   rt->RunFrames(6);
   EXPECT_FALSE(AdsManager::Instance->show_collap_ad);

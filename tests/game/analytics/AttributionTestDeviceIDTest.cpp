@@ -1,14 +1,15 @@
 // The install-data diagnostic: the request it sends, and a developer key that stays out of the log.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "engine/core/Log.h"
+
 #include "game/analytics/AttributionTestDeviceID.h"
 #include "game/foundation/StoreLink.h"
 #include "game/network/NetworkFetching.h"
+
 #include "tests/services/ServiceRun.h"
 #include "tests/services/remoteconfig/OneShotHttpServer.h"
 
@@ -59,7 +60,7 @@ TEST_F(AttributionTestDeviceIDTest, TheKeyFromTheDataFolderGoesOutButNeverIntoTh
   EXPECT_TRUE(log.contains("?devkey=(left out)&device_id=device%207")) << log.text();
   EXPECT_FALSE(log.contains("SECRET")) << log.text();
   EXPECT_NE(server.request().find("GET /install_data/v4.0/" + StoreLink::Load(engine::DefaultAssetsDir()).packageId +
-                                   "?devkey=SECRET-dev-key&device_id=device%207 "),
+                                  "?devkey=SECRET-dev-key&device_id=device%207 "),
             std::string::npos)
       << server.request();
   EXPECT_NE(server.request().find("accept: application/json"), std::string::npos) << server.request();

@@ -1,10 +1,11 @@
-#include "game/animals/AnimalController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
+
+#include "game/animals/AnimalController.h"
 #include "game/maps/MapManager.h"
+
 #include "tests/game/animals/IslandLifeFixture.h"
 
 namespace kelvora::test {

@@ -1,12 +1,13 @@
-#include "game/animals/Animal.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
+
+#include "game/animals/Animal.h"
 #include "game/animals/AnimalEvent.h"
 #include "game/autoplay/VirtualFinger.h"
 #include "game/foundation/SimplePool.h"
+
 #include "tests/game/animals/IslandLifeFixture.h"
 
 namespace kelvora::test {

@@ -1,8 +1,7 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -10,11 +9,13 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
+
 #include "game/animals/Animal.h"
 #include "game/animals/AnimalController.h"
 #include "game/level/GameManager.h"
 #include "game/racers/AIPlayer.h"
 #include "game/racers/PlayerController.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/ShippedGame.h"
 

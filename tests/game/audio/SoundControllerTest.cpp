@@ -1,14 +1,14 @@
-#include "game/audio/SoundController.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
+#include "game/audio/SoundController.h"
 #include "game/audio/VibrationsManager.h"
+
 #include "tests/engine/core/TraceFile.h"
 #include "tests/engine/store/TempFolder.h"
 
@@ -23,7 +23,8 @@ class SoundSwitchboard : public ::testing::Test {
     rt.reset();
     rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{.headless = true, .dataDir = data.root()});
     ASSERT_TRUE(rt->world().LoadSceneFromJson("Loading", R"({"name": "Loading", "objects": [
-      {"template": "SoundController", "name": "SoundController"})" + extraObjects + "]}"));
+      {"template": "SoundController", "name": "SoundController"})" +
+                                                             extraObjects + "]}"));
   }
   SoundController& sound() { return *SoundController::ins; }
   size_t Sounds(engine::test::TraceFile& trace, const std::string& clip) {
@@ -62,12 +63,12 @@ TEST_P(SettingSwitch, FlipsStoresAndIsReadOnTheNextStart) {
   EXPECT_EQ(rt->settings().GetInt(c.key, -1), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SettingSwitch,
-                         ::testing::Values(SwitchCase{"SOUND", &SoundController::ChangeSound, &SoundController::OnSound},
-                                           SwitchCase{"MUSIC", &SoundController::ChangeMusic, &SoundController::OnMusic},
-                                           SwitchCase{"VIBRATION", &SoundController::ChangeVibration,
-                                                      &SoundController::OnVibration}),
-                         [](const auto& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SettingSwitch,
+    ::testing::Values(SwitchCase{"SOUND", &SoundController::ChangeSound, &SoundController::OnSound},
+                      SwitchCase{"MUSIC", &SoundController::ChangeMusic, &SoundController::OnMusic},
+                      SwitchCase{"VIBRATION", &SoundController::ChangeVibration, &SoundController::OnVibration}),
+    [](const auto& info) { return std::string(info.param.key); });
 
 TEST_F(SoundSwitchboard, AStoredValueOtherThanOneIsOff) {
   {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <set>
 
@@ -7,9 +6,12 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
-#include "game/autoplay/AutoPilot.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+
+#include "game/autoplay/AutoPilot.h"
+
 #include "tests/engine/core/TraceFile.h"
 
 namespace kelvora::test {
@@ -46,9 +48,9 @@ TEST(SoundInRace, ALevelIsHeardAndSoundOffSilencesIt) {
     EXPECT_EQ(clips.count("music_loop"), 1u);
     EXPECT_EQ(clips.count("click"), 1u + boosters);  // the start button and each booster's yes
     EXPECT_EQ(clips.count("footsteps"), 1u);
-    EXPECT_GE(clips.count("hyu"), 3u);    // snow paid into the crossings
-    EXPECT_GE(clips.count("hit"), 1u);    // racers knocked down on the way
-    EXPECT_EQ(clips.count("win"), 1u);    // the kick's result
+    EXPECT_GE(clips.count("hyu"), 3u);  // snow paid into the crossings
+    EXPECT_GE(clips.count("hit"), 1u);  // racers knocked down on the way
+    EXPECT_EQ(clips.count("win"), 1u);  // the kick's result
   }
   {
     engine::test::TraceFile trace;

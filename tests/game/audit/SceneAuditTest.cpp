@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
@@ -20,7 +20,8 @@ bool IsPrototype(const engine::GameObject& go) {
 
 std::string PathOf(const engine::GameObject& go) {
   std::string path = go.name();
-  for (const engine::Transform* t = go.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+  for (const engine::Transform* t = go.transform()->parent(); t; t = t->parent())
+    path = t->gameObject()->name() + "/" + path;
   return path;
 }
 
@@ -36,14 +37,14 @@ int Count(engine::World& world, const std::string& typeName) {
 
 // Reference fields that may point at nothing in the shipped game, and why.
 const std::set<std::string> kOptionalReferences = {
-    "Button.targetGraphic",        // a button without one tints nothing
-    "InputField.targetGraphic",    // the same for the name field
-    "AutoChangeText.target",       // the text on the label's own object when unset
-    "IsLandManager.FireworkEnd",   // only the end island sets off fireworks
-    "IsLandManager.objBooster",    // not every island carries a booster pickup
-    "PlayerController.mesh",       // only bots are painted in their lane's colour
-    "CharacterEvent.main",         // a bot's model relays no kick or booster events
-    "EmojiControl.transFollower",  // a bot's bubbles stay where they were placed
+    "Button.targetGraphic",           // a button without one tints nothing
+    "InputField.targetGraphic",       // the same for the name field
+    "AutoChangeText.target",          // the text on the label's own object when unset
+    "IsLandManager.FireworkEnd",      // only the end island sets off fireworks
+    "IsLandManager.objBooster",       // not every island carries a booster pickup
+    "PlayerController.mesh",          // only bots are painted in their lane's colour
+    "CharacterEvent.main",            // a bot's model relays no kick or booster events
+    "EmojiControl.transFollower",     // a bot's bubbles stay where they were placed
     "CanvasManager.panelAdsPopup_2",  // a second ad-notice slot no code uses
     "CanvasManager.panelRate",        // the rating popup, only while one is open
 };
@@ -57,7 +58,8 @@ std::vector<std::string> MissingReferences(engine::World& world) {
     if (!type) continue;
     for (const engine::FieldInfo& f : type->fields) {
       if (f.type->kind != engine::FieldKind::Ref || kOptionalReferences.count(type->name + "." + f.name)) continue;
-      if (!f.type->refGet(f.access(c))) missing.push_back(type->name + "." + f.name + " on " + PathOf(*c->gameObject()));
+      if (!f.type->refGet(f.access(c)))
+        missing.push_back(type->name + "." + f.name + " on " + PathOf(*c->gameObject()));
     }
   }
   return missing;
@@ -72,12 +74,12 @@ TEST(SceneAudit, TheShippedScenesHoldWhatTheGameNeeds) {
   };
   // Two cameras: the level's and the skin preview stage's (shown only behind the shop and offer).
   const Need needs[] = {
-      {"GlobalSetting", 1},  {"GlobalEventManager", 1}, {"DataManager", 1},      {"CanvasManager", 1},
-      {"Panel_Loading", 1},  {"SwitchScene", 1},        {"ConsentManager", 1},   {"AdsManager", 1},
-      {"AnalyticsManager", 1}, {"Panel_Home", 1},       {"panelInGame", 1},      {"PanelEndGame", 1},
-      {"GameManager", 1},    {"ConnectorManager", 1},   {"MapManager", -1},      {"PlayerController", 1},
-      {"AIPlayer", 3},       {"Joystick", 1},           {"Camera", 2},           {"Light", -1},
-      {"SoundController", 1}, {"VibrationsManager", 1}, {"GameLanguage", 1},     {"InputManager", 1},
+      {"GlobalSetting", 1},    {"GlobalEventManager", 1}, {"DataManager", 1},    {"CanvasManager", 1},
+      {"Panel_Loading", 1},    {"SwitchScene", 1},        {"ConsentManager", 1}, {"AdsManager", 1},
+      {"AnalyticsManager", 1}, {"Panel_Home", 1},         {"panelInGame", 1},    {"PanelEndGame", 1},
+      {"GameManager", 1},      {"ConnectorManager", 1},   {"MapManager", -1},    {"PlayerController", 1},
+      {"AIPlayer", 3},         {"Joystick", 1},           {"Camera", 2},         {"Light", -1},
+      {"SoundController", 1},  {"VibrationsManager", 1},  {"GameLanguage", 1},   {"InputManager", 1},
       {"HandleInput", 1},
   };
   ShippedGame game;
@@ -86,8 +88,10 @@ TEST(SceneAudit, TheShippedScenesHoldWhatTheGameNeeds) {
     SCOPED_TRACE(pass == 0 ? "home screen" : "racing");
     for (const Need& n : needs) {
       const int found = Count(game.rt.world(), n.type);
-      if (n.count < 0) EXPECT_GE(found, 1) << n.type << " is missing from the shipped scenes";
-      else EXPECT_EQ(found, n.count) << n.type;
+      if (n.count < 0)
+        EXPECT_GE(found, 1) << n.type << " is missing from the shipped scenes";
+      else
+        EXPECT_EQ(found, n.count) << n.type;
     }
     for (const std::string& m : MissingReferences(game.rt.world())) ADD_FAILURE() << "unset reference: " << m;
     if (pass == 0) {

@@ -1,13 +1,12 @@
-#include "game/autoplay/AutoPilot.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <regex>
 
+#include "game/autoplay/AutoPilot.h"
 #include "game/autoplay/TraceSnapshot.h"
 #include "game/racers/ScoreWin.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/game/autoplay/AutoplayFixture.h"
 #include "tests/game/racers/RaceFixture.h"
@@ -16,7 +15,8 @@ namespace kelvora::test {
 namespace {
 
 TEST(LevelResult, IsTheAutoplayResultLine) {
-  LevelResult r{.level = 3, .win = true, .winner = 0, .score = 6, .coins = 1600, .game_seconds = 41.254, .frames = 2475};
+  LevelResult r{
+      .level = 3, .win = true, .winner = 0, .score = 6, .coins = 1600, .game_seconds = 41.254, .frames = 2475};
   EXPECT_EQ(r.ToJsonLine(),
             R"({"level":3,"result":"win","winner":0,"score":6,"coins":1600,"game_seconds":41.25,"frames":2475})");
   r.win = false;

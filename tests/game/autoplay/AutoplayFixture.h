@@ -1,22 +1,23 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Trace.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/core/Trace.h"
-#include "game/autoplay/AutoPilot.h"
-#include "game/autoplay/TraceSnapshot.h"
-#include "game/level/GameManager.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+
+#include "game/autoplay/AutoPilot.h"
+#include "game/autoplay/TraceSnapshot.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/level/GameManager.h"
 
 namespace kelvora::test {
 

@@ -1,23 +1,25 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
+#include "services/FakeServices.h"
+#include "services/ServiceHub.h"
+
 #include "game/autoplay/AutoPilot.h"
 #include "game/level/GameManager.h"
 #include "game/racers/CharacterBase.h"
-#include "services/FakeServices.h"
-#include "services/ServiceHub.h"
+
 #include "tests/support/PilotedGameWindow.h"
 
 namespace kelvora::test {
@@ -41,9 +43,7 @@ class RacePictureTest : public ::testing::Test {
     const uint8_t* p = &pixels[(size_t(y) * kWidth + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
   }
-  static float Distance(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-  }
+  static float Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
   std::vector<uint8_t> pixels;
 };
@@ -97,7 +97,8 @@ TEST_F(RacePictureTest, ARaceShowsSkyIslandsAndThePlayer) {
 
   // The player is in view, and what is drawn around it is not sky.
   const CharacterBase& player = *GameManager::ins->player;
-  const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(player.transform()->position() + glm::vec3(0, 0.6f, 0));
+  const glm::vec3 at =
+      engine::Camera::main()->WorldToScreenPoint(player.transform()->position() + glm::vec3(0, 0.6f, 0));
   ASSERT_GT(at.z, 0) << "in front of the camera";
   ASSERT_GT(at.x, 0);
   ASSERT_LT(at.x, kWidth);

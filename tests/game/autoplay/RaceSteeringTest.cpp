@@ -1,8 +1,8 @@
-#include "game/autoplay/RaceSteering.h"
-
 #include <gtest/gtest.h>
 
 #include "game/autoplay/AutoPilot.h"
+#include "game/autoplay/RaceSteering.h"
+
 #include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {

@@ -1,11 +1,12 @@
-#include "game/crossings/Bridge_Normal.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Trace.h"
+
+#include "game/crossings/Bridge_Normal.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/game/racers/RacerFixture.h"
 

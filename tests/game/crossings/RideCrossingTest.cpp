@@ -2,12 +2,14 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenPath.h"
+
 #include "game/crossings/Bridge_Elevator.h"
 #include "game/crossings/Bridge_IceLand.h"
 #include "game/crossings/Bridge_Ray.h"
-#include "game/maps/IsLandManager.h"
-#include "tests/game/racers/RaceFixture.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/maps/IsLandManager.h"
+
+#include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {
 namespace {
@@ -20,7 +22,8 @@ class RideFixture : public RaceFixture {
   virtual const char* RideKind() const = 0;
   std::string Plan() const override {
     return std::string(R"({"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": "Normal"},
-        {"typeElement": "Bridge", "typeBridge": ")") + RideKind() + R"("},
+        {"typeElement": "Bridge", "typeBridge": ")") +
+           RideKind() + R"("},
         {"typeElement": "Island"}, {"typeElement": "Bridge", "typeBridge": "Normal"})";
   }
   void SetUp() override {

@@ -2,6 +2,7 @@
 #include "game/crossings/Bridge_Ice_Auto.h"
 #include "game/crossings/Bridge_Lava.h"
 #include "game/crossings/Bridge_NormalStair.h"
+
 #include "tests/game/racers/RacerFixture.h"
 
 namespace kelvora::test {

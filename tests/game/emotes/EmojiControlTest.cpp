@@ -1,15 +1,15 @@
-#include "game/emotes/EmojiControl.h"
-
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/core/Random.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/render/Billboard.h"
+#include "engine/runtime/Runtime.h"
+
 #include "game/emotes/Emoji.h"
+#include "game/emotes/EmojiControl.h"
 #include "game/racers/CharacterEvent.h"
 #include "game/racers/SnowHitManager.h"
+
 #include "tests/game/animals/IslandLifeFixture.h"
 
 namespace kelvora::test {
@@ -28,11 +28,13 @@ class Emotes : public IslandLife {
   // Until the racers' start emotes have come and gone.
   void WaitForClosedBubbles() {
     rt.RunFor(3);
-    ASSERT_TRUE(game.RunUntil([&] {
-      for (CharacterBase* r : Racers())
-        if (r->emojiControl->isShowingLeft || r->emojiControl->isShowingRight) return false;
-      return true;
-    }, 60 * 5));
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+          for (CharacterBase* r : Racers())
+            if (r->emojiControl->isShowingLeft || r->emojiControl->isShowingRight) return false;
+          return true;
+        },
+        60 * 5));
     rt.RunFrames(2);  // the closing pictures' end-of-frame clean-up
   }
   std::vector<CharacterBase*> Racers() {
@@ -42,12 +44,11 @@ class Emotes : public IslandLife {
   }
   static bool Shown(const engine::Ref<engine::Transform>& bubble) { return bubble->gameObject()->activeSelf(); }
   // Shown and not shut: a closed bubble stays shown at scale 0 until the next emote hides it.
-  static bool Open(const engine::Ref<engine::Transform>& bubble) {
-    return Shown(bubble) && bubble->localScale().x > 0;
-  }
+  static bool Open(const engine::Ref<engine::Transform>& bubble) { return Shown(bubble) && bubble->localScale().x > 0; }
   static int Pictures(const engine::Ref<engine::Transform>& root) {
     int n = 0;
-    for (engine::Transform* child : root->children()) n += child->gameObject()->GetComponent<engine::Billboard>() ? 1 : 0;
+    for (engine::Transform* child : root->children())
+      n += child->gameObject()->GetComponent<engine::Billboard>() ? 1 : 0;
     return n;
   }
   std::vector<nlohmann::json> EmotesOf(int racer, double since) {
@@ -144,8 +145,10 @@ TEST_P(SameFrame, TheFirstIsShownTheSecondDropped) {
   WaitForClosedBubbles();
   const TwoEmotes& c = GetParam();
   auto show = [&](bool left, const engine::TemplateRef* picture) {
-    if (left) bubbles->ShowLeft(picture);
-    else bubbles->ShowRight(picture);
+    if (left)
+      bubbles->ShowLeft(picture);
+    else
+      bubbles->ShowRight(picture);
   };
   show(c.firstLeft, Emoji::ins->GetFun());
   show(c.secondLeft, Emoji::ins->GetSad());
@@ -221,8 +224,10 @@ TEST_F(Emotes, TheBubblesFollowTheHeadAndNeverCoverTheName) {
   };
   for (bool down : {false, true}) {
     for (CharacterBase* racer : Racers()) {
-      if (down) racer->GetHit(racer->transform(), false);
-      else racer->emojiControl->ShowEmoji(true, false);
+      if (down)
+        racer->GetHit(racer->transform(), false);
+      else
+        racer->emojiControl->ShowEmoji(true, false);
     }
     rt.RunFor(EmojiControl::kPopSeconds + 0.2f);  // open, and a knocked-down head on the snow
     for (CharacterBase* racer : Racers()) {

@@ -1,8 +1,8 @@
-#include "game/foundation/GameHelper.h"
-
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+
+#include "game/foundation/GameHelper.h"
 
 #include "tests/game/foundation/FoundationFixture.h"
 
@@ -17,9 +17,8 @@ namespace kelvora::test {
 namespace {
 
 TEST(FoundationGameHelper, ConvetIndexPadsToThreeDigits) {
-  const std::pair<int, const char*> cases[] = {
-      {0, "000"}, {1, "001"}, {9, "009"}, {10, "010"}, {11, "011"},
-      {99, "099"}, {100, "100"}, {123, "123"}, {4567, "4567"}};
+  const std::pair<int, const char*> cases[] = {{0, "000"},  {1, "001"},   {9, "009"},   {10, "010"},   {11, "011"},
+                                               {99, "099"}, {100, "100"}, {123, "123"}, {4567, "4567"}};
   for (auto [index, text] : cases) EXPECT_EQ(GameHelper::ConvetIndex(index), text) << index;
 }
 
@@ -42,13 +41,16 @@ TEST(FoundationGameHelper, UTF8TOUnicodeKeepsWellFormedTextAndReplacesBrokenSequ
       {"Привет, ¡olé! €", "Привет, ¡olé! €"},
       {"\xF0\x9F\x98\x80 emoji \xF0\x9F\x8F\x86", "\xF0\x9F\x98\x80 emoji \xF0\x9F\x8F\x86"},
       // Surrogates written on their own: unpaired ones become U+FFFD, a split pair joins up.
-      {"a\xED\xA0\x80" "b", "a\xEF\xBF\xBD" "b"},
+      {"a\xED\xA0\x80"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"\xED\xB0\x80", "\xEF\xBF\xBD"},
       {"\xED\xA0\xBD\xED\xB8\x80", "\xF0\x9F\x98\x80"},
       // Other malformed bytes: one U+FFFD per bad sequence.
       {"x\xFFy", "x\xEF\xBF\xBDy"},
       {"\xE2\x82", "\xEF\xBF\xBD"},
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong '/'
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                  // overlong '/'
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(GameHelper::UTF8TOUnicode(in), out) << in;
@@ -62,8 +64,10 @@ void WithTimeZone(const char* tz, Body body) {
   setenv("TZ", tz, 1);
   tzset();
   body();
-  if (saved) setenv("TZ", saved->c_str(), 1);
-  else unsetenv("TZ");
+  if (saved)
+    setenv("TZ", saved->c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

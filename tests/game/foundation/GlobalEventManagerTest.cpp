@@ -1,7 +1,7 @@
-#include "game/foundation/GlobalEventManager.h"
-
 #include <string>
 #include <vector>
+
+#include "game/foundation/GlobalEventManager.h"
 
 #include "tests/game/foundation/FoundationFixture.h"
 

@@ -1,8 +1,9 @@
-#include "game/foundation/GlobalSetting.h"
-
 #include <optional>
 
 #include "engine/store/SettingsStore.h"
+
+#include "game/foundation/GlobalSetting.h"
+
 #include "tests/game/foundation/FoundationFixture.h"
 
 namespace kelvora::test {

@@ -1,9 +1,8 @@
-#include "game/foundation/MulticastDelegate.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "game/foundation/MulticastDelegate.h"
 
 namespace kelvora::test {
 namespace {
@@ -54,7 +53,10 @@ TEST(FoundationMulticastDelegate, ChangesDuringInvokeApplyToTheNextInvoke) {
 TEST(FoundationMulticastDelegate, ClearDuringInvokeStopsTheRest) {
   MulticastDelegate<> d;
   int calls = 0;
-  d.Add([&] { ++calls; d.Clear(); });
+  d.Add([&] {
+    ++calls;
+    d.Clear();
+  });
   d.Add([&] { ++calls; });
   d.Invoke();
   EXPECT_EQ(calls, 1);

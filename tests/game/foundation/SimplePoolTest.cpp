@@ -1,10 +1,11 @@
-#include "game/foundation/SimplePool.h"
-
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
+
 #include "game/foundation/PoolMember.h"
+#include "game/foundation/SimplePool.h"
+
 #include "tests/game/foundation/FoundationFixture.h"
 
 namespace kelvora::test {
@@ -22,7 +23,8 @@ class FoundationSimplePool : public FoundationFixture {
  protected:
   const engine::Template* coin = nullptr;
   void SetUp() override {
-    coin = world().AddTemplate("Coin", R"({"name": "Coin", "components": [{"type": "FoundationPoolProbe"}]})", "test Coin");
+    coin = world().AddTemplate("Coin", R"({"name": "Coin", "components": [{"type": "FoundationPoolProbe"}]})",
+                               "test Coin");
     ASSERT_NE(coin, nullptr);
   }
 };

@@ -1,11 +1,11 @@
-#include "game/foundation/StoreLink.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+
+#include "game/foundation/StoreLink.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace kelvora::test {
@@ -38,17 +38,18 @@ constexpr const char* kDefault = "https://play.google.com/store/apps/details?id=
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StoreLinkTest,
-    ::testing::Values(
-        LinkCase{"Configured", R"({"storeHost": "https://store.example.org", "packageId": "org.example.game"})",
-                 "https://store.example.org/store/apps/details?id=org.example.game", ""},
-        LinkCase{"NoFile", nullptr, kDefault, "cannot read"},
-        LinkCase{"NotJson", "{storeHost", kDefault, "is not a JSON object"},
-        LinkCase{"HostWithPath", R"({"storeHost": "https://evil.example/x?y=", "packageId": "a.b"})",
-                 "https://play.google.com/store/apps/details?id=a.b", "\"storeHost\" must be"},
-        LinkCase{"PackageWithQuery", R"({"storeHost": "https://play.google.com", "packageId": "a.b&x=1"})", kDefault,
-                 "\"packageId\" must be"},
-        LinkCase{"NotText", R"({"storeHost": 7, "packageId": "a.b"})", "https://play.google.com/store/apps/details?id=a.b",
-                 "\"storeHost\" must be"}),
+    ::testing::Values(LinkCase{"Configured",
+                               R"({"storeHost": "https://store.example.org", "packageId": "org.example.game"})",
+                               "https://store.example.org/store/apps/details?id=org.example.game", ""},
+                      LinkCase{"NoFile", nullptr, kDefault, "cannot read"},
+                      LinkCase{"NotJson", "{storeHost", kDefault, "is not a JSON object"},
+                      LinkCase{"HostWithPath", R"({"storeHost": "https://evil.example/x?y=", "packageId": "a.b"})",
+                               "https://play.google.com/store/apps/details?id=a.b", "\"storeHost\" must be"},
+                      LinkCase{"PackageWithQuery",
+                               R"({"storeHost": "https://play.google.com", "packageId": "a.b&x=1"})", kDefault,
+                               "\"packageId\" must be"},
+                      LinkCase{"NotText", R"({"storeHost": 7, "packageId": "a.b"})",
+                               "https://play.google.com/store/apps/details?id=a.b", "\"storeHost\" must be"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

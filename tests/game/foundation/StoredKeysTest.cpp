@@ -1,9 +1,8 @@
 // The stored-keys table, walked entry by entry, and a scan of the game's sources for keys that
 // bypass it.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -13,8 +12,10 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/InputField.h"
+
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/Panel_Home.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {
@@ -84,7 +85,8 @@ TEST_F(StoredKeysTest, StartValuesAreWrittenOnlyWhereTheKeyIsAbsent) {
 // The table is the whole list: a literal key handed straight to the settings store
 // (`settings().GetInt("...")` and the like) anywhere in the game's code must be one of its names.
 TEST_F(StoredKeysTest, TheGameUsesNoKeyOutsideTheTable) {
-  const std::regex call(R"re(settings\(\)\s*(\.|->)\s*(GetInt|SetInt|GetFloat|SetFloat|GetString|SetString|HasKey|DeleteKey)\s*\(\s*"([^"]*)")re");
+  const std::regex call(
+      R"re(settings\(\)\s*(\.|->)\s*(GetInt|SetInt|GetFloat|SetFloat|GetString|SetString|HasKey|DeleteKey)\s*\(\s*"([^"]*)")re");
   std::vector<std::string> strays;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(KELVORA_SOURCE_DIR) + "/game")) {
     const auto ext = entry.path().extension();

@@ -1,8 +1,7 @@
-#include "game/foundation/TimeSupport.h"
-
 #include <gtest/gtest.h>
 
 #include "game/foundation/GameHelper.h"
+#include "game/foundation/TimeSupport.h"
 
 namespace kelvora::test {
 namespace {

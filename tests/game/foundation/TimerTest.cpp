@@ -1,7 +1,8 @@
-#include "game/foundation/Timer.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+
+#include "game/foundation/Timer.h"
+
 #include "tests/game/foundation/FoundationFixture.h"
 
 namespace kelvora::test {

@@ -1,6 +1,6 @@
-#include "game/foundation/Yielders.h"
-
 #include <cmath>
+
+#include "game/foundation/Yielders.h"
 
 #include "tests/game/foundation/FoundationFixture.h"
 

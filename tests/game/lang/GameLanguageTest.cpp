@@ -1,11 +1,8 @@
-#include "game/lang/GameLanguage.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -19,10 +16,14 @@
 #include "engine/text/TextMesh.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
-#include "game/foundation/StoredKeys.h"
-#include "game/screens/Panel_Loading.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+
+#include "game/foundation/StoredKeys.h"
+#include "game/lang/GameLanguage.h"
+#include "game/screens/Panel_Loading.h"
+
 #include "tests/engine/core/TraceFile.h"
 #include "tests/engine/store/TempFolder.h"
 
@@ -33,12 +34,15 @@ namespace {
 class Locale {
  public:
   Locale() {
-    for (const char* v : kVars) _saved.push_back(std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
+    for (const char* v : kVars)
+      _saved.push_back(std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
   }
   ~Locale() {
     for (size_t i = 0; i < std::size(kVars); ++i) {
-      if (_saved[i]) setenv(kVars[i], _saved[i]->c_str(), 1);
-      else unsetenv(kVars[i]);
+      if (_saved[i])
+        setenv(kVars[i], _saved[i]->c_str(), 1);
+      else
+        unsetenv(kVars[i]);
     }
   }
   void Set(const char* locale) {
@@ -58,8 +62,8 @@ struct LoadingRun {
 
   void Boot(const std::string& dataDir, const std::string& deviceLanguage = "") {
     rt.reset();
-    rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{
-        .headless = true, .seed = 1, .dataDir = dataDir, .deviceLanguage = deviceLanguage});
+    rt = std::make_unique<engine::Runtime>(
+        engine::RuntimeConfig{.headless = true, .seed = 1, .dataDir = dataDir, .deviceLanguage = deviceLanguage});
     auto fakes = services::MakeFakeServices(rt->mainThread());
     services::ServiceHub::Install(*rt, std::move(fakes.set));
     rt->world().LoadScene("Loading");
@@ -137,7 +141,8 @@ std::string ReadFile(const std::string& path) {
 
 void CollectIds(const nlohmann::json& j, std::set<std::string>& out) {
   if (j.is_object()) {
-    if (j.value("type", "") == "AutoChangeText" || j.value("type", "") == "AutoChangeTextTM") out.insert(j.value("id_text", ""));
+    if (j.value("type", "") == "AutoChangeText" || j.value("type", "") == "AutoChangeTextTM")
+      out.insert(j.value("id_text", ""));
     for (const auto& [k, v] : j.items()) CollectIds(v, out);
   } else if (j.is_array()) {
     for (const auto& v : j) CollectIds(v, out);
@@ -155,11 +160,13 @@ class ShippedTable : public ::testing::Test {
     langs = gl["components"][0]["langs"];
     namespace fs = std::filesystem;
     for (const auto& e : fs::recursive_directory_iterator(assets + "/templates"))
-      if (e.path().extension() == ".json") CollectIds(nlohmann::json::parse(ReadFile(e.path().string()), nullptr, false), ids);
+      if (e.path().extension() == ".json")
+        CollectIds(nlohmann::json::parse(ReadFile(e.path().string()), nullptr, false), ids);
     for (const auto& e : fs::directory_iterator(assets + "/scenes"))
       CollectIds(nlohmann::json::parse(ReadFile(e.path().string()), nullptr, false), ids);
     // Texts that screens set from code.
-    for (const char* id : {"home.level", "ingame.level", "loading.1", "loading.2", "loading.3", "unlock.skin"}) ids.insert(id);
+    for (const char* id : {"home.level", "ingame.level", "loading.1", "loading.2", "loading.3", "unlock.skin"})
+      ids.insert(id);
   }
   LanguageTable::Languages languages;
   nlohmann::json langs;
@@ -191,8 +198,10 @@ TEST_F(ShippedTable, EveryCharacterHasAGlyphInItsFont) {
   for (const auto& a : langs) {
     const std::string code = a["lang_code"];
     std::vector<std::string> fonts;
-    if (!a["font"].get<std::string>().empty()) fonts.push_back(a["font"]);
-    else fonts = {"DejaVuSans", "DejaVuSans-Bold"};
+    if (!a["font"].get<std::string>().empty())
+      fonts.push_back(a["font"]);
+    else
+      fonts = {"DejaVuSans", "DejaVuSans-Bold"};
     for (const std::string& name : fonts) {
       const engine::Font* font = engine::Font::Get(name);
       ASSERT_TRUE(font) << name;
@@ -218,7 +227,8 @@ class LanguageOnATable : public ::testing::Test {
     rt = std::make_unique<engine::Runtime>(
         engine::RuntimeConfig{.headless = true, .assetsDir = assets.root(), .deviceLanguage = device});
     ASSERT_TRUE(rt->world().LoadSceneFromJson("Loading", R"({"name": "Loading", "objects": [
-      {"name": "GameLanguage", "components": [{"type": "GameLanguage", "langs": [)" + langsJson + R"(]}]},
+      {"name": "GameLanguage", "components": [{"type": "GameLanguage", "langs": [)" +
+                                                             langsJson + R"(]}]},
       {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "font": "DejaVuSans"},
                                          {"type": "AutoChangeText", "id_text": "k"}]},
       {"name": "NoText", "components": [{"type": "AutoChangeText", "id_text": "k"}]}]})"));

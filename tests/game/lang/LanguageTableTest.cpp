@@ -1,8 +1,7 @@
-#include "game/lang/LanguageTable.h"
-
 #include <gtest/gtest.h>
-
 #include <optional>
+
+#include "game/lang/LanguageTable.h"
 
 namespace kelvora::test {
 namespace {
@@ -14,7 +13,7 @@ struct TableCase {
   const char* key;
   std::optional<std::string> expected;  // nullopt: the language has no text for the key
   size_t problems = 0;
-  bool codeMissing = false;            // no table at all for `code`
+  bool codeMissing = false;  // no table at all for `code`
 };
 
 class LanguageTableCases : public ::testing::TestWithParam<TableCase> {};

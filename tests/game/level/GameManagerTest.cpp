@@ -1,21 +1,20 @@
-#include "game/level/GameManager.h"
-
-#include <gtest/gtest.h>
-
+#include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Trace.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
 #include "game/ads/AdsManager.h"
+#include "game/level/GameManager.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/maps/MapManager.h"
 #include "game/screens/CanvasManager.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace kelvora::test {
@@ -150,8 +149,11 @@ TEST_F(Level, StartGameLogsTheLevelStartAndOpensTheOverlay) {
 }
 
 TEST_F(Level, LevelStartEventNamesUseThreeDigits) {
-  const std::pair<int, const char*> table[] = {
-      {0, "start_level_001"}, {8, "start_level_009"}, {9, "start_level_010"}, {98, "start_level_099"}, {99, "start_level_100"}};
+  const std::pair<int, const char*> table[] = {{0, "start_level_001"},
+                                               {8, "start_level_009"},
+                                               {9, "start_level_010"},
+                                               {98, "start_level_099"},
+                                               {99, "start_level_100"}};
   for (const auto& [level, name] : table) EXPECT_EQ(GameManager::StartLevelEventName(level), name);
 }
 
@@ -166,7 +168,8 @@ TEST_F(Level, AStoredLevelThatIsNoLevelIndexIsReportedAndPlaysASoundOne) {
   };
   const Case cases[] = {
       {[](engine::SettingsStore& s) { s.SetInt("Level", -3); }, 0, "stored \"Level\" is -3"},
-      {[](engine::SettingsStore& s) { s.SetString("Level", "seven"); }, 0, "stored \"Level\" is \"seven\", not a whole number"},
+      {[](engine::SettingsStore& s) { s.SetString("Level", "seven"); }, 0,
+       "stored \"Level\" is \"seven\", not a whole number"},
       {[](engine::SettingsStore& s) { s.SetFloat("Level", 2.5f); }, 0, "stored \"Level\" is 2.5"},
       {[](engine::SettingsStore& s) { s.SetInt("Level", 2147483647); }, GameManager::kMaxLevel, "past the last level"},
   };
@@ -239,9 +242,13 @@ TEST_F(Level, AMapParentHoldingTheControllerIsReportedNotCleared) {
   auto scene = [&](const std::string& listMap, bool underParent) {
     std::string g = game;
     g.replace(g.find("%MAP%"), 5, listMap);
-    const std::string parent = underParent ? R"({"name": "MapParent", "children": [)" + g + "]}" : R"({"name": "MapParent"})";
-    const std::string builder = underParent ? R"({"name": "MapGen", "template": "maps/MapBuilder"})"
-                                            : R"({"name": "MapGen", "components": [{"type": "MapManager", "connectorManager": "/ConnectorManager"}], "children": [)" + g + "]}";
+    const std::string parent =
+        underParent ? R"({"name": "MapParent", "children": [)" + g + "]}" : R"({"name": "MapParent"})";
+    const std::string builder =
+        underParent
+            ? R"({"name": "MapGen", "template": "maps/MapBuilder"})"
+            : R"({"name": "MapGen", "components": [{"type": "MapManager", "connectorManager": "/ConnectorManager"}], "children": [)" +
+                  g + "]}";
     return R"({"name": "Main", "objects": [{"name": "ConnectorManager", "components": [{"type": "ConnectorManager"}]}, )" +
            builder + ", " + parent + "]}";
   };

@@ -1,10 +1,11 @@
-#include "game/level/ItemGold.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Runtime.h"
+
 #include "game/foundation/SimplePool.h"
+#include "game/level/ItemGold.h"
 #include "game/profile/DataManager.h"
+
 #include "tests/game/animals/IslandLifeFixture.h"
 
 namespace kelvora::test {

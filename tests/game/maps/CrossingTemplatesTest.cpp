@@ -2,7 +2,9 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+
 #include "game/maps/BridgeData.h"
+
 #include "tests/game/maps/MapFixture.h"
 
 namespace kelvora::test {

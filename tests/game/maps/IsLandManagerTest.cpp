@@ -1,12 +1,12 @@
-#include "game/maps/IsLandManager.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 #include "engine/core/Log.h"
+
+#include "game/maps/IsLandManager.h"
 #include "game/racers/ScoreWin.h"
+
 #include "tests/game/maps/MapFixture.h"
 
 namespace kelvora::test {
@@ -136,7 +136,8 @@ TEST_F(IsLandPaths, IslandTemplatesHoldWhatTheGameExpects) {
     ASSERT_TRUE(m->posEnd);
     ASSERT_TRUE(m->objBooster);
     bool boosterTrigger = false;
-    for (engine::Transform* c : m->objBooster->transform()->children()) boosterTrigger |= c->gameObject()->CompareTag("Booster");
+    for (engine::Transform* c : m->objBooster->transform()->children())
+      boosterTrigger |= c->gameObject()->CompareTag("Booster");
     EXPECT_TRUE(boosterTrigger);
     std::set<std::string> walls;
     std::vector<engine::Transform*> stack{t->prototype()->transform()};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+
 #include "tests/game/maps/MapFixture.h"
 
 namespace kelvora::test {
@@ -10,8 +11,9 @@ class MapFailure : public MapFixture {
  protected:
   // A registry of only the kinds given, each with the real template of its kind.
   void AddRegistry(const std::string& name, const std::string& rows) {
-    ASSERT_NE(world().AddTemplate(name, R"({"name": "Registry", "components": [{"type": "BridgeData", "data": [)" + rows + "]}]}",
-                                  "test " + name),
+    ASSERT_NE(world().AddTemplate(
+                  name, R"({"name": "Registry", "components": [{"type": "BridgeData", "data": [)" + rows + "]}]}",
+                  "test " + name),
               nullptr);
   }
 };
@@ -37,8 +39,8 @@ TEST_F(MapFailure, KindWithoutTemplateLeavesItsGapEmpty) {
   EXPECT_EQ(ConnectorManager::ins->GetConnector(1, 0), nullptr);
   EXPECT_NE(ConnectorManager::ins->GetConnector(2, 0), nullptr);
   // With no crossing, island 2 starts where island 1 ends.
-  EXPECT_TRUE(Near(builder->listIsland[2]->transform()->position(),
-                   builder->listIsland[1]->posEnd->transform()->position()));
+  EXPECT_TRUE(
+      Near(builder->listIsland[2]->transform()->position(), builder->listIsland[1]->posEnd->transform()->position()));
 }
 
 TEST_F(MapFailure, BadCrossingEntriesAreReportedAndSkipped) {
@@ -55,8 +57,8 @@ TEST_F(MapFailure, BadCrossingEntriesAreReportedAndSkipped) {
        "crossing type 42 (?) is no crossing kind", true},
       {"a template file that is missing", R"({"type": "Ice", "obj": "crossings/NoSuchCrossing"})", BridgeType::Ice,
        "has a template ('crossings/NoSuchCrossing') that does not load", true},
-      {"a ridden kind without template", R"({"type": "Normal", "obj": "crossings/Bridge_Normal"})", BridgeType::Elevator,
-       "crossing type 5 (Elevator) has no template", false},
+      {"a ridden kind without template", R"({"type": "Normal", "obj": "crossings/Bridge_Normal"})",
+       BridgeType::Elevator, "crossing type 5 (Elevator) has no template", false},
       {"a template without a Bridge", R"({"type": "Normal", "obj": "test/Plank"})", BridgeType::Normal,
        "crossing template 'test/Plank' has no Bridge component", true},
   };

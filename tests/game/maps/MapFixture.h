@@ -1,12 +1,12 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "game/crossings/Bridge.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/maps/IsLandManager.h"
@@ -36,7 +36,8 @@ class MapFixture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(world().LoadSceneFromJson(
-        "Main", R"({"name": "Main", "objects": [{"name": "ConnectorManager", "components": [{"type": "ConnectorManager"}]}]})"));
+        "Main",
+        R"({"name": "Main", "objects": [{"name": "ConnectorManager", "components": [{"type": "ConnectorManager"}]}]})"));
   }
 
   // A fresh builder, as each level run has one.
@@ -68,8 +69,10 @@ class MapFixture : public ::testing::Test {
   static std::vector<MapInfo> Plan(std::initializer_list<const char*> entries) {
     std::vector<MapInfo> plan;
     for (std::string e : entries) {
-      if (e == "I") plan.push_back({MapElementType::Island, BridgeType::Normal});
-      else if (e == "E") plan.push_back({MapElementType::EndGame, BridgeType::Normal});
+      if (e == "I")
+        plan.push_back({MapElementType::Island, BridgeType::Normal});
+      else if (e == "E")
+        plan.push_back({MapElementType::EndGame, BridgeType::Normal});
       else {
         const auto& names = engine::EnumNames<BridgeType>::names;
         int v = 0;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 
 #include "engine/core/Log.h"
+
 #include "game/maps/MapManager.h"
+
 #include "tests/game/maps/MapFixture.h"
 
 namespace kelvora::test {
@@ -16,18 +17,23 @@ class MapGeneration : public MapFixture {
   // look only at the plan and the numbering.
   MapManager* NewBareBuilder() {
     if (!world().LoadTemplate("test/BareRegistry")) {
-      world().AddTemplate("test/BareIsland", R"({"name": "Island", "components": [{"type": "IsLandManager", "posEnd": "End"}],
-          "children": [{"name": "End", "position": [0, 0, 10]}]})", "test bare island");
+      world().AddTemplate("test/BareIsland",
+                          R"({"name": "Island", "components": [{"type": "IsLandManager", "posEnd": "End"}],
+          "children": [{"name": "End", "position": [0, 0, 10]}]})",
+                          "test bare island");
       world().AddTemplate("test/BareArrow", R"({"name": "Arrow"})", "test bare arrow");
       std::string rows;
       for (int v = 0; v < kBridgeTypeCount; ++v) {
         const std::string name = std::string("test/Bare_") + BridgeTypeName(BridgeType(v));
-        world().AddTemplate(name, std::string(R"({"name": "Bridge", "components": [{"type": "Bridge", "bridgeType": )") +
-                                      std::to_string(v) + R"(, "endPos": "End"}], "children": [{"name": "End", "position": [0, 0, 5]}]})",
+        world().AddTemplate(name,
+                            std::string(R"({"name": "Bridge", "components": [{"type": "Bridge", "bridgeType": )") +
+                                std::to_string(v) +
+                                R"(, "endPos": "End"}], "children": [{"name": "End", "position": [0, 0, 5]}]})",
                             "test bare crossing");
         rows += std::string(v ? "," : "") + R"({"type": )" + std::to_string(v) + R"(, "obj": ")" + name + R"("})";
       }
-      world().AddTemplate("test/BareRegistry", R"({"name": "Registry", "components": [{"type": "BridgeData", "data": [)" + rows + "]}]}",
+      world().AddTemplate("test/BareRegistry",
+                          R"({"name": "Registry", "components": [{"type": "BridgeData", "data": [)" + rows + "]}]}",
                           "test bare registry");
     }
     MapManager* builder = world().CreateObject("Builder")->AddComponent<MapManager>();
@@ -97,8 +103,8 @@ TEST_F(MapGeneration, GeneratedPlansFollowTheGrammar) {
   }
   EXPECT_EQ(islandCounts, (std::set<int>{5, 6, 7}));
   EXPECT_EQ(kinds.size(), 6u) << "every kind 0..5 occurs";
-  EXPECT_EQ(beforeRidden, (std::set<BridgeType>{BridgeType::Normal, BridgeType::Ice, BridgeType::Normal_Stair,
-                                                 BridgeType::Lava}));
+  EXPECT_EQ(beforeRidden,
+            (std::set<BridgeType>{BridgeType::Normal, BridgeType::Ice, BridgeType::Normal_Stair, BridgeType::Lava}));
 }
 
 // Lane x by lane for both player slots, on the laid-out crossings as well as by formula.
@@ -189,7 +195,8 @@ TEST_F(MapGeneration, IslandsAndCrossingsAreNumberedByStage) {
       Bridge* b = map.crossings[g][lane];
       EXPECT_EQ(b->stepNext, stepOfGroup[g]);
       EXPECT_EQ(b->idCharacter, int(lane));
-      EXPECT_EQ(b->gameObject()->name(), "Bridge_" + std::to_string(stepOfGroup[g]) + "_Player_" + std::to_string(lane));
+      EXPECT_EQ(b->gameObject()->name(),
+                "Bridge_" + std::to_string(stepOfGroup[g]) + "_Player_" + std::to_string(lane));
     }
   const auto& stages = ConnectorManager::ins->connectorStage;
   ASSERT_EQ(stages.size(), 3u);
@@ -219,9 +226,9 @@ TEST_F(MapGeneration, GetConnectorGivesTheLanesCrossingOutOfAnIsland) {
 
 TEST_F(MapGeneration, BoosterShowsBeforeTheWalkableKinds) {
   const std::map<BridgeType, bool> table = {
-      {BridgeType::Normal, true},      {BridgeType::Ice, false},       {BridgeType::Normal_Stair, true},
-      {BridgeType::Ice_Bridge, false}, {BridgeType::Lava, false},      {BridgeType::Elevator, false},
-      {BridgeType::Ray, false},        {BridgeType::Ice_Auto, true},   {BridgeType::Normal_x2, true},
+      {BridgeType::Normal, true},      {BridgeType::Ice, false},        {BridgeType::Normal_Stair, true},
+      {BridgeType::Ice_Bridge, false}, {BridgeType::Lava, false},       {BridgeType::Elevator, false},
+      {BridgeType::Ray, false},        {BridgeType::Ice_Auto, true},    {BridgeType::Normal_x2, true},
       {BridgeType::Ice_x2, false},     {BridgeType::Ice_Auto_x2, true}, {BridgeType(11), false},
       {BridgeType(-1), false},
   };

@@ -1,13 +1,14 @@
 // Local notifications as the shipped Loading scene schedules them: the daily set at start, the
 // come-back notification on pause and quit, and the schedule kept in notifications.json.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+
+#include "services/notifications/LocalNotificationService.h"
 
 #include "game/notifications/NotificationManager.h"
 #include "game/notifications/NotificationSupport.h"
-#include "services/notifications/LocalNotificationService.h"
+
 #include "tests/game/ads/GameBootFixture.h"
 
 namespace kelvora::test {

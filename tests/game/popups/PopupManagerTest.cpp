@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "game/popups/BasePopup.h"
 #include "game/popups/PopupManager.h"
 #include "game/popups/SingletonPopup.h"
@@ -47,12 +47,18 @@ class PopupManagerTest : public ::testing::Test {
  protected:
   PopupManagerTest() {
     engine::Log::SetEcho(false);
-    const std::string rect = R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})";
+    const std::string rect =
+        R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})";
     const std::string clips = R"({"type": "Animator", "controller": "Popup", "unscaledTime": true})";
-    world().AddTemplate("test/ClipPopup", R"({"name": "ClipPopup", "components": [)" + rect + "," + clips +
-        R"(, {"type": "ClipPopup", "showAnimationClip": "PopupShow", "hideAnimationClip": "PopupHide"}]})", "test");
-    world().AddTemplate("test/PlainPopup", R"({"name": "PlainPopup", "components": [)" + rect + R"(, {"type": "PlainPopup"}]})", "test");
-    world().AddTemplate("test/OnlyPopup", R"({"name": "OnlyPopup", "components": [)" + rect + R"(, {"type": "OnlyPopup"}]})", "test");
+    world().AddTemplate(
+        "test/ClipPopup",
+        R"({"name": "ClipPopup", "components": [)" + rect + "," + clips +
+            R"(, {"type": "ClipPopup", "showAnimationClip": "PopupShow", "hideAnimationClip": "PopupHide"}]})",
+        "test");
+    world().AddTemplate("test/PlainPopup",
+                        R"({"name": "PlainPopup", "components": [)" + rect + R"(, {"type": "PlainPopup"}]})", "test");
+    world().AddTemplate("test/OnlyPopup",
+                        R"({"name": "OnlyPopup", "components": [)" + rect + R"(, {"type": "OnlyPopup"}]})", "test");
     manager = PopupManager::Instance();
     manager->popupTemplates = {engine::TemplateRef("test/ClipPopup"), engine::TemplateRef("test/PlainPopup"),
                                engine::TemplateRef("test/OnlyPopup")};
@@ -117,7 +123,7 @@ struct OverlayCase {
   const char* name;
   bool overlay;
   int openBefore;
-  float showDelay;         // seconds until the new popup's show clip starts
+  float showDelay;  // seconds until the new popup's show clip starts
   size_t stackAfter;
 };
 
@@ -226,9 +232,9 @@ TEST_P(ClipDurationTest, LengthComesFromTheAnimatorsController) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, ClipDurationTest,
-                         ::testing::Values(ClipCase{true, "PopupShow", kShowClip}, ClipCase{true, "PopupHide", kHideClip},
-                                           ClipCase{true, "NoSuchClip", 0}, ClipCase{true, "", 0},
-                                           ClipCase{false, "PopupShow", 0}));
+                         ::testing::Values(ClipCase{true, "PopupShow", kShowClip},
+                                           ClipCase{true, "PopupHide", kHideClip}, ClipCase{true, "NoSuchClip", 0},
+                                           ClipCase{true, "", 0}, ClipCase{false, "PopupShow", 0}));
 
 TEST_F(PopupManagerTest, OneInstancePopupIsFoundOrMadeAndMadeAgainAfterHiding) {
   OnlyPopup* only = OnlyPopup::Instance();

@@ -1,24 +1,26 @@
 // The real game, from the loading scene on, over stored files that once made it unplayable: a
 // profile with bad members and a write-protected store. Each boots to the home screen of the
 // shipped Main scene and plays on.
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
+#include "services/FakeServices.h"
+#include "services/ServiceHub.h"
+
 #include "game/profile/DataManager.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/Panel_Home.h"
-#include "services/FakeServices.h"
-#include "services/ServiceHub.h"
+
 #include "tests/engine/store/ReadOnlyFile.h"
 #include "tests/engine/store/TempFolder.h"
 

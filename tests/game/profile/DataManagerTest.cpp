@@ -1,7 +1,6 @@
 // The profile owner: how the stored profile is read (absent, well-formed, unusable), the exact
 // stored form, the save points, and the coin balance with its trace record.
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -9,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/store/SettingsStore.h"
-#include "game/profile/DataManager.h"
+
 #include "game/foundation/StoredKeys.h"
+#include "game/profile/DataManager.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace kelvora {
@@ -54,12 +55,16 @@ TEST_F(DataManagerTest, WellFormedProfileIsLoaded) {
     PlayerSkin used;
     Skins owned;
   } cases[] = {
-      {R"({"coinCollected":120,"skinUsed":2,"skinCollected":[0,2]})", 120, PlayerSkin::Skin_2,
+      {R"({"coinCollected":120,"skinUsed":2,"skinCollected":[0,2]})",
+       120,
+       PlayerSkin::Skin_2,
        {PlayerSkin::Skin_0, PlayerSkin::Skin_2}},
       // An empty owned list gets Skin_0, in memory only.
       {R"({"coinCollected":5,"skinUsed":0,"skinCollected":[]})", 5, PlayerSkin::Skin_0, {PlayerSkin::Skin_0}},
       // Negative balances are allowed; acquisition order is kept; white space does not matter.
-      {R"( { "coinCollected" : -40, "skinUsed" : 7, "skinCollected" : [7, 3, 0] } )", -40, PlayerSkin::Skin_7,
+      {R"( { "coinCollected" : -40, "skinUsed" : 7, "skinCollected" : [7, 3, 0] } )",
+       -40,
+       PlayerSkin::Skin_7,
        {PlayerSkin::Skin_7, PlayerSkin::Skin_3, PlayerSkin::Skin_0}},
   };
   for (const Case& c : cases) {
@@ -128,32 +133,57 @@ TEST_F(DataManagerTest, TextReadOnlyInPartIsLoadedWithWarningsAndKeptToo) {
     Skins owned;
     const char* named;
   } cases[] = {
-      {R"({"coinCollected":9,"skinCollected":[0,4]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_4}, "\"skinUsed\" is missing"},
-      {R"({"coinCollected":9,"skinUsed":4,"skinCollected":[4,0,4]})", 9, {PlayerSkin::Skin_4, PlayerSkin::Skin_0},
+      {R"({"coinCollected":9,"skinCollected":[0,4]})",
+       9,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_4},
+       "\"skinUsed\" is missing"},
+      {R"({"coinCollected":9,"skinUsed":4,"skinCollected":[4,0,4]})",
+       9,
+       {PlayerSkin::Skin_4, PlayerSkin::Skin_0},
        "more than once"},
       {R"({"coinCollected":9,"skinUsed":0,"skinCollected":[0],"gems":3})", 9, {PlayerSkin::Skin_0}, "\"gems\""},
       // One bad member costs that member only: the others, coins and skins, are kept.
-      {R"({"coinCollected":9,"skinUsed":2,"skinCollected":[0,2,99]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_2},
+      {R"({"coinCollected":9,"skinUsed":2,"skinCollected":[0,2,99]})",
+       9,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_2},
        "\"skinCollected\"[2] is 99"},
-      {R"({"coinCollected":9,"skinUsed":0,"skinCollected":[0,"2",3]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
+      {R"({"coinCollected":9,"skinUsed":0,"skinCollected":[0,"2",3]})",
+       9,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
        "\"skinCollected\"[1]"},
-      {R"({"coinCollected":9,"skinUsed":9,"skinCollected":[0,3]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
+      {R"({"coinCollected":9,"skinUsed":9,"skinCollected":[0,3]})",
+       9,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
        "\"skinUsed\" is 9"},
-      {R"({"coinCollected":9,"skinUsed":"Skin_2","skinCollected":[0,3]})", 9, {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
+      {R"({"coinCollected":9,"skinUsed":"Skin_2","skinCollected":[0,3]})",
+       9,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_3},
        "\"skinUsed\""},
       {R"({"coinCollected":9,"skinUsed":0,"skinCollected":0})", 9, {PlayerSkin::Skin_0}, "\"skinCollected\" is 0"},
-      {R"({"coinCollected":1e12,"skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+      {R"({"coinCollected":1e12,"skinUsed":0,"skinCollected":[0,5]})",
+       0,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
        "\"coinCollected\" is 1000000000000.0"},
-      {R"({"coinCollected":1e400,"skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+      {R"({"coinCollected":1e400,"skinUsed":0,"skinCollected":[0,5]})",
+       0,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
        "\"coinCollected\" is \"out-of-range number 1e400\""},
-      {R"({"coinCollected":3000000000,"skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+      {R"({"coinCollected":3000000000,"skinUsed":0,"skinCollected":[0,5]})",
+       0,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
        "\"coinCollected\" is 3000000000"},
-      {R"({"coinCollected":"120","skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+      {R"({"coinCollected":"120","skinUsed":0,"skinCollected":[0,5]})",
+       0,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
        "\"coinCollected\""},
-      {R"({"coinCollected":1.5,"skinUsed":0,"skinCollected":[0,5]})", 0, {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+      {R"({"coinCollected":1.5,"skinUsed":0,"skinCollected":[0,5]})",
+       0,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
        "\"coinCollected\""},
-      {R"({"coinCollected":4,"skinUsed":0,"skinCollected":[0,5],"coinCollected":9})", 9,
-       {PlayerSkin::Skin_0, PlayerSkin::Skin_5}, "\"coinCollected\" is repeated"},
+      {R"({"coinCollected":4,"skinUsed":0,"skinCollected":[0,5],"coinCollected":9})",
+       9,
+       {PlayerSkin::Skin_0, PlayerSkin::Skin_5},
+       "\"coinCollected\" is repeated"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -306,8 +336,8 @@ TEST_F(DataManagerTest, NotOwnedSkinsFollowTheRegistryOrder) {
   // Draws come from the engine's generator and cover exactly the skins not owned.
   std::set<PlayerSkin> drawn;
   for (int i = 0; i < 300; ++i) drawn.insert(p.GetSkinNotCollected());
-  EXPECT_EQ(drawn, (std::set<PlayerSkin>{PlayerSkin::Skin_1, PlayerSkin::Skin_3, PlayerSkin::Skin_4,
-                                         PlayerSkin::Skin_6, PlayerSkin::Skin_7}));
+  EXPECT_EQ(drawn, (std::set<PlayerSkin>{PlayerSkin::Skin_1, PlayerSkin::Skin_3, PlayerSkin::Skin_4, PlayerSkin::Skin_6,
+                                         PlayerSkin::Skin_7}));
 }
 
 TEST_F(DataManagerTest, AllOwnedLeavesNothingToOfferButSkin0) {
@@ -335,7 +365,8 @@ TEST_F(DataManagerTest, TheSkinRegistryListsEverySkinOnceInOrder) {
 
 TEST_F(DataManagerTest, ARegistryWithARepeatedSkinIsReported) {
   world().AddTemplate("TwoOfAKind", R"({"name": "TwoOfAKind", "components": [{"type": "SkinRegister",
-      "listSkin": [{"id": "Skin_0"}, {"id": "Skin_3"}, {"id": "Skin_3"}]}]})", "test");
+      "listSkin": [{"id": "Skin_0"}, {"id": "Skin_3"}, {"id": "Skin_3"}]}]})",
+                      "test");
   engine::Log::Capture log;
   engine::GameObject* go = world().Instantiate(*world().LoadTemplate("TwoOfAKind"));
   auto* reg = go->GetComponent<SkinRegister>();

@@ -1,6 +1,6 @@
-#include "game/profile/ProgressMerge.h"
-
 #include <gtest/gtest.h>
+
+#include "game/profile/ProgressMerge.h"
 
 namespace kelvora {
 namespace {

@@ -1,10 +1,11 @@
-#include "game/racers/AIPlayer.h"
-
 #include <set>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+
+#include "game/racers/AIPlayer.h"
 #include "game/racers/HumanName.h"
+
 #include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {
@@ -48,7 +49,8 @@ TEST_P(BotsAtLevel, RunTheirRoutesAtTheLevelsSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotsAtLevel,
-                         ::testing::Values(std::pair{0, 4.0f}, std::pair{1, 5.5f}, std::pair{2, 6.0f}, std::pair{4, 6.0f}),
+                         ::testing::Values(std::pair{0, 4.0f}, std::pair{1, 5.5f}, std::pair{2, 6.0f},
+                                           std::pair{4, 6.0f}),
                          [](const auto& info) { return "Index" + std::to_string(info.param.first); });
 
 // Names drawn one after another for the bots of one race, each told the names before it, never
@@ -83,7 +85,8 @@ TEST_F(Bots, TakeTheLanesInTurnAndANameFromTheList) {
     EXPECT_EQ(bots[i]->curStage, 0);
     EXPECT_EQ(bots[i]->_stage, CharacterStage::Idle);
     EXPECT_TRUE(known.count(bots[i]->txtName->text)) << bots[i]->txtName->text;
-    for (size_t j = 0; j < i; ++j) EXPECT_NE(bots[i]->txtName->text, bots[j]->txtName->text) << "bots " << j << " and " << i;
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_NE(bots[i]->txtName->text, bots[j]->txtName->text) << "bots " << j << " and " << i;
     EXPECT_EQ(bots[i]->mesh->material, MapManager::ins->listMaterial[i + 1]);
   }
   // Before the race a bot neither moves nor grows a ball.

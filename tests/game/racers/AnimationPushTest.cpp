@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
 #include "game/racers/PlayerController.h"
 
 namespace kelvora::test {
@@ -14,9 +15,9 @@ struct PushCase {
   const char* name;
   bool bot;
   CharacterStage stage;
-  int expected;          // "stage" after the push
+  int expected;  // "stage" after the push
   bool booster = false;
-  float yaw = 0;         // player: transRotate's local yaw; bot: the root's yaw
+  float yaw = 0;  // player: transRotate's local yaw; bot: the root's yaw
   float timeRun = 0;
 };
 
@@ -59,8 +60,10 @@ TEST_P(AnimationPush, SendsTheStageValueOfTheState) {
   CharacterBase* racer = c.bot ? bot : player;
   racer->isBooster = c.booster;
   racer->_timeRun = c.timeRun;
-  if (c.bot) racer->transform()->setEulerAngles({0, c.yaw, 0});
-  else racer->transRotate->setLocalEulerAngles({0, c.yaw, 0});
+  if (c.bot)
+    racer->transform()->setEulerAngles({0, c.yaw, 0});
+  else
+    racer->transRotate->setLocalEulerAngles({0, c.yaw, 0});
   EXPECT_EQ(Push(racer, c.stage), c.expected);
   EXPECT_EQ(racer->_oldstage, c.stage);
 }
@@ -68,27 +71,25 @@ TEST_P(AnimationPush, SendsTheStageValueOfTheState) {
 using S = CharacterStage;
 INSTANTIATE_TEST_SUITE_P(
     Table, AnimationPush,
-    ::testing::Values(
-        PushCase{"Idle", false, S::Idle, 0},
-        PushCase{"Run0", false, S::Run0, 1}, PushCase{"Run0Boosted", false, S::Run0, 12, true},
-        PushCase{"Run1", false, S::Run1, 2}, PushCase{"Run1Boosted", false, S::Run1, 12, true},
-        PushCase{"Run2", false, S::Run2, 3}, PushCase{"Run2Boosted", false, S::Run2, 12, true},
-        PushCase{"Die", false, S::Die, 5}, PushCase{"Kick", false, S::Kick, 6},
-        PushCase{"IceMove", false, S::Ice_Move, 7}, PushCase{"Jump", false, S::Jump, 8},
-        PushCase{"Slide", false, S::Slide, 12},
-        PushCase{"LavaMoveLeavesItAlone", false, S::Lava_Move, kUntouched},
-        PushCase{"NoneLeavesItAlone", false, S::None, kUntouched},
-        // The player on an automatic ice crossing: facing back slides, otherwise it runs.
-        PushCase{"AutoIceFacingBack", false, S::Ice_Move_Auto, 7, false, 180},
-        PushCase{"AutoIceFacing90", false, S::Ice_Move_Auto, 7, true, 90},
-        PushCase{"AutoIceBoosted", false, S::Ice_Move_Auto, 12, true, 45},
-        PushCase{"AutoIceShortRun", false, S::Ice_Move_Auto, 1, false, 0, 0.5f},
-        PushCase{"AutoIceRun", false, S::Ice_Move_Auto, 2, false, 0, 4},
-        PushCase{"AutoIceLongRun", false, S::Ice_Move_Auto, 3, false, 0, 4.5f},
-        // A bot decides by its root's heading.
-        PushCase{"BotAutoIceForward", true, S::Ice_Move_Auto, 1, false, 45},
-        PushCase{"BotAutoIceBack", true, S::Ice_Move_Auto, 7, false, 200},
-        PushCase{"BotRun1", true, S::Run1, 2}),
+    ::testing::Values(PushCase{"Idle", false, S::Idle, 0}, PushCase{"Run0", false, S::Run0, 1},
+                      PushCase{"Run0Boosted", false, S::Run0, 12, true}, PushCase{"Run1", false, S::Run1, 2},
+                      PushCase{"Run1Boosted", false, S::Run1, 12, true}, PushCase{"Run2", false, S::Run2, 3},
+                      PushCase{"Run2Boosted", false, S::Run2, 12, true}, PushCase{"Die", false, S::Die, 5},
+                      PushCase{"Kick", false, S::Kick, 6}, PushCase{"IceMove", false, S::Ice_Move, 7},
+                      PushCase{"Jump", false, S::Jump, 8}, PushCase{"Slide", false, S::Slide, 12},
+                      PushCase{"LavaMoveLeavesItAlone", false, S::Lava_Move, kUntouched},
+                      PushCase{"NoneLeavesItAlone", false, S::None, kUntouched},
+                      // The player on an automatic ice crossing: facing back slides, otherwise it runs.
+                      PushCase{"AutoIceFacingBack", false, S::Ice_Move_Auto, 7, false, 180},
+                      PushCase{"AutoIceFacing90", false, S::Ice_Move_Auto, 7, true, 90},
+                      PushCase{"AutoIceBoosted", false, S::Ice_Move_Auto, 12, true, 45},
+                      PushCase{"AutoIceShortRun", false, S::Ice_Move_Auto, 1, false, 0, 0.5f},
+                      PushCase{"AutoIceRun", false, S::Ice_Move_Auto, 2, false, 0, 4},
+                      PushCase{"AutoIceLongRun", false, S::Ice_Move_Auto, 3, false, 0, 4.5f},
+                      // A bot decides by its root's heading.
+                      PushCase{"BotAutoIceForward", true, S::Ice_Move_Auto, 1, false, 45},
+                      PushCase{"BotAutoIceBack", true, S::Ice_Move_Auto, 7, false, 200},
+                      PushCase{"BotRun1", true, S::Run1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimationPush, IdleAlsoSwitchesToTheIdleState) {

@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+
+#include "game/foundation/StoredKeys.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
+
 #include "tests/game/racers/RaceFixture.h"
-#include "game/foundation/StoredKeys.h"
 
 namespace kelvora::test {
 namespace {
@@ -20,9 +22,9 @@ class Finish : public RaceFixture {
 
   DataManager* data = nullptr;
   int coinsBefore = 0;
-  float kickedBall = 0;   // ball size when it left the kick point
-  int stopFrame = -1;     // first frame the kicked ball stood still
-  int endFrame = -1;      // frame the level controller was told the result
+  float kickedBall = 0;  // ball size when it left the kick point
+  int stopFrame = -1;    // first frame the kicked ball stood still
+  int endFrame = -1;     // frame the level controller was told the result
   glm::vec3 stopAt{0};
 
   void SetUp() override {
@@ -193,8 +195,9 @@ TEST_F(Finish, ABallThatEntersNoZoneKeepsThePreviousScore) {
 
 // The attribution event of a finished level, by the stored level index at the kick.
 TEST(CompletedLevelEvent, NamesLevelsThreeToTen) {
-  const std::pair<int, const char*> cases[] = {{0, ""}, {1, ""}, {2, "completed_level_3"}, {5, "completed_level_6"},
-                                               {9, "completed_level_10"}, {10, ""}, {-1, ""}};
+  const std::pair<int, const char*> cases[] = {
+      {0, ""},  {1, ""}, {2, "completed_level_3"}, {5, "completed_level_6"}, {9, "completed_level_10"},
+      {10, ""}, {-1, ""}};
   for (const auto& [stored, name] : cases) EXPECT_EQ(CharacterBase::CompletedLevelEvent(stored), name) << stored;
 }
 
@@ -215,8 +218,10 @@ TEST_P(FinishEvent, GoesToAttributionForStoredLevelsTwoToNineOnly) {
   for (const std::string& name : fakes.attribution->eventNames())
     if (name.rfind("completed_level_", 0) == 0) sent.push_back(name);
   const std::string expected = byButton ? "" : CharacterBase::CompletedLevelEvent(stored);
-  if (expected.empty()) EXPECT_TRUE(sent.empty());
-  else EXPECT_EQ(sent, std::vector<std::string>{expected});
+  if (expected.empty())
+    EXPECT_TRUE(sent.empty());
+  else
+    EXPECT_EQ(sent, std::vector<std::string>{expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, FinishEvent,

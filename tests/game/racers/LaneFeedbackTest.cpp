@@ -1,16 +1,17 @@
 // How a player finds its lane on the shipped scenes: its racer in the lane's colour, the arrow
 // toward the lane while the lane is off screen, and the "not yours" said at another racer's
 // crossing.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+
 #include "game/racers/LaneColour.h"
 #include "game/racers/NotYourLane.h"
 #include "game/screens/LaneArrow.h"
+
 #include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {
@@ -102,7 +103,8 @@ TEST_F(LaneFeedback, TheArrowPointsToTheLaneOnlyWhileItIsOffScreen) {
   Teleport(*player, Island(0)->transform()->position() + glm::vec3(side * 8.5f, 0, 1));
   rt.RunFrames(10);
   const glm::vec3 now = camera->WorldToScreenPoint(entrance);
-  ASSERT_TRUE(now.x < 0 || now.x > 540 || now.y < 0 || now.y > 960) << "the lane is off screen: " << now.x << "," << now.y;
+  ASSERT_TRUE(now.x < 0 || now.x > 540 || now.y < 0 || now.y > 960)
+      << "the lane is off screen: " << now.x << "," << now.y;
   ASSERT_TRUE(ArrowShown());
   engine::UiPlacement at;
   ASSERT_TRUE(engine::UiSystem::Current()->Locate(*Arrow(), at));

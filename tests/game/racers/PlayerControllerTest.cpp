@@ -1,9 +1,10 @@
-#include "game/racers/PlayerController.h"
-
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+
+#include "game/racers/PlayerController.h"
+
 #include "tests/game/racers/RacerFixture.h"
 
 namespace kelvora::test {
@@ -115,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Headings, CrossingFacing,
 // other axis still moves; pushed away from it the racer leaves freely.
 struct WallCase {
   const char* tag;
-  int h, v;         // the push
-  int dx, dz;       // expected movement sign per axis (0: none)
+  int h, v;    // the push
+  int dx, dz;  // expected movement sign per axis (0: none)
 };
 class Walls : public RacerFixture, public ::testing::WithParamInterface<WallCase> {};
 
@@ -139,14 +140,10 @@ TEST_P(Walls, StopOnlyTheirDirection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, Walls,
-    ::testing::Values(WallCase{"WU", 1, 1, 1, 0}, WallCase{"WU", 0, -1, 0, -1},
-                      WallCase{"WD", 1, -1, 1, 0}, WallCase{"WD", 0, 1, 0, 1},
-                      WallCase{"WL", -1, 1, 0, 1}, WallCase{"WL", 1, 0, 1, 0},
-                      WallCase{"WR", 1, 1, 0, 1}, WallCase{"WR", -1, 0, -1, 0},
-                      WallCase{"Untagged", 1, 1, 1, 1}),
-    [](const auto& info) {
-      return std::string(info.param.tag) + "_" + std::to_string(info.index);
-    });
+    ::testing::Values(WallCase{"WU", 1, 1, 1, 0}, WallCase{"WU", 0, -1, 0, -1}, WallCase{"WD", 1, -1, 1, 0},
+                      WallCase{"WD", 0, 1, 0, 1}, WallCase{"WL", -1, 1, 0, 1}, WallCase{"WL", 1, 0, 1, 0},
+                      WallCase{"WR", 1, 1, 0, 1}, WallCase{"WR", -1, 0, -1, 0}, WallCase{"Untagged", 1, 1, 1, 1}),
+    [](const auto& info) { return std::string(info.param.tag) + "_" + std::to_string(info.index); });
 
 TEST_F(RacerFixture, AKnockDownLastsTwoSeconds) {
   // Up the island, clear of the animal that comes out at the origin 3 s into the level.
@@ -166,7 +163,7 @@ TEST_F(RacerFixture, AKnockDownLastsTwoSeconds) {
   rt.RunFrames(54);               // 1.9 s after the hit
   EXPECT_EQ(player->_stage, CharacterStage::Die);
   EXPECT_NEAR(glm::distance(Pos(), at), 0, 1e-3f);  // no steering while down
-  rt.RunFrames(8);                // 2.03 s
+  rt.RunFrames(8);                                  // 2.03 s
   EXPECT_NE(player->_stage, CharacterStage::Die);
   EXPECT_EQ(player->transRotate->localPosition(), glm::vec3(0));
   EXPECT_GT(std::abs(player->transform()->rotation().w), 0.9999f);

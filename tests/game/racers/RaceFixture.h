@@ -1,16 +1,19 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
+#include "services/FakeServices.h"
+#include "services/ServiceHub.h"
+
 #include "game/crossings/Bridge_Normal.h"
 #include "game/level/GameManager.h"
 #include "game/maps/ConnectorManager.h"
@@ -18,8 +21,7 @@
 #include "game/racers/AIPlayer.h"
 #include "game/racers/PlayerController.h"
 #include "game/screens/CanvasManager.h"
-#include "services/FakeServices.h"
-#include "services/ServiceHub.h"
+
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {

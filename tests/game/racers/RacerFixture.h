@@ -1,10 +1,10 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/ui/Joystick.h"
+
 #include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {

@@ -1,13 +1,12 @@
-#include "game/racers/SkinPoser.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+
+#include "game/racers/SkinPoser.h"
 
 namespace kelvora {
 namespace {

@@ -1,8 +1,9 @@
-#include "game/racers/SnowBall.h"
-
 #include "engine/physics/Collider.h"
+
 #include "game/audio/VibrationsManager.h"
 #include "game/racers/ScoreWin.h"
+#include "game/racers/SnowBall.h"
+
 #include "tests/game/racers/RaceFixture.h"
 
 namespace kelvora::test {
@@ -19,13 +20,13 @@ enum class Touch { Body, Ball };
 
 struct ContactCase {
   const char* name;
-  int owner;       // lane of the ball's owner: 0 the player, 1 and 2 bots
-  int other;       // lane of the racer whose body or ball it touches
+  int owner;  // lane of the ball's owner: 0 the player, 1 and 2 bots
+  int other;  // lane of the racer whose body or ball it touches
   Touch touch;
   float ownerBall, otherBall;
   bool botsBehind;  // the player is a stage ahead of both bots
   bool ownerDown, otherDown;
-  bool heard;       // the hit taps the haptics
+  bool heard;  // the hit taps the haptics
 };
 
 class BallContact : public RaceFixture, public ::testing::WithParamInterface<ContactCase> {
@@ -52,12 +53,14 @@ TEST_P(BallContact, TheBiggerBallWins) {
   ASSERT_TRUE(ball);
   ASSERT_EQ(ball->_main.get(), &owner);
 
-  engine::Collider* touched = c.touch == Touch::Body ? other.GetComponent<engine::Collider>()
-                                                     : other.objSnowRotate->gameObject()->GetComponent<engine::Collider>();
+  engine::Collider* touched = c.touch == Touch::Body
+                                  ? other.GetComponent<engine::Collider>()
+                                  : other.objSnowRotate->gameObject()->GetComponent<engine::Collider>();
   ASSERT_TRUE(touched);
   ball->OnTriggerEnter(touched);
   // Two balls meeting: the other ball's volume runs the rule from its side as well.
-  if (c.touch == Touch::Ball) BallOf(other)->OnTriggerEnter(owner.objSnowRotate->gameObject()->GetComponent<engine::Collider>());
+  if (c.touch == Touch::Ball)
+    BallOf(other)->OnTriggerEnter(owner.objSnowRotate->gameObject()->GetComponent<engine::Collider>());
 
   EXPECT_EQ(owner._stage == CharacterStage::Die, c.ownerDown);
   EXPECT_EQ(other._stage == CharacterStage::Die, c.otherDown);

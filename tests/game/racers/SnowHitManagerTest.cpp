@@ -1,8 +1,9 @@
-#include "game/racers/SnowHitManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Runtime.h"
+
+#include "game/racers/SnowHitManager.h"
+
 #include "tests/game/animals/IslandLifeFixture.h"
 
 namespace kelvora::test {
@@ -58,8 +59,10 @@ TEST_P(Spray, ThrowsSnowOnlyOffABigRollingBall) {
   const SprayCase& c = GetParam();
   AIPlayer& racer = *bots[1];
   GiveBall(racer, c.ball);
-  if (c.rolling) racer.SnowBallBonce();
-  else racer.SnowballPause();
+  if (c.rolling)
+    racer.SnowBallBonce();
+  else
+    racer.SnowballPause();
   rt.RunFrames(1);
   ASSERT_EQ(racer._isBounce, c.rolling);
 

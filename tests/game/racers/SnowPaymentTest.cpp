@@ -1,4 +1,5 @@
 #include "engine/scene/GameObject.h"
+
 #include "tests/game/racers/RacerFixture.h"
 
 namespace kelvora::test {
@@ -14,12 +15,12 @@ engine::GameObject* FindBreakEffect(engine::World& world) {
 // One payment out of a ball: the ball before, the snow asked, and what must follow.
 struct PaymentCase {
   const char* name;
-  float ball;           // 0: no ball
+  float ball;  // 0: no ball
   float ask;
-  bool paid;            // DegSizeSnowBall's result
-  float left;           // ball size afterwards
-  bool broken;          // the ball object is gone and the break effect shows
-  bool nextPaid;        // a second request of 0.1 right after
+  bool paid;      // DegSizeSnowBall's result
+  float left;     // ball size afterwards
+  bool broken;    // the ball object is gone and the break effect shows
+  bool nextPaid;  // a second request of 0.1 right after
 };
 
 class SnowPayment : public RacerFixture, public ::testing::WithParamInterface<PaymentCase> {
@@ -47,18 +48,17 @@ TEST_P(SnowPayment, FollowsThePaymentRule) {
   EXPECT_EQ(player->DegSizeSnowBall(0.1f), c.nextPaid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SnowPayment,
-    ::testing::Values(
-        // Left with 0.3: paid, but at 0.4 or less the ball breaks; the next request finds none.
-        PaymentCase{"Size3Asked2_7", 3, 2.7f, true, 0, true, false},
-        PaymentCase{"Size1_5Asked1_125", 1.5f, 1.125f, true, 0, true, false},
-        // Nothing left: not paid, and broken.
-        PaymentCase{"Size3Asked3", 3, 3, false, 0, true, false},
-        // Above 0.4 the ball stays, smaller.
-        PaymentCase{"Size4Asked2", 4, 2, true, 2, false, true},
-        PaymentCase{"Size3Asked2_5", 3, 2.5f, true, 0.5f, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SnowPayment,
+                         ::testing::Values(
+                             // Left with 0.3: paid, but at 0.4 or less the ball breaks; the next request finds none.
+                             PaymentCase{"Size3Asked2_7", 3, 2.7f, true, 0, true, false},
+                             PaymentCase{"Size1_5Asked1_125", 1.5f, 1.125f, true, 0, true, false},
+                             // Nothing left: not paid, and broken.
+                             PaymentCase{"Size3Asked3", 3, 3, false, 0, true, false},
+                             // Above 0.4 the ball stays, smaller.
+                             PaymentCase{"Size4Asked2", 4, 2, true, 2, false, true},
+                             PaymentCase{"Size3Asked2_5", 3, 2.5f, true, 0.5f, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RacerFixture, PayingWithoutABallPaysNothingAndSetsTheRunningTimeBack) {
   ASSERT_FALSE(player->objSnow->gameObject()->activeSelf());

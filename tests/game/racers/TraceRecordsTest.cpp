@@ -1,18 +1,21 @@
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
-#include "game/autoplay/AutoPilot.h"
+#include "engine/core/Trace.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
-#include "tests/engine/core/TraceFile.h"
+
+#include "game/autoplay/AutoPilot.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
 #include "game/racers/SnowBall.h"
+
+#include "tests/engine/core/TraceFile.h"
 #include "tests/engine/store/TempFolder.h"
 #include "tests/game/racers/RaceFixture.h"
 
@@ -110,7 +113,7 @@ TEST(TraceOfASession, HoldsOneHitForEveryKnockDownSeen) {
     int ended = 0;
     AutoPilot::Install(rt, {.levels = 2, .maxRaceSeconds = 300}, [&](const LevelResult&) { ++ended; });
     rt.world().LoadScene(0);
-    std::map<int, int> downs;                // lane -> knock-downs seen
+    std::map<int, int> downs;                  // lane -> knock-downs seen
     std::map<const CharacterBase*, bool> was;  // racer -> down at the last frame
     std::vector<CharacterBase*> racers;
     for (int frame = 0; frame < 60 * 600 && ended < 2 && !rt.quitRequested(); ++frame) {

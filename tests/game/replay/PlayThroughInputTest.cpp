@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/replay/InputReplayer.h"
+
 #include "game/autoplay/AutoPilot.h"
 #include "game/racers/PlayerController.h"
+
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {

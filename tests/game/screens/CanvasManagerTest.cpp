@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+
 #include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
+
 #include "tests/support/SmallLevelScreensFixture.h"
 
 namespace kelvora::test {

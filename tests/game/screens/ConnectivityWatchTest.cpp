@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
+
 #include "game/screens/ConnectivityWatch.h"
+
 #include "tests/support/SmallLevelScreensFixture.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {

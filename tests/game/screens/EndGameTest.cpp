@@ -1,18 +1,19 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "tests/support/TapControl.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
-#include "game/level/GameManager.h"
-#include "game/racers/CharacterBase.h"
-#include "game/profile/DataManager.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/level/GameManager.h"
+#include "game/profile/DataManager.h"
+#include "game/racers/CharacterBase.h"
 #include "game/screens/SwitchScene.h"
+
 #include "tests/support/SmallLevelScreensFixture.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {
@@ -42,9 +43,9 @@ class EndGameTest : public SmallLevelScreensFixture {
 };
 
 struct WinCase {
-  int level;        // index played
+  int level;  // index played
   bool ownsAll;
-  bool offers;      // the skin offer opens
+  bool offers;  // the skin offer opens
 };
 
 class WinTest : public EndGameTest, public ::testing::WithParamInterface<WinCase> {};

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
-
 #include <vector>
 
-#include "tests/support/TapControl.h"
 #include "engine/text/TextMesh.h"
+
 #include "game/ads/ADSShowManager.h"
 #include "game/ads/AdsManager.h"
-#include "game/level/GameManager.h"
-#include "game/racers/CharacterBase.h"
-#include "game/profile/DataManager.h"
 #include "game/foundation/StoredKeys.h"
+#include "game/level/GameManager.h"
+#include "game/profile/DataManager.h"
+#include "game/racers/CharacterBase.h"
 #include "game/screens/Panel_Home.h"
 #include "game/screens/SwitchScene.h"
+
 #include "tests/support/SmallLevelScreensFixture.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {
@@ -100,14 +101,12 @@ TEST_P(LevelButtonTest, StoresTheLevelAndReloadsMain) {
   EXPECT_EQ(Shown(home().txtLevel), "Level " + std::to_string(c.expected + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, LevelButtonTest,
-                         ::testing::Values(LevelButtonCase{"BtnNextLv", 2, 3, true}, LevelButtonCase{"BtnPreLv", 2, 1, true},
-                                           LevelButtonCase{"BtnPreLv", 0, 0, false},
-                                           LevelButtonCase{"BtnResetLv", 4, 0, true},
-                                           LevelButtonCase{"BtnResetLv", 0, 0, true}),
-                         [](const auto& info) {
-                           return std::string(info.param.button + 3) + "From" + std::to_string(info.param.stored);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LevelButtonTest,
+    ::testing::Values(LevelButtonCase{"BtnNextLv", 2, 3, true}, LevelButtonCase{"BtnPreLv", 2, 1, true},
+                      LevelButtonCase{"BtnPreLv", 0, 0, false}, LevelButtonCase{"BtnResetLv", 4, 0, true},
+                      LevelButtonCase{"BtnResetLv", 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.button + 3) + "From" + std::to_string(info.param.stored); });
 
 // The test buttons are hidden until the level badge is tapped five times within two seconds of
 // real time; five more taps hide them again.
@@ -139,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Taps, TestButtonRevealTest,
                                            RevealCase{"FiveQuick", {0, 0.1, 0.1, 0.1, 0.1}, true},
                                            RevealCase{"FiveTooSlow", {0, 0.6, 0.6, 0.6, 0.6}, false},
                                            RevealCase{"SlowThenFiveQuick", {0, 2.5, 0.1, 0.1, 0.1, 0.1}, true},
-                                           RevealCase{"TenQuickHideAgain", {0, .1, .1, .1, .1, .1, .1, .1, .1, .1}, false}),
+                                           RevealCase{
+                                               "TenQuickHideAgain", {0, .1, .1, .1, .1, .1, .1, .1, .1, .1}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The bigger ball: a rewarded ad, only online and with one loaded, and the button looks so; its
@@ -174,7 +174,8 @@ TEST_P(BigBallTest, RewardedAdGrowsTheBallAndStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BigBallTest,
-                         ::testing::Values(BigBallCase{"Ready", true, true, true}, BigBallCase{"Offline", false, true, false},
+                         ::testing::Values(BigBallCase{"Ready", true, true, true},
+                                           BigBallCase{"Offline", false, true, false},
                                            BigBallCase{"NotLoaded", true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+
 #include "game/autoplay/AutoPilot.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/ScoreWin.h"
-#include "game/ui/CoinFlight.h"
 #include "game/screens/panelInGame.h"
+#include "game/ui/CoinFlight.h"
+
 #include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,13 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/text/Font.h"
-#include "game/autoplay/AutoPilot.h"
-#include "game/level/GameManager.h"
+
 #include "services/FakeServices.h"
 #include "services/ServiceHub.h"
+
+#include "game/autoplay/AutoPilot.h"
+#include "game/level/GameManager.h"
+
 #include "tests/support/PilotedGameWindow.h"
 
 namespace kelvora::test {

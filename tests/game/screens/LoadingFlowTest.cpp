@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
-#include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
+
 #include "game/analytics/AnalyticsManager.h"
 #include "game/consent/ConsentManager.h"
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/SwitchScene.h"
+
 #include "tests/support/SmallLevelScreensFixture.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {
@@ -21,8 +22,8 @@ using services::AdFormat;
 struct BarStep {
   float value;
   int frames;
-  double gameTime;   // scaled time when the value appeared
-  float countTime;   // the loading screen's clock then
+  double gameTime;  // scaled time when the value appeared
+  float countTime;  // the loading screen's clock then
 };
 
 class LoadingFlowTest : public SmallLevelScreensFixture {
@@ -141,8 +142,11 @@ TEST_P(RemoteWaitTest, WaitsForRemoteConfigurationAtMostFiveSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoteWaitTest,
-                         ::testing::Values(RemoteCase{"never arrives", -1, 5.0}, RemoteCase{"arrives after 3 s", 3.0, 3.0}),
-                         [](const auto& info) { return std::string(info.param.arrivesAfter < 0 ? "Never" : "After3s"); });
+                         ::testing::Values(RemoteCase{"never arrives", -1, 5.0},
+                                           RemoteCase{"arrives after 3 s", 3.0, 3.0}),
+                         [](const auto& info) {
+                           return std::string(info.param.arrivesAfter < 0 ? "Never" : "After3s");
+                         });
 
 // At 25 frames a second every 0.035 s step takes one 0.04 s frame, so the first phase ends at
 // 7.6 s and the routine waits for the 8 s since the consent step.
@@ -200,9 +204,7 @@ class ConsentStepTest : public LoadingFlowTest {
     Boot();
     ConsentManager::Instance->askWhenHeadless = true;
   }
-  static bool FormShowing() {
-    return ConsentManager::Instance->form && ConsentManager::Instance->form->isShowing();
-  }
+  static bool FormShowing() { return ConsentManager::Instance->form && ConsentManager::Instance->form->isShowing(); }
   std::string Remembered() const {
     std::ifstream in(file);
     std::stringstream s;

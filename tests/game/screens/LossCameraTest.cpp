@@ -2,10 +2,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "game/racers/AIPlayer.h"
 #include "engine/ui/Text.h"
+
+#include "game/racers/AIPlayer.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/PanelEndGame.h"
+
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {

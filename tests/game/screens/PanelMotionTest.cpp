@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+
 #include "game/screens/PanelShop.h"
 #include "game/screens/Panel_Rate.h"
 #include "game/ui/PanelMotion.h"
+
 #include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
@@ -92,15 +93,23 @@ TEST_P(PanelCloseTest, ClosesAtOnceForTapsThenShrinksAndFadesOutInRealTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, PanelCloseTest,
-    ::testing::Values(
-        CloseCase{"settings", {"Canvas/PanelHome/BtnSetting"}, "Canvas/PanelSetting/Box/BtnClose",
-                  "Canvas/PanelSetting/Box/Sound/BtnSound", "Canvas/PanelHome/BtnStart"},
-        CloseCase{"shop", {"Canvas/PanelHome/BtnShop"}, "Canvas/PanelShop/BtnClose", "Canvas/PanelShop/BtnClose",
-                  "Canvas/PanelHome/BtnShop"},
-        // The popup framework's own hide clip; its backdrop keeps the settings below covered
-        // until the popup is removed.
-        CloseCase{"rating", {"Canvas/PanelHome/BtnSetting", "Canvas/PanelSetting/Box/BtnRate"}, kRate + "BtnClose",
-                  kRate + "BtnRate", ""}),
+    ::testing::Values(CloseCase{"settings",
+                                {"Canvas/PanelHome/BtnSetting"},
+                                "Canvas/PanelSetting/Box/BtnClose",
+                                "Canvas/PanelSetting/Box/Sound/BtnSound",
+                                "Canvas/PanelHome/BtnStart"},
+                      CloseCase{"shop",
+                                {"Canvas/PanelHome/BtnShop"},
+                                "Canvas/PanelShop/BtnClose",
+                                "Canvas/PanelShop/BtnClose",
+                                "Canvas/PanelHome/BtnShop"},
+                      // The popup framework's own hide clip; its backdrop keeps the settings below covered
+                      // until the popup is removed.
+                      CloseCase{"rating",
+                                {"Canvas/PanelHome/BtnSetting", "Canvas/PanelSetting/Box/BtnRate"},
+                                kRate + "BtnClose",
+                                kRate + "BtnRate",
+                                ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A panel opened again while it is on its way out ends open, whole and taking presses, and its
@@ -112,10 +121,10 @@ TEST_F(PanelMotionTest, APanelOpenedAgainWhileClosingEndsOpen) {
     const char* inside;
     bool settings;
   };
-  for (const Case& c : {Case{"Canvas/PanelHome/BtnSetting", "Canvas/PanelSetting/Box/BtnClose",
-                             "Canvas/PanelSetting/Box/Sound/BtnSound", true},
-                        Case{"Canvas/PanelHome/BtnShop", "Canvas/PanelShop/BtnClose", "Canvas/PanelShop/BtnClose",
-                             false}}) {
+  for (const Case& c :
+       {Case{"Canvas/PanelHome/BtnSetting", "Canvas/PanelSetting/Box/BtnClose",
+             "Canvas/PanelSetting/Box/Sound/BtnSound", true},
+        Case{"Canvas/PanelHome/BtnShop", "Canvas/PanelShop/BtnClose", "Canvas/PanelShop/BtnClose", false}}) {
     SCOPED_TRACE(c.open);
     Launch();
     ASSERT_TRUE(Tap(c.open));

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "game/screens/PanelNetwork.h"
 #include "game/popups/PopupManager.h"
 #include "game/screens/Cinemacine.h"
+#include "game/screens/PanelNetwork.h"
 #include "game/screens/PanelSetting.h"
 #include "game/screens/PanelShop.h"
 #include "game/screens/Panel_Home.h"
@@ -14,6 +13,7 @@
 #include "game/screens/Panel_UnlockSkin.h"
 #include "game/screens/panel_AdsPopup.h"
 #include "game/testing/TestManager.h"
+
 #include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
@@ -38,7 +38,8 @@ class ScreensWiringTest : public ShippedGameFixture {
     for (int scene = 0; scene < 2; ++scene)
       for (engine::GameObject* r : rt->world().roots(scene))
         if (r && r->name() == root) {
-          engine::Transform* t = slash == std::string::npos ? r->transform() : r->transform()->Find(path.substr(slash + 1));
+          engine::Transform* t =
+              slash == std::string::npos ? r->transform() : r->transform()->Find(path.substr(slash + 1));
           if (t) return t->gameObject();
         }
     return nullptr;
@@ -48,20 +49,22 @@ class ScreensWiringTest : public ShippedGameFixture {
   void ExpectAt(const std::string& path, const engine::Ref<T>& field) {
     engine::GameObject* at = FindAny(path);
     EXPECT_TRUE(at) << "nothing at " << path;
-    if constexpr (std::is_same_v<T, engine::GameObject>) EXPECT_EQ(field.get(), at) << path;
-    else EXPECT_TRUE(field && field->gameObject() == at) << path;
+    if constexpr (std::is_same_v<T, engine::GameObject>)
+      EXPECT_EQ(field.get(), at) << path;
+    else
+      EXPECT_TRUE(field && field->gameObject() == at) << path;
   }
 };
 
 TEST_F(ScreensWiringTest, EveryPanelOfTheHolderIsInTheLoadingScene) {
   CanvasManager& h = holder();
   const std::vector<std::pair<const char*, bool>> panels = {
-      {"panelLoading", bool(h.panelLoading)},   {"panelHome", bool(h.panelHome)},
-      {"panelSetting", bool(h.panelSetting)},   {"panelEndGame", bool(h.panelEndGame)},
-      {"panelIngame", bool(h.panelIngame)},     {"panelNetwork", bool(h.panelNetwork)},
+      {"panelLoading", bool(h.panelLoading)},       {"panelHome", bool(h.panelHome)},
+      {"panelSetting", bool(h.panelSetting)},       {"panelEndGame", bool(h.panelEndGame)},
+      {"panelIngame", bool(h.panelIngame)},         {"panelNetwork", bool(h.panelNetwork)},
       {"panelUnlockSkin", bool(h.panelUnlockSkin)}, {"panelShop", bool(h.panelShop)},
-      {"objAdsSplash", bool(h.objAdsSplash)},   {"objAdsWarning", bool(h.objAdsWarning)},
-      {"panelAdsPopup", bool(h.panelAdsPopup)}, {"Cinemacine", bool(Cinemacine::ins)},
+      {"objAdsSplash", bool(h.objAdsSplash)},       {"objAdsWarning", bool(h.objAdsWarning)},
+      {"panelAdsPopup", bool(h.panelAdsPopup)},     {"Cinemacine", bool(Cinemacine::ins)},
       {"TestManager", bool(TestManager::ins)}};
   for (const auto& [name, set] : panels) EXPECT_TRUE(set) << name;
   EXPECT_TRUE(holder().panelAdsPopup->GetComponent<panel_AdsPopup>());

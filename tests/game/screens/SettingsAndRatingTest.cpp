@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Browser.h"
+
 #include "game/popups/PopupManager.h"
 #include "game/screens/PanelSetting.h"
 #include "game/screens/Panel_Rate.h"
 #include "game/screens/panel_AdsPopup.h"
+
 #include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
@@ -116,14 +117,15 @@ TEST_P(RateButtonTest, StoresLogsAndOpensTheStoreOnlyForFourOrFive) {
     EXPECT_TRUE(opened.empty());
   }
   EXPECT_FALSE(holder().panelRate && holder().panelRate->GetComponent<Panel_Rate>()->IsShowed());
-  rt->RunFor(0.3);  // the hide clip
+  rt->RunFor(0.3);                   // the hide clip
   EXPECT_FALSE(holder().panelRate);  // gone, and the backdrop with it
   EXPECT_FALSE(PopupSystem::PopupManager::Preload()->transparent->gameObject()->activeSelf());
   EXPECT_TRUE(active(holder().panelSetting.get()));  // the settings panel stays under it
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, RateButtonTest,
-                         ::testing::Values(RateCase{0, false}, RateCase{2, false}, RateCase{3, true}, RateCase{4, true}),
+                         ::testing::Values(RateCase{0, false}, RateCase{2, false}, RateCase{3, true},
+                                           RateCase{4, true}),
                          [](const auto& info) { return "Star" + std::to_string(info.param.star); });
 
 // A double tap on RATE US: the second tap lands on the rating popup while its show clip still

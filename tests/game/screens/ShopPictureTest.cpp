@@ -1,26 +1,28 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "tests/support/TapControl.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/scene/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+
+#include "services/FakeServices.h"
+#include "services/ServiceHub.h"
+
 #include "game/foundation/StoredKeys.h"
 #include "game/screens/CanvasManager.h"
 #include "game/screens/Cinemacine.h"
 #include "game/screens/Panel_Loading.h"
 #include "game/screens/Panel_UnlockSkin.h"
-#include "services/FakeServices.h"
-#include "services/ServiceHub.h"
+
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {
@@ -39,7 +41,8 @@ class ShopPictureTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Capture quiet;
-    window = engine::CreateWindowModule(rt, {.width = kWidth, .height = kHeight, .title = "shop picture", .hidden = true});
+    window =
+        engine::CreateWindowModule(rt, {.width = kWidth, .height = kHeight, .title = "shop picture", .hidden = true});
     if (!window) GTEST_SKIP() << "no display for OpenGL: " << quiet.text();
     auto fakes = services::MakeFakeServices(rt.mainThread());
     services::ServiceHub::Install(rt, std::move(fakes.set));
@@ -64,7 +67,8 @@ class ShopPictureTest : public ::testing::Test {
     if (keep) engine::Screenshot::SavePng(std::string(keep) + "/" + name + ".png", kWidth, kHeight, pixels);
   }
   glm::vec3 At(int x, int y) const {
-    const uint8_t* p = &pixels[(size_t(std::clamp(y, 0, kHeight - 1)) * kWidth + size_t(std::clamp(x, 0, kWidth - 1))) * 4];
+    const uint8_t* p =
+        &pixels[(size_t(std::clamp(y, 0, kHeight - 1)) * kWidth + size_t(std::clamp(x, 0, kWidth - 1))) * 4];
     return glm::vec3(p[0], p[1], p[2]) / 255.0f;
   }
   // The model stands where the stage camera sees it, in the upper half, drawn unlike the
@@ -80,7 +84,8 @@ class ShopPictureTest : public ::testing::Test {
     const glm::vec3 backdrop = At(int(head.x) + 120, int(head.y));
     int unlike = 0;
     for (int dy = -10; dy <= 10; dy += 2)
-      for (int dx = -10; dx <= 10; dx += 2) unlike += glm::length(At(int(head.x) + dx, int(head.y) + dy) - backdrop) > 0.25f;
+      for (int dx = -10; dx <= 10; dx += 2)
+        unlike += glm::length(At(int(head.x) + dx, int(head.y) + dy) - backdrop) > 0.25f;
     EXPECT_GT(unlike, 11 * 11 / 2) << "the model is drawn on the stage";
   }
 

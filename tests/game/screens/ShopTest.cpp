@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -8,11 +7,13 @@
 
 #include "engine/core/Trace.h"
 #include "engine/ui/Text.h"
+
 #include "game/level/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/racers/PlayerController.h"
 #include "game/screens/Cinemacine.h"
 #include "game/screens/PanelShop.h"
+
 #include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TapControl.h"
 #include "engine/core/Time.h"
+
 #include "game/screens/SwitchScene.h"
+
 #include "tests/support/SmallLevelScreensFixture.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {
@@ -40,7 +42,8 @@ TEST_F(SwitchSceneTest, CoverFadesInActionRunsUnderItThenFadesOut) {
   std::vector<Frame> frames;
   for (int i = 0; i < 60; ++i) {
     rt.Frame();
-    frames.push_back({rt.time().time - start, cover().alpha(), cover().blocksRaycasts, cover().interactable, actions > 0});
+    frames.push_back(
+        {rt.time().time - start, cover().alpha(), cover().blocksRaycasts, cover().interactable, actions > 0});
     if (frames.back().blocks) {
       EXPECT_FALSE(TapControl("Canvas/PanelHome/BtnStart")) << "t " << frames.back().t;
     }

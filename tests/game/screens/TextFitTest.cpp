@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,9 +12,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+
 #include "game/ads/HouseAdOverlay.h"
 #include "game/lang/GameLanguage.h"
 #include "game/ui/PanelMotion.h"
+
 #include "tests/support/ShippedGameFixture.h"
 #include "tests/support/TapControl.h"
 
@@ -63,8 +64,8 @@ class TextFitTest : public ShippedGameFixture {
       const engine::TextLayout& layout = label->Layout(at.rect.size);
       const glm::vec2 extent = layout.extent();
       std::ostringstream where;
-      where << "screen " << screen->name() << ", label " << PathOf(go, screen) << " \"" << label->text << "\", language "
-            << lang;
+      where << "screen " << screen->name() << ", label " << PathOf(go, screen) << " \"" << label->text
+            << "\", language " << lang;
       // Reference pixels to the phone's screen pixels: the canvas scale (and any scale of the
       // label's parents) at this screen, then this screen's width to the phone's.
       const float screenWidth = float(engine::Input::screenWidth());
@@ -75,9 +76,9 @@ class TextFitTest : public ShippedGameFixture {
         continue;
       }
       if (extent.x > at.rect.size.x + kSlack || extent.y > at.rect.size.y + kSlack || layout.splitWord()) {
-        problems.push_back(where.str() + ": text " + std::to_string(int(extent.x)) + "x" + std::to_string(int(extent.y)) +
-                           " overflows its rectangle " + std::to_string(int(at.rect.size.x)) + "x" +
-                           std::to_string(int(at.rect.size.y)));
+        problems.push_back(where.str() + ": text " + std::to_string(int(extent.x)) + "x" +
+                           std::to_string(int(extent.y)) + " overflows its rectangle " +
+                           std::to_string(int(at.rect.size.x)) + "x" + std::to_string(int(at.rect.size.y)));
         continue;
       }
       const engine::GameObject* button = ButtonOf(go, screen);

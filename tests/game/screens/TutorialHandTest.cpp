@@ -1,13 +1,14 @@
-#include "game/screens/TutorialHand.h"
-
 #include "engine/scene/World.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+
 #include "game/autoplay/AutoPilot.h"
 #include "game/crossings/Bridge_Normal.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/PlayerController.h"
+#include "game/screens/TutorialHand.h"
+
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {

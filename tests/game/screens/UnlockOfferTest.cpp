@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "game/ads/ADSShowManager.h"
@@ -11,6 +10,7 @@
 #include "game/screens/Cinemacine.h"
 #include "game/screens/PanelShop.h"
 #include "game/screens/Panel_UnlockSkin.h"
+
 #include "tests/support/ShippedGameFixture.h"
 
 namespace kelvora::test {
@@ -40,8 +40,10 @@ class UnlockOfferTest : public ShippedGameFixture {
   bool active(const engine::GameObject* o) const { return ShippedGameFixture::active(o); }
   template <class T>
   bool active(const engine::Ref<T>& r) const {
-    if constexpr (std::is_same_v<T, engine::GameObject>) return active(r.get());
-    else return r && active(r->gameObject());
+    if constexpr (std::is_same_v<T, engine::GameObject>)
+      return active(r.get());
+    else
+      return r && active(r->gameObject());
   }
   bool rewardLoaded = true;
   int closed = 0;

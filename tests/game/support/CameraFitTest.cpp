@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+
 #include "game/crossings/Bridge.h"
 #include "game/maps/ConnectorManager.h"
 #include "game/racers/PlayerController.h"
+
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
@@ -57,8 +58,7 @@ TEST_P(CameraFit, ShowsEveryLaneAndRacersNoSmallerThanOnAPhone) {
     }
     // And no smaller than the portrait phone draws it at the window's height (37 px at 960).
     const float tall = RacerPixels(camera, player->transform()->position());
-    EXPECT_GE(tall, 0.95f * 37.4f * float(height) / 960.0f)
-        << width << "x" << height;
+    EXPECT_GE(tall, 0.95f * 37.4f * float(height) / 960.0f) << width << "x" << height;
   }
   engine::Input::SetScreenSize(oldW, oldH);
 }

@@ -1,12 +1,13 @@
-#include "game/support/CanvasAutoScale.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include "game/ads/HouseAdOverlay.h"
 #include "game/popups/PopupManager.h"
 #include "game/screens/CanvasManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "game/support/CanvasAutoScale.h"
+
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {

@@ -2,26 +2,28 @@
 // unlucky user can put there: a FIFO, a link to /dev/zero, a 512 MB sparse file, a folder, a
 // link to nothing, a link to a good file elsewhere. Each reader returns at once, names the file
 // in its message, and the game goes on with what it has without that file.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/replay/InputScript.h"
 #include "engine/render/MaterialLibrary.h"
+#include "engine/replay/InputScript.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
-#include "game/ads/AdConfig.h"
-#include "game/ads/TolvaneConfig.h"
-#include "game/foundation/StoreLink.h"
+
 #include "services/attribution/LocalAttributionService.h"
 #include "services/consent/LocalConsentService.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/remoteconfig/LocalRemoteConfig.h"
+
+#include "game/ads/AdConfig.h"
+#include "game/ads/TolvaneConfig.h"
+#include "game/foundation/StoreLink.h"
+
 #include "tests/engine/store/TempFolder.h"
 #include "tests/support/HostileFile.h"
 
@@ -114,12 +116,14 @@ TEST(HostileFiles, EveryReaderRefusesThemAtOnceAndGoesOn) {
       engine::test::TempFolder folder;
       const std::string path = folder.path(reader.file);
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      if (reader.good) std::ofstream(path, std::ios::binary) << reader.good;
-      else std::filesystem::copy_file(engine::DefaultAssetsDir() + "/" + reader.file, path);
+      if (reader.good)
+        std::ofstream(path, std::ios::binary) << reader.good;
+      else
+        std::filesystem::copy_file(engine::DefaultAssetsDir() + "/" + reader.file, path);
       std::string message;
       engine::Log::Capture log;
-      EXPECT_FALSE(reader.read(folder.root(), message)) << reader.file << " is not read when it is good: "
-                                                        << message << log.text();
+      EXPECT_FALSE(reader.read(folder.root(), message))
+          << reader.file << " is not read when it is good: " << message << log.text();
     }
     for (const ::test::HostileKind& h : ::test::HostileKinds()) {
       SCOPED_TRACE(std::string(reader.file) + " is " + h.name);

@@ -1,24 +1,25 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sky.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
 #include "game/level/GameManager.h"
+#include "game/maps/IsLandManager.h"
+#include "game/maps/MapManager.h"
 #include "game/support/CameraAuto.h"
 #include "game/support/LookAtCamera.h"
 #include "game/support/ObjectFollower.h"
 #include "game/support/SkyTerrain.h"
 #include "game/support/TemplateRegister.h"
-#include "game/maps/IsLandManager.h"
-#include "game/maps/MapManager.h"
+
 #include "tests/support/ShippedGame.h"
 
 namespace kelvora::test {
@@ -71,7 +72,7 @@ TEST_F(SceneSupport, PerspectiveCameraFitsTheLanesWidthWhateverTheAspect) {
     bool fitted;  // the authored angle would show more than the width
   };
   const Case cases[] = {{540, 960, false}, {1080, 2400, false}, {1280, 720, true}, {1920, 1080, true},
-                        {960, 960, true},  {2560, 1080, true}, {540, 960, false}};
+                        {960, 960, true},  {2560, 1080, true},  {540, 960, false}};
   for (const Case& c : cases) {
     engine::Input::SetScreenSize(c.width, c.height);
     rt.Frame();
@@ -114,8 +115,10 @@ TEST_F(SceneSupport, SkyAndWaterArePickedPerRun) {
               {"name": "Sky", "components": [{"type": "Sky"},
                  {"type": "SkyTerrain", "skybox_material": ["Sky_Day", "Sky_Mint", "Sky_Sunset"], "objWater": "/Water"}]})");
       const bool water = world().Find("Water") != nullptr;  // Find sees active objects only
-      if (level == 1) EXPECT_TRUE(water);
-      else waterOnOthers += water;
+      if (level == 1)
+        EXPECT_TRUE(water);
+      else
+        waterOnOthers += water;
       skies.insert(world().Find("Sky")->GetComponent<engine::Sky>()->material);
     }
   }

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
 #include "engine/input/Input.h"
-#include "tests/support/TapControl.h"
+
 #include "game/profile/DataManager.h"
 #include "game/testing/TestManager.h"
+
 #include "tests/support/ShippedGameFixture.h"
+#include "tests/support/TapControl.h"
 
 namespace kelvora::test {
 namespace {
@@ -35,7 +36,8 @@ class TestManagerTest : public ShippedGameFixture {
     std::map<std::string, std::string> out;
     for (const StoredKey* key : StoredKeys::all)
       if (StoredKeys::Has(*key))
-        out[std::string(key->name)] = key->type == StoredType::Text ? StoredKeys::GetText(*key) : std::to_string(StoredKeys::GetInt(*key));
+        out[std::string(key->name)] =
+            key->type == StoredType::Text ? StoredKeys::GetText(*key) : std::to_string(StoredKeys::GetInt(*key));
     return out;
   }
 };

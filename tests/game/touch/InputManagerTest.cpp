@@ -1,18 +1,17 @@
-#include "game/touch/InputManager.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
 #include "game/foundation/GlobalSetting.h"
 #include "game/touch/Element.h"
 #include "game/touch/HandleInput.h"
+#include "game/touch/InputManager.h"
 
 namespace kelvora::test {
 namespace {
@@ -124,7 +123,8 @@ TEST_P(ElementPress, OnlyATaggedElementOnTheElementLayerIsPressed) {
   const PressCase& c = GetParam();
   ASSERT_TRUE(rt.world().LoadSceneFromJson("Main", std::string(R"({"name": "Main", "objects": [
     {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-    {"name": "Box", "tag": ")") + c.tag + R"(", "layer": ")" + c.layer + R"(", "position": [0, 0, 8],
+    {"name": "Box", "tag": ")") + c.tag + R"(", "layer": ")" +
+                                                       c.layer + R"(", "position": [0, 0, 8],
      "components": [{"type": "BoxCollider", "size": [2, 2, 2]}, {"type": "CountingElement"}]}]})"));
   rt.Frame();
   Finger(engine::PointerAction::Down, {540, 960});

@@ -1,11 +1,12 @@
 // The local and fake ad services: the load/show cycle of each format, callbacks on later
 // frames, and the trace's `ad` records.
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Trace.h"
+
 #include "services/ads/LocalAdMediation.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace services {

@@ -1,12 +1,13 @@
 // analytics.jsonl: one line per event, in exactly the documented form, appended across runs.
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+
 #include "services/analytics/AnalyticsLine.h"
 #include "services/analytics/LocalAnalyticsService.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace services {
@@ -26,12 +27,14 @@ TEST_F(LocalAnalyticsServiceTest, EventsAreWrittenOneALineInTheDocumentedForm) {
     AnalyticsParams params;
     const char* line;
   } cases[] = {
-      {"start_level_001", {{"empty", int64_t(0)}},
+      {"start_level_001",
+       {{"empty", int64_t(0)}},
        R"({"time":1700000000.250,"name":"start_level_001","params":{"empty":0}})"},
       {"game_end",
        {{"current_level", int64_t(3)}, {"run_time", int64_t(-2)}, {"result", std::string("win")}},
        R"({"time":1700000000.250,"name":"game_end","params":{"current_level":3,"run_time":-2,"result":"win"}})"},
-      {"ad_impression", {{"value", 0.00125}, {"ad_source", std::string("Net \"A\"\n")}},
+      {"ad_impression",
+       {{"value", 0.00125}, {"ad_source", std::string("Net \"A\"\n")}},
        R"({"time":1700000000.250,"name":"ad_impression","params":{"value":0.00125,"ad_source":"Net \"A\"\n"}})"},
       {"no_params", {}, R"({"time":1700000000.250,"name":"no_params","params":{}})"},
       {"big", {{"n", int64_t(1) << 40}}, R"({"time":1700000000.250,"name":"big","params":{"n":1099511627776}})"},
@@ -55,9 +58,11 @@ TEST_F(LocalAnalyticsServiceTest, TheFileGrowsAcrossRunsOnTheSameFolder) {
 }
 
 TEST_F(LocalAnalyticsServiceTest, TextThatIsNotUtf8IsWrittenAsReplacementCharacters) {
-  Make(1)->LogEvent("bad", {{"source", std::string("a\xff" "b")}});
+  Make(1)->LogEvent("bad", {{"source", std::string("a\xff"
+                                                   "b")}});
   EXPECT_EQ(ReadLines(folder.path("analytics.jsonl")),
-            std::vector<std::string>{"{\"time\":1.000,\"name\":\"bad\",\"params\":{\"source\":\"a\xef\xbf\xbd" "b\"}}"});
+            std::vector<std::string>{"{\"time\":1.000,\"name\":\"bad\",\"params\":{\"source\":\"a\xef\xbf\xbd"
+                                     "b\"}}"});
 }
 
 TEST_F(LocalAnalyticsServiceTest, WithoutADataFolderEventsAreDroppedWithOneLine) {

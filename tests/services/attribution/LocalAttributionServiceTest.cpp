@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "services/attribution/LocalAttributionService.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace services {
@@ -19,11 +20,12 @@ TEST_F(LocalAttributionServiceTest, EventsAndRevenueAreWrittenOneALine) {
   report.revenue = 0.5;
   report.additional = {{"ad_format", "interstitial"}, {"value", "0.5"}};
   service.LogAdRevenue(report);
-  EXPECT_EQ(ReadLines(folder.path("attribution.jsonl")),
-            (std::vector<std::string>{
-                R"({"time":5.500,"event":"af_inters_displayed","values":{}})",
-                R"({"time":5.500,"event":"completed_level_3","values":{"k":"v"}})",
-                R"({"time":5.500,"revenue":0.5,"currency":"USD","monetizationNetwork":"Net","mediationNetwork":"local","values":{"ad_format":"interstitial","value":"0.5"}})"}));
+  EXPECT_EQ(
+      ReadLines(folder.path("attribution.jsonl")),
+      (std::vector<std::string>{
+          R"({"time":5.500,"event":"af_inters_displayed","values":{}})",
+          R"({"time":5.500,"event":"completed_level_3","values":{"k":"v"}})",
+          R"({"time":5.500,"revenue":0.5,"currency":"USD","monetizationNetwork":"Net","mediationNetwork":"local","values":{"ad_format":"interstitial","value":"0.5"}})"}));
 }
 
 TEST_F(LocalAttributionServiceTest, TheDeviceIdLastsAcrossRunsOfTheSameFolder) {

@@ -26,15 +26,12 @@ TEST_P(LocalTimeTest, ParsesOnlyRealDatesAndFormatsThemBack) {
   EXPECT_EQ(FormatLocalTime(out), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LocalTimeTest,
-                         ::testing::Values(TimeCase{"1970-01-01T00:00:00", true, 0},
-                                           TimeCase{"2026-12-24T13:00:00", true, 1798117200},
-                                           TimeCase{"2028-02-29T23:59:59", true, 1835481599},
-                                           TimeCase{"2026-02-29T10:00:00", false, 0},
-                                           TimeCase{"2026-12-24 13:00:00", false, 0},
-                                           TimeCase{"2026-12-24T24:00:00", false, 0},
-                                           TimeCase{"2026-12-24T13:00", false, 0},
-                                           TimeCase{"2026-12-24T13:00:00Z", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalTimeTest,
+    ::testing::Values(TimeCase{"1970-01-01T00:00:00", true, 0}, TimeCase{"2026-12-24T13:00:00", true, 1798117200},
+                      TimeCase{"2028-02-29T23:59:59", true, 1835481599}, TimeCase{"2026-02-29T10:00:00", false, 0},
+                      TimeCase{"2026-12-24 13:00:00", false, 0}, TimeCase{"2026-12-24T24:00:00", false, 0},
+                      TimeCase{"2026-12-24T13:00", false, 0}, TimeCase{"2026-12-24T13:00:00Z", false, 0}));
 
 TEST(LocalDeviceClock, StartsWhereToldAndRunsOnByTheFrameTime) {
   LocalDeviceClock clock(LocalSecondsOf(2026, 12, 24, 13, 0, 0));

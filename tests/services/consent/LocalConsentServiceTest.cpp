@@ -1,10 +1,11 @@
 // The desktop consent: asked once per data folder through the screens' form, then remembered.
+#include <fstream>
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/core/Log.h"
+
 #include "services/consent/LocalConsentService.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace services {
@@ -48,9 +49,8 @@ TEST_F(LocalConsentServiceTest, TheAnswerIsAskedOnceAndRemembered) {
 TEST_F(LocalConsentServiceTest, WithoutAFormAdsMayBeRequestedAndNothingIsRemembered) {
   LocalConsentService consent(rt->mainThread(), folder.path("consent.json"));
   bool done = false;
-  consent.RequestInfoUpdate({}, [&](const ConsentError&) {
-    consent.LoadAndShowFormIfRequired([&](const ConsentError&) { done = true; });
-  });
+  consent.RequestInfoUpdate(
+      {}, [&](const ConsentError&) { consent.LoadAndShowFormIfRequired([&](const ConsentError&) { done = true; }); });
   rt->RunFrames(3);
   EXPECT_TRUE(done);
   EXPECT_TRUE(consent.CanRequestAds());

@@ -1,17 +1,16 @@
 // Every HTTP body is capped while it streams in, whatever its headers announce.
-#include "services/http/HttpGet.h"
-
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+
+#include "services/http/HttpGet.h"
 
 namespace services {
 namespace {
@@ -69,8 +68,7 @@ class ChunkedHttpServer {
     }
     if (_sent == _total) send(client, "0\r\n\r\n", 5, MSG_NOSIGNAL);
     shutdown(client, SHUT_WR);
-    while (recv(client, buf, sizeof buf, 0) > 0) {
-    }
+    while (recv(client, buf, sizeof buf, 0) > 0) {}
     close(client);
   }
 

@@ -4,6 +4,7 @@
 #include "services/LocalServices.h"
 #include "services/ServiceHub.h"
 #include "services/network/LocalNetworkReachability.h"
+
 #include "tests/services/ServiceRun.h"
 
 namespace services {
@@ -27,7 +28,8 @@ TEST_F(LocalNetworkReachabilityTest, OnlineFollowsTheMachinesInterfaces) {
 }
 
 TEST_F(LocalNetworkReachabilityTest, TheExecutablesOfflineOptionReachesTheHub) {
-  ServiceHub& hub = ServiceHub::Install(*rt, MakeLocalServices(rt->mainThread(), {.dataDir = folder.root(), .offline = true}));
+  ServiceHub& hub =
+      ServiceHub::Install(*rt, MakeLocalServices(rt->mainThread(), {.dataDir = folder.root(), .offline = true}));
   EXPECT_FALSE(hub.network().IsReachable());
 }
 

@@ -1,14 +1,15 @@
 // The desktop notification service: the schedule in notifications.json, written whole each time,
 // read back by the next start, and due notifications shown and dropped.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+
 #include "services/clock/IDeviceClock.h"
 #include "services/notifications/LocalNotificationService.h"
+
 #include "tests/engine/store/TempFolder.h"
 
 namespace services {
@@ -75,7 +76,8 @@ TEST_F(LocalNotificationServiceTest, IdsNearTheTopOfAnIntWrapSafely) {
     std::vector<int> next;
   } cases[] = {
       {"nextId at the top", R"({"nextId":2147483647,"scheduled":[]})", {2147483647, 1, 2}},
-      {"a pending id at the top", R"({"nextId":5,"scheduled":[{"id":2147483647,"fireTime":"2026-12-25T12:00:00"}]})",
+      {"a pending id at the top",
+       R"({"nextId":5,"scheduled":[{"id":2147483647,"fireTime":"2026-12-25T12:00:00"}]})",
        {1, 2, 3}},
       {"wrapping onto pending ids",
        R"({"nextId":2147483646,"scheduled":[{"id":1,"fireTime":"2026-12-25T12:00:00"},)"

@@ -1,12 +1,13 @@
 // The desktop remote configuration: from a file of the data folder or over HTTP.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "engine/core/Log.h"
+
 #include "services/remoteconfig/LocalRemoteConfig.h"
+
 #include "tests/services/ServiceRun.h"
 #include "tests/services/remoteconfig/OneShotHttpServer.h"
 

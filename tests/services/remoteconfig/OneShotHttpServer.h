@@ -1,13 +1,12 @@
 #pragma once
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
+#include <netinet/in.h>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace services::test {
 
@@ -59,8 +58,7 @@ class OneShotHttpServer {
       _request.append(buf, size_t(n));
     }
     if (_response.empty()) {
-      while (!_stop && recv(_client, buf, sizeof buf, 0) > 0) {
-      }
+      while (!_stop && recv(_client, buf, sizeof buf, 0) > 0) {}
       return;
     }
     send(_client, _response.data(), _response.size(), MSG_NOSIGNAL);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+
 #include "services/remoteconfig/RemoteValue.h"
 
 namespace services {
@@ -24,7 +25,8 @@ TEST(RemoteIntTest, ValuesBeyond32BitsAreHeldAtTheLimitWithAWarning) {
     std::string error;
     ASSERT_TRUE((RemoteValue{"inter_time", c.text, true}.AsInt(out, error))) << error;
     EXPECT_EQ(out, c.value);
-    EXPECT_EQ(log.contains("\"inter_time\" = " + std::string(c.text) + " does not fit 32 bits"), c.warned) << log.text();
+    EXPECT_EQ(log.contains("\"inter_time\" = " + std::string(c.text) + " does not fit 32 bits"), c.warned)
+        << log.text();
   }
   int32_t out = 0;
   std::string error;

@@ -11,10 +11,10 @@ TEST(RemoteValueTest, BooleansAcceptTheUsualWordsInAnyCase) {
     const char* text;
     bool ok;
     bool value;
-  } cases[] = {{"1", true, true},   {"true", true, true},   {"TRUE", true, true}, {"t", true, true},
-               {"Yes", true, true}, {"y", true, true},      {"on", true, true},   {"0", true, false},
-               {"false", true, false}, {"F", true, false},  {"no", true, false},  {"n", true, false},
-               {"Off", true, false}, {"", true, false},     {"2", false, false},  {"truth", false, false},
+  } cases[] = {{"1", true, true},      {"true", true, true}, {"TRUE", true, true}, {"t", true, true},
+               {"Yes", true, true},    {"y", true, true},    {"on", true, true},   {"0", true, false},
+               {"false", true, false}, {"F", true, false},   {"no", true, false},  {"n", true, false},
+               {"Off", true, false},   {"", true, false},    {"2", false, false},  {"truth", false, false},
                {" true", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -54,8 +54,10 @@ TEST(RemoteValueTest, IntegersAre64BitDecimalsAndNothingElse) {
     int64_t out = -99;
     std::string error;
     EXPECT_EQ(v.AsLong(out, error), c.ok);
-    if (c.ok) EXPECT_EQ(out, c.value);
-    else EXPECT_NE(error.find("\"inter_time\""), std::string::npos) << error;
+    if (c.ok)
+      EXPECT_EQ(out, c.value);
+    else
+      EXPECT_NE(error.find("\"inter_time\""), std::string::npos) << error;
   }
 }
 
