@@ -30,10 +30,14 @@ test: build
 # a build folder of its own (shared with scripts/soak.sh). Any report fails the test it came
 # from. tests/sanitizers/lsan.supp holds the only leaks allowed: the system's, never ours.
 ASAN_BUILD ?= build-asan
+# Warnings do not stop this build: GCC's uninitialised-use analysis reports false alarms inside
+# the standard library's std::function once the sanitizers instrument it; the plain build is
+# the one that holds the code to zero warnings.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS) >/dev/null
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS) \
+	  -DKELVORA_WERROR=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
