@@ -5,11 +5,11 @@
 //
 // Usage: node tests/web/browser-recording.js SITE_DIR NATIVE_KELVORA [--screenshots DIR]
 'use strict';
-const { spawn, spawnSync } = require('child_process');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { serve, launchChromium } = require('./web-harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const native = path.resolve(process.argv[3] || 'build/app/kelvora');
@@ -17,26 +17,11 @@ const shotsAt = process.argv.indexOf('--screenshots');
 const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : null;
 function fail(why) { throw new Error(why); }
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(__dirname, '../../scripts/web/serve.py'), '--port', '0', site],
-                         { env: { ...process.env, KELVORA_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.on('data', d => {
-      const m = /http:\/\/([\d.]+):(\d+)\//.exec(String(d));
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[2]}/` });
-    });
-    server.on('exit', code => reject(new Error('the web server stopped with status ' + code)));
-  });
-}
-
 async function main() {
   if (!fs.existsSync(path.join(site, 'kelvora.wasm'))) fail(`${site} has no kelvora.wasm; run make web`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvora-recording-'));
-  const { server, url } = await serve();
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new', args,
-                                           userDataDir: path.join(work, 'profile') });
+  const { server, url } = await serve(site);
+  const browser = await launchChromium(path.join(work, 'profile'));
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });

@@ -6,11 +6,10 @@
 //
 // Usage: node tests/web/browser-test.js SITE_DIR [--screenshots DIR]
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { serve, launchChromium } = require('./web-harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const shotsAt = process.argv.indexOf('--screenshots');
@@ -50,30 +49,15 @@ class Console {
   clear() { this.records = []; }
 }
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(__dirname, '../../scripts/web/serve.py'), '--port', '0', site],
-                         { env: { ...process.env, KELVORA_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.on('data', d => {
-      const m = /http:\/\/([\d.]+):(\d+)\//.exec(String(d));
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[2]}/` });
-    });
-    server.on('exit', code => reject(new Error('the web server stopped with status ' + code)));
-  });
-}
-
 function snapshotOf(record) {
   return record.ev === 'snapshot' && record.racers.find(r => r.id === PLAYER);
 }
 
 async function main() {
   if (!fs.existsSync(path.join(site, 'kelvora.wasm'))) fail(`${site} has no kelvora.wasm; run make web`);
-  const { server, url } = await serve();
+  const { server, url } = await serve(site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvora-browser-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new', args,
-                                           userDataDir: profile });
+  const browser = await launchChromium(profile);
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: W, height: H, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });

@@ -12,6 +12,8 @@
 
 #include "services/http/HttpGet.h"
 
+#include "tests/support/LoopbackSocket.h"
+
 namespace services {
 namespace {
 
@@ -21,15 +23,7 @@ namespace {
 class ChunkedHttpServer {
  public:
   explicit ChunkedHttpServer(size_t total) : _total(total) {
-    _listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (_listen < 0 || bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_listen, 1) != 0)
-      throw std::runtime_error("cannot listen on 127.0.0.1");
-    socklen_t len = sizeof addr;
-    getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    _port = ntohs(addr.sin_port);
+    _listen = test_support::ListenOnLoopback(_port);
     _thread = std::thread([this] { Serve(); });
   }
   ~ChunkedHttpServer() {
@@ -46,13 +40,9 @@ class ChunkedHttpServer {
     if (client < 0) return;
     timeval timeout{2, 0};
     setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    char buf[2048];
     std::string request;
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = recv(client, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      request.append(buf, size_t(n));
-    }
+    test_support::ReadRequestHead(client, request);
+    char buf[2048];
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
     send(client, head.data(), head.size(), MSG_NOSIGNAL);
     const std::string chunk(64 * 1024, ' ');

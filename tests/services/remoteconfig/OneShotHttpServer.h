@@ -8,6 +8,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/LoopbackSocket.h"
+
 namespace services::test {
 
 // An HTTP server on 127.0.0.1 that answers one request with a fixed response, or, with an empty
@@ -15,16 +17,7 @@ namespace services::test {
 class OneShotHttpServer {
  public:
   explicit OneShotHttpServer(std::string response) : _response(std::move(response)) {
-    _listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (_listen < 0 || bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(_listen, 1) != 0)
-      throw std::runtime_error("cannot listen on 127.0.0.1");
-    socklen_t len = sizeof addr;
-    getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    _port = ntohs(addr.sin_port);
+    _listen = test_support::ListenOnLoopback(_port);
     _thread = std::thread([this] { Serve(); });
   }
   ~OneShotHttpServer() {
@@ -51,12 +44,8 @@ class OneShotHttpServer {
   void Serve() {
     _client = accept(_listen, nullptr, nullptr);
     if (_client < 0) return;
+    if (!test_support::ReadRequestHead(_client, _request)) return;
     char buf[2048];
-    while (_request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = recv(_client, buf, sizeof buf, 0);
-      if (n <= 0) return;
-      _request.append(buf, size_t(n));
-    }
     if (_response.empty()) {
       while (!_stop && recv(_client, buf, sizeof buf, 0) > 0) {}
       return;
